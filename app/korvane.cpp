@@ -1,0 +1,249 @@
+#include "app/korvane.h"
+
+#include "records/distincttexts.h"
+#include "records/recordcolumns.h"
+#include "video/videoplayer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString unspecified = QStringLiteral("指定なし");
+
+QLabel *sizedLabel(const QString &text, int minimumWidth, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setMinimumWidth(minimumWidth);
+    return label;
+}
+
+QLineEdit *narrowEdit(const QString &text, QWidget *parent)
+{
+    auto *edit = new QLineEdit(text, parent);
+    edit->setMaximumWidth(50);
+    return edit;
+}
+
+QComboBox *choiceCombo(const QStringList &items, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->addItems(items);
+    return combo;
+}
+
+// A row of widgets packed to the left.
+QHBoxLayout *packedRow(std::initializer_list<QWidget *> widgets)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *widget : widgets)
+        row->addWidget(widget);
+    row->addStretch(0);
+    return row;
+}
+
+} // namespace
+
+Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    ui.setupUi(this);
+    openDatabase();
+    if (!databaseOpen)
+        return;
+    headerLabels = recordHeaderLabels();
+    createWidgets();
+}
+
+Korvane::~Korvane()
+{
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+void Korvane::openDatabase()
+{
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    db.setDatabaseName(QStringLiteral("Korvane.db"));
+    // Read-only: a missing file fails to open instead of being created.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    databaseOpen = db.open();
+    if (!databaseOpen) {
+        QMessageBox::warning(nullptr, QStringLiteral("Warning!"),
+                             QStringLiteral("データベースファイルが見つかりません。\n"
+                                            "ソフトウェアと同じフォルダに*.dbを置いて下さい。"),
+                             QMessageBox::Ok, QMessageBox::NoButton);
+    }
+}
+
+void Korvane::createWidgets()
+{
+    ageTildeLabel = new QLabel(QStringLiteral("～"), this);
+    heightTildeLabel = new QLabel(QStringLiteral("～"), this);
+    weightTildeLabel = new QLabel(QStringLiteral("～"), this);
+    ageLabel = sizedLabel(QStringLiteral("月齢"), 60, this);
+    sexLabel = sizedLabel(QStringLiteral("性別"), 60, this);
+    heightLabel = sizedLabel(QStringLiteral("身長[cm]"), 60, this);
+    weightLabel = sizedLabel(QStringLiteral("体重[kg]"), 60, this);
+    handLabel = sizedLabel(QStringLiteral("利き手"), 60, this);
+    footLabel = sizedLabel(QStringLiteral("利き足"), 40, this);
+    landingPartLabel = sizedLabel(QStringLiteral("着地部位"), 60, this);
+    precedingActionLabel = sizedLabel(QStringLiteral("直前行動"), 60, this);
+    causeLabel = sizedLabel(QStringLiteral("転倒原因"), 60, this);
+
+    ageMinEdit = narrowEdit(QString(), this);
+    ageMaxEdit = narrowEdit(QString(), this);
+    sexCombo = choiceCombo({unspecified, QStringLiteral("男"), QStringLiteral("女")}, this);
+
+    heightMinEdit = narrowEdit(QString(), this);
+    heightMaxEdit = narrowEdit(QString(), this);
+    weightMinEdit = narrowEdit(QString(), this);
+    weightMaxEdit = narrowEdit(QString(), this);
+    const QStringList sides{unspecified, QStringLiteral("右"), QStringLiteral("左")};
+    handCombo = choiceCombo(sides, this);
+    footCombo = choiceCombo(sides, this);
+    landingPartCombo = choiceCombo({unspecified}, this);
+    precedingActionCombo = choiceCombo({unspecified}, this);
+    causeCombo = choiceCombo({unspecified}, this);
+
+    // One pass over the main table lists the situation categories and counts the records.
+    {
+        DistinctTexts landingParts(unspecified);
+        DistinctTexts precedingActions(unspecified);
+        DistinctTexts causes(unspecified);
+        QSqlQuery query;
+        query.setForwardOnly(true);
+        query.exec(QStringLiteral("SELECT * FROM Korvane"));
+        recordCount = 0;
+        while (query.next()) {
+            landingParts.add(query.value(RecordColumn::LandingPart).toString());
+            precedingActions.add(query.value(RecordColumn::PrecedingAction).toString());
+            causes.add(query.value(RecordColumn::Cause).toString());
+            ++recordCount;
+        }
+        landingPartCombo->addItems(landingParts.added());
+        precedingActionCombo->addItems(precedingActions.added());
+        causeCombo->addItems(causes.added());
+    }
+    for (QComboBox *combo : {landingPartCombo, precedingActionCombo, causeCombo})
+        combo->setFixedWidth(200);
+
+    ageRow = packedRow({ageLabel, ageMinEdit, ageTildeLabel, ageMaxEdit});
+    heightRow = packedRow({heightLabel, heightMinEdit, heightTildeLabel, heightMaxEdit});
+    weightRow = packedRow({weightLabel, weightMinEdit, weightTildeLabel, weightMaxEdit});
+    sexRow = packedRow({sexLabel, sexCombo});
+    handRow = packedRow({handLabel, handCombo});
+    footRow = packedRow({footLabel, footCombo});
+    handRow->addLayout(footRow);
+    landingPartRow = packedRow({landingPartLabel, landingPartCombo});
+    precedingActionRow = packedRow({precedingActionLabel, precedingActionCombo});
+    causeRow = packedRow({causeLabel, causeCombo});
+    searchLayout = new QVBoxLayout;
+    for (QHBoxLayout *row : {ageRow, heightRow, weightRow, sexRow, handRow, landingPartRow,
+                             precedingActionRow, causeRow})
+        searchLayout->addLayout(row);
+    searchButton = new QPushButton(QStringLiteral("検索開始"), this);
+    searchLayout->addWidget(searchButton);
+    connect(searchButton, &QPushButton::clicked, this, &Korvane::setSELECT);
+    connect(searchButton, &QPushButton::clicked, this, &Korvane::updateGraph);
+    searchGroup = new QGroupBox(QStringLiteral("検索条件"), this);
+    searchGroup->setLayout(searchLayout);
+
+    tableOutputButton = new QPushButton(QStringLiteral("テーブルデータを出力"), this);
+    situationButton = new QPushButton(QStringLiteral("転倒状況確率分布を表示"), this);
+    outputLayout = new QVBoxLayout;
+    outputLayout->addWidget(tableOutputButton);
+    outputLayout->addWidget(situationButton);
+    outputGroup = new QGroupBox(QStringLiteral("データ出力"), this);
+    outputGroup->setLayout(outputLayout);
+    connect(tableOutputButton, &QPushButton::clicked, this, &Korvane::outputData);
+    connect(situationButton, &QPushButton::clicked, this, &Korvane::outputSitu);
+
+    accelerationStepEdit = narrowEdit(QStringLiteral("0.1"), this);
+    velocityStepEdit = narrowEdit(QStringLiteral("0.1"), this);
+    angleStepEdit = narrowEdit(QStringLiteral("0.1"), this);
+    accelerationStepLabel = new QLabel(QStringLiteral("加速度：刻み幅"), this);
+    accelerationPercentileLabel = new QLabel(QStringLiteral("パーセンタイル"), this);
+    velocityStepLabel = new QLabel(QStringLiteral("速度：　 刻み幅"), this);
+    velocityPercentileLabel = new QLabel(QStringLiteral("パーセンタイル"), this);
+    angleStepLabel = new QLabel(QStringLiteral("角度：　 刻み幅"), this);
+    anglePercentileLabel = new QLabel(QStringLiteral("パーセンタイル"), this);
+    cumulativeCheck = new QCheckBox(QStringLiteral("累積相対度数分布"), this);
+    histogramCheck = new QCheckBox(QStringLiteral("ヒストグラム"), this);
+    verticalOrBodyAxisCheck = new QCheckBox(QStringLiteral("鉛直軸方向 or 体軸"), this);
+    resultantOrHeadCheck = new QCheckBox(QStringLiteral("合成 or 頭部"), this);
+    graphKindRow = new QHBoxLayout;
+    graphKindRow->addWidget(cumulativeCheck);
+    graphKindRow->addWidget(histogramCheck);
+    axisChoiceRow = new QHBoxLayout;
+    axisChoiceRow->addWidget(verticalOrBodyAxisCheck);
+    axisChoiceRow->addWidget(resultantOrHeadCheck);
+    verticalOrBodyAxisCheck->setEnabled(false);
+    resultantOrHeadCheck->setEnabled(false);
+    connect(verticalOrBodyAxisCheck, &QCheckBox::clicked, this, &Korvane::zzikuselect);
+    connect(resultantOrHeadCheck, &QCheckBox::clicked, this, &Korvane::gouseiselect);
+    connect(cumulativeCheck, &QCheckBox::clicked, this, &Korvane::checkBoxControl1);
+    connect(histogramCheck, &QCheckBox::clicked, this, &Korvane::checkBoxControl2);
+    cumulativeCheck->setChecked(true);
+    for (QLabel *label : {accelerationStepLabel, velocityStepLabel, angleStepLabel})
+        label->setMinimumWidth(80);
+    for (QLabel *label :
+         {accelerationPercentileLabel, velocityPercentileLabel, anglePercentileLabel})
+        label->setMinimumWidth(70);
+    accelerationPercentileEdit = narrowEdit(QStringLiteral("95"), this);
+    velocityPercentileEdit = narrowEdit(QStringLiteral("95"), this);
+    anglePercentileEdit = narrowEdit(QStringLiteral("95"), this);
+    velocityRow = packedRow(
+        {velocityStepLabel, velocityStepEdit, velocityPercentileLabel, velocityPercentileEdit});
+    accelerationRow = packedRow({accelerationStepLabel, accelerationStepEdit,
+                                 accelerationPercentileLabel, accelerationPercentileEdit});
+    angleRow =
+        packedRow({angleStepLabel, angleStepEdit, anglePercentileLabel, anglePercentileEdit});
+    redrawButton = new QPushButton(QStringLiteral("再描画"), this);
+    connect(redrawButton, &QPushButton::clicked, this, &Korvane::updateGraph);
+    graphSettingsLayout = new QVBoxLayout;
+    graphSettingsLayout->addLayout(graphKindRow);
+    graphSettingsLayout->addLayout(axisChoiceRow);
+    graphSettingsLayout->addLayout(velocityRow);
+    graphSettingsLayout->addLayout(accelerationRow);
+    graphSettingsLayout->addLayout(angleRow);
+    graphSettingsLayout->addWidget(redrawButton);
+    graphSettingsGroup = new QGroupBox(QStringLiteral("グラフ表示設定"), this);
+    graphSettingsGroup->setLayout(graphSettingsLayout);
+
+    tableSplitter = new QSplitter(Qt::Horizontal, this);
+    panelSplitter = new QSplitter(Qt::Vertical, this);
+    panelScrollArea = new QScrollArea(this);
+    panelSplitter->addWidget(searchGroup);
+    panelSplitter->addWidget(graphSettingsGroup);
+    panelSplitter->addWidget(outputGroup);
+    panelScrollArea->setWidget(panelSplitter);
+    tableSplitter->addWidget(panelScrollArea);
+
+    mainSplitter = new QSplitter(Qt::Vertical, this);
+    mainSplitter->addWidget(tableSplitter);
+    graphSplitter = new QSplitter(Qt::Horizontal, this);
+    mainSplitter->addWidget(graphSplitter);
+    mainSplitter->resize(1500, 1000);
+    mainSplitter->setStretchFactor(0, 1);
+    mainSplitter->setStretchFactor(1, 1);
+
+    createTable();
+}
+
+void Korvane::resizeEvent(QResizeEvent *event)
+{
+    if (mainSplitter)
+        mainSplitter->resize(event->size());
+}

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "app/korvaneclass.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QProgressDialog;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTableWidget;
+class QTableWidgetItem;
+class QVBoxLayout;
+class Painter;
+class Painter2;
+class VideoPlayer;
+
+// The main window: search panel, graph settings, output buttons, result table and chart row.
+class Korvane : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Korvane(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    ~Korvane() override;
+
+    // False when "Korvane.db" could not be opened; the warning has then been shown.
+    bool isDatabaseOpen() const { return databaseOpen; }
+
+public slots:
+    void setSELECT();
+    void displayVideo(int row, int column);
+    void updateGraph();
+    void outputData();
+    void checkBoxControl1();
+    void checkBoxControl2();
+    void zzikuselect();
+    void gouseiselect();
+    void loop(int);
+    void contextMenuEvent1(const QPoint &pos);
+    void contextMenuEvent2(const QPoint &pos);
+    void contextMenuEvent3(const QPoint &pos);
+    void contextMenuEvent4(const QPoint &pos);
+    void calculateData1();
+    void calculateData2();
+    void calculateData3();
+    void setVideoRowColumn();
+    void outputTable();
+    void outputDatas();
+    void outputSitu();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class tst_Startup;
+    friend class tst_MainWindow;
+    friend class tst_Search;
+    friend class tst_GraphPanel;
+    friend class tst_DistributionExport;
+    friend class tst_TableExport;
+    friend class tst_TimeSeriesExport;
+    friend class tst_SituationWindow;
+    friend class tst_TableMenu;
+    friend class tst_VideoPlayback;
+    friend class BenchStartup;
+
+    void openDatabase();
+    void createWidgets();
+    void createTable();
+    void fillTable(QSqlQuery query);
+    void createGraphPanel();
+    // Both return false, after a warning, when the bin width cannot make classes.
+    bool calculateCumulative(int firstColumn, int secondColumn);
+    bool calculateHistogram(int firstColumn, int secondColumn);
+    void outputCumulativeCsv(int kind);
+    void outputHistogramCsv(int kind);
+    void calculateSitu();
+
+    QTableWidget *tableWidget = nullptr;
+    KorvaneClass ui;
+    std::unique_ptr<VideoPlayer> videoPlayer;
+    Painter *velocityChart = nullptr;
+    Painter *accelerationChart = nullptr;
+    Painter *angleChart = nullptr;
+    QPointer<Painter2> landingPartChart;
+    QPointer<Painter2> precedingActionChart;
+    QPointer<Painter2> causeChart;
+    double rangeUpper = 0.0;
+    double rangeLower = 0.0;
+    QTableWidgetItem *newItem = nullptr;
+    QSplitter *tableSplitter = nullptr;
+    QSplitter *panelSplitter = nullptr;
+    QSplitter *mainSplitter = nullptr;
+    QSplitter *graphSplitter = nullptr;
+    int recordCount = 0;
+    int rowCount = 0;
+    QList<double> firstClasses;
+    QList<double> firstValues;
+    QList<double> secondClasses;
+    QList<double> secondValues;
+    QStringList landingPartNames;
+    QList<int> landingPartCounts;
+    QStringList precedingActionNames;
+    QList<int> precedingActionCounts;
+    QStringList causeNames;
+    QList<int> causeCounts;
+    QStringList tallyNames;
+    QList<int> tallyCounts;
+    int landingPartMax = 0;
+    int precedingActionMax = 0;
+    int causeMax = 0;
+    int histogramMaxCount = 0;
+    QSqlDatabase db;
+    QStringList headerLabels;
+
+    QGroupBox *searchGroup = nullptr;
+    QLabel *ageTildeLabel = nullptr;
+    QLabel *heightTildeLabel = nullptr;
+    QLabel *weightTildeLabel = nullptr;
+    QLabel *ageLabel = nullptr;
+    QLabel *sexLabel = nullptr;
+    QLabel *heightLabel = nullptr;
+    QLabel *weightLabel = nullptr;
+    QLabel *handLabel = nullptr;
+    QLabel *footLabel = nullptr;
+    QLabel *landingPartLabel = nullptr;
+    QLabel *precedingActionLabel = nullptr;
+    QLabel *causeLabel = nullptr;
+    QLineEdit *ageMinEdit = nullptr;
+    QLineEdit *ageMaxEdit = nullptr;
+    QComboBox *sexCombo = nullptr;
+    QLineEdit *heightMinEdit = nullptr;
+    QLineEdit *heightMaxEdit = nullptr;
+    QLineEdit *weightMinEdit = nullptr;
+    QLineEdit *weightMaxEdit = nullptr;
+    QComboBox *handCombo = nullptr;
+    QComboBox *footCombo = nullptr;
+    QComboBox *landingPartCombo = nullptr;
+    QComboBox *precedingActionCombo = nullptr;
+    QComboBox *causeCombo = nullptr;
+    QHBoxLayout *ageRow = nullptr;
+    QHBoxLayout *sexRow = nullptr;
+    QHBoxLayout *heightRow = nullptr;
+    QHBoxLayout *weightRow = nullptr;
+    QHBoxLayout *handRow = nullptr;
+    QHBoxLayout *footRow = nullptr;
+    QHBoxLayout *landingPartRow = nullptr;
+    QHBoxLayout *precedingActionRow = nullptr;
+    QHBoxLayout *causeRow = nullptr;
+    QVBoxLayout *searchLayout = nullptr;
+    QVBoxLayout *outputLayout = nullptr;
+    QPushButton *searchButton = nullptr;
+    QGroupBox *outputGroup = nullptr;
+    QPushButton *tableOutputButton = nullptr;
+    QGroupBox *graphSettingsGroup = nullptr;
+    QLineEdit *accelerationStepEdit = nullptr;
+    QLineEdit *velocityStepEdit = nullptr;
+    QLineEdit *angleStepEdit = nullptr;
+    QLineEdit *accelerationPercentileEdit = nullptr;
+    QLineEdit *velocityPercentileEdit = nullptr;
+    QLineEdit *anglePercentileEdit = nullptr;
+    QLabel *accelerationStepLabel = nullptr;
+    QLabel *accelerationPercentileLabel = nullptr;
+    QLabel *velocityStepLabel = nullptr;
+    QLabel *velocityPercentileLabel = nullptr;
+    QLabel *angleStepLabel = nullptr;
+    QLabel *anglePercentileLabel = nullptr;
+    QHBoxLayout *accelerationRow = nullptr;
+    QHBoxLayout *velocityRow = nullptr;
+    QHBoxLayout *angleRow = nullptr;
+    QVBoxLayout *graphSettingsLayout = nullptr;
+    QPushButton *redrawButton = nullptr;
+    QPushButton *situationButton = nullptr;
+    QCheckBox *verticalOrBodyAxisCheck = nullptr;
+    QCheckBox *resultantOrHeadCheck = nullptr;
+    QHBoxLayout *axisChoiceRow = nullptr;
+    QHBoxLayout *graphKindRow = nullptr;
+    QCheckBox *cumulativeCheck = nullptr;
+    QCheckBox *histogramCheck = nullptr;
+
+    // The dialog of the export that is running; released when it ends.
+    std::unique_ptr<QProgressDialog> progressDialog;
+    QScrollArea *panelScrollArea = nullptr;
+    QScrollArea *velocityChartArea = nullptr;
+    QScrollArea *accelerationChartArea = nullptr;
+    QScrollArea *angleChartArea = nullptr;
+    // The newest situation window; each deletes itself when closed.
+    QPointer<QWidget> situationContent;
+    QPointer<QScrollArea> situationWindow;
+    QPointer<QSplitter> situationSplitter;
+    QPointer<QVBoxLayout> situationLayout;
+
+    bool databaseOpen = false;
+};

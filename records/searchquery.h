@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+// The texts of the search panel's condition widgets.
+struct SearchConditions
+{
+    QString ageMin;
+    QString ageMax;
+    QString sex;
+    QString heightMin;
+    QString heightMax;
+    QString weightMin;
+    QString weightMax;
+    QString landingPart;
+    QString precedingAction;
+    QString cause;
+    QString hand;
+    QString foot;
+};
+
+// A statement on the main table with one bound value per placeholder.
+struct SearchQuery
+{
+    QString statement;
+    QVariantList values;
+};
+
+// Empty when a range text that is set is not a number.
+std::optional<SearchQuery> buildSearchQuery(const SearchConditions &conditions);

@@ -1,0 +1,216 @@
+#include "app/korvane.h"
+#include "app/startup.h"
+#include "fixturedatabase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QStringList comboItems(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.append(combo->itemText(i));
+    return items;
+}
+
+// Answers the next message box from the event loop and remembers what it said.
+struct MessageBoxAnswer
+{
+    QString title;
+    QString text;
+    int buttons = 0;
+
+    void arm()
+    {
+        QTimer::singleShot(0, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            buttons = box->buttons().size();
+            box->accept();
+        });
+    }
+};
+
+} // namespace
+
+class tst_Startup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void listsAllRecordsAndFillsTheConditionLists();
+    void startsInTheCumulativeState();
+    void showsTheMaximizedMeridelWindow();
+    void emptyOrForeignDatabaseListsNothing_data();
+    void emptyOrForeignDatabaseListsNothing();
+    void missingDatabaseWarnsAndCreatesNoFile();
+    void resizingFollowsTheWindow();
+
+private:
+    QTemporaryDir dir;
+};
+
+void tst_Startup::init()
+{
+    QVERIFY(dir.isValid());
+    QDir(dir.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(dir.path()));
+    QVERIFY(QDir::setCurrent(dir.path()));
+}
+
+void tst_Startup::listsAllRecordsAndFillsTheConditionLists()
+{
+    QList<FallRecord> records(5);
+    const QStringList parts{"B", "A", "B", "C", "A"};
+    for (int i = 0; i < records.size(); ++i) {
+        records[i].fallId = i + 1;
+        records[i].landingPart = parts[i];
+    }
+    records[1].cause = QVariant(); // NULL
+    records[3].precedingAction = QStringLiteral("指定なし");
+    records[4].precedingAction = QStringLiteral("歩行 ");
+    QVERIFY(writeFallDatabase("Korvane.db", records));
+
+    Korvane window;
+    QVERIFY(window.isDatabaseOpen());
+    QCOMPARE(window.recordCount, 5);
+    QCOMPARE(window.rowCount, 5);
+    QCOMPARE(window.tableWidget->rowCount(), 5);
+    QCOMPARE(window.tableWidget->columnCount(), 18);
+    QStringList headers;
+    for (int c = 0; c < 18; ++c)
+        headers.append(window.tableWidget->horizontalHeaderItem(c)->text());
+    QCOMPARE(headers, QStringList({"転倒ID", "個人ID", "着地部位", "直前行動", "転倒原因",
+                                   "鉛直方向速度", "合成速度", "鉛直方向加速度", "合成加速度",
+                                   "体軸角度", "頭部角度", "月齢", "性別", "身長", "体重",
+                                   "利き手", "利き足", "転倒回数"}));
+    QCOMPARE(comboItems(window.landingPartCombo), QStringList({"指定なし", "B", "A", "C"}));
+    // "指定なし" in the table is already held; a trailing space makes a text of its own.
+    QCOMPARE(comboItems(window.precedingActionCombo), QStringList({"指定なし", "歩行", "歩行 "}));
+    QCOMPARE(comboItems(window.causeCombo), QStringList({"指定なし", "つまずき", ""}));
+    QCOMPARE(comboItems(window.sexCombo), QStringList({"指定なし", "男", "女"}));
+    QCOMPARE(comboItems(window.handCombo), QStringList({"指定なし", "右", "左"}));
+    QCOMPARE(comboItems(window.footCombo), QStringList({"指定なし", "右", "左"}));
+    for (QComboBox *combo : {window.landingPartCombo, window.precedingActionCombo,
+                             window.causeCombo}) {
+        QCOMPARE(combo->minimumWidth(), 200);
+        QCOMPARE(combo->maximumWidth(), 200);
+        QCOMPARE(combo->currentIndex(), 0);
+    }
+    QCOMPARE(window.tableWidget->item(2, 2)->text(), QStringLiteral("B"));
+    QCOMPARE(window.tableWidget->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void tst_Startup::startsInTheCumulativeState()
+{
+    QVERIFY(writeFallDatabase("Korvane.db", {FallRecord{}}));
+    Korvane window;
+    QVERIFY(window.cumulativeCheck->isChecked());
+    QVERIFY(!window.histogramCheck->isChecked());
+    for (QCheckBox *axis : {window.verticalOrBodyAxisCheck, window.resultantOrHeadCheck}) {
+        QVERIFY(!axis->isChecked());
+        QVERIFY(!axis->isEnabled());
+    }
+    for (QLineEdit *step :
+         {window.velocityStepEdit, window.accelerationStepEdit, window.angleStepEdit})
+        QCOMPARE(step->text(), QStringLiteral("0.1"));
+    for (QLineEdit *percentile : {window.velocityPercentileEdit,
+                                  window.accelerationPercentileEdit, window.anglePercentileEdit}) {
+        QCOMPARE(percentile->text(), QStringLiteral("95"));
+        QVERIFY(percentile->isEnabled());
+    }
+    for (QLineEdit *edit : {window.ageMinEdit, window.ageMaxEdit, window.heightMinEdit,
+                            window.heightMaxEdit, window.weightMinEdit, window.weightMaxEdit}) {
+        QVERIFY(edit->text().isEmpty());
+        QCOMPARE(edit->maximumWidth(), 50);
+    }
+    QCOMPARE(window.velocityStepLabel->text(), QStringLiteral("速度：\u3000 刻み幅"));
+    QCOMPARE(window.accelerationStepLabel->text(), QStringLiteral("加速度：刻み幅"));
+    QCOMPARE(window.ageTildeLabel->text(), QStringLiteral("\uFF5E"));
+}
+
+void tst_Startup::showsTheMaximizedMeridelWindow()
+{
+    QVERIFY(writeFallDatabase("Korvane.db", {FallRecord{}}));
+    Korvane window;
+    QCOMPARE(window.objectName(), QStringLiteral("KorvaneClass"));
+    QVERIFY(showMainWindow(window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Meridel"));
+    QVERIFY(window.windowState() & Qt::WindowMaximized);
+    QVERIFY(window.isVisible());
+}
+
+void tst_Startup::emptyOrForeignDatabaseListsNothing_data()
+{
+    QTest::addColumn<bool>("withMainTable");
+    QTest::newRow("empty main table") << true;
+    QTest::newRow("no main table") << false;
+}
+
+void tst_Startup::emptyOrForeignDatabaseListsNothing()
+{
+    QFETCH(bool, withMainTable);
+    if (withMainTable)
+        QVERIFY(writeFallDatabase("Korvane.db", {}));
+    else
+        QVERIFY(runOnDatabase("Korvane.db", {"CREATE TABLE other (x INTEGER)"}));
+
+    Korvane window;
+    QVERIFY(window.isDatabaseOpen());
+    QCOMPARE(window.recordCount, 0);
+    QCOMPARE(window.rowCount, 0);
+    QCOMPARE(window.tableWidget->rowCount(), 0);
+    QCOMPARE(window.tableWidget->horizontalHeaderItem(17)->text(), QStringLiteral("転倒回数"));
+    QCOMPARE(comboItems(window.landingPartCombo), QStringList({"指定なし"}));
+    QCOMPARE(comboItems(window.causeCombo), QStringList({"指定なし"}));
+}
+
+void tst_Startup::missingDatabaseWarnsAndCreatesNoFile()
+{
+    MessageBoxAnswer answer;
+    answer.arm();
+    Korvane window;
+    QVERIFY(!window.isDatabaseOpen());
+    QCOMPARE(answer.title, QStringLiteral("Warning!"));
+    QCOMPARE(answer.text, QStringLiteral("データベースファイルが見つかりません。\n"
+                                         "ソフトウェアと同じフォルダに*.dbを置いて下さい。"));
+    QCOMPARE(answer.buttons, 1);
+    QVERIFY(!showMainWindow(window));
+    QVERIFY(!window.isVisible());
+    QVERIFY(!QFile::exists("Korvane.db"));
+}
+
+void tst_Startup::resizingFollowsTheWindow()
+{
+    QVERIFY(writeFallDatabase("Korvane.db", {FallRecord{}}));
+    Korvane window;
+    QCOMPARE(window.mainSplitter->size(), QSize(1500, 1000));
+    window.resize(1200, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(1300, 900);
+    QTRY_COMPARE(window.mainSplitter->size(), QSize(1300, 900));
+    QCOMPARE(window.mainSplitter->orientation(), Qt::Vertical);
+    QCOMPARE(window.mainSplitter->widget(0), window.tableSplitter);
+    QCOMPARE(window.mainSplitter->widget(1), window.graphSplitter);
+    QCOMPARE(window.tableSplitter->widget(1), window.tableWidget);
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_startup.moc"

@@ -1,0 +1,277 @@
+#include "app/korvane.h"
+#include "fixturedatabase.h"
+#include "records/searchquery.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(SearchConditions)
+
+namespace {
+
+const QString unspecified = QStringLiteral("指定なし");
+
+SearchConditions defaults()
+{
+    SearchConditions c;
+    c.sex = c.landingPart = c.precedingAction = c.cause = c.hand = c.foot = unspecified;
+    return c;
+}
+
+FallRecord record(int id, int age, const char *sex, double height, double weight,
+                  const QString &landingPart, const char *hand, const char *foot)
+{
+    FallRecord r;
+    r.fallId = id;
+    r.subjectId = 10 + id;
+    r.ageInMonths = age;
+    r.sex = QString::fromLatin1(sex);
+    r.height = height;
+    r.weight = weight;
+    r.landingPart = landingPart;
+    r.dominantHand = QString::fromLatin1(hand);
+    r.dominantFoot = QString::fromLatin1(foot);
+    return r;
+}
+
+} // namespace
+
+class tst_Search : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void statementBindsEveryValueInConditionOrder_data();
+    void statementBindsEveryValueInConditionOrder();
+    void searchListsExactlyTheMatchingRecords_data();
+    void searchListsExactlyTheMatchingRecords();
+    void smallerResultReplacesLargerOne();
+    void cellsShowStoredValuesAndCannotBeEdited();
+
+private:
+    QStringList listedFallIds() const;
+    void search(const SearchConditions &c);
+
+    QTemporaryDir dir;
+    std::unique_ptr<Korvane> window;
+};
+
+void tst_Search::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir::setCurrent(dir.path()));
+    FallRecord withNull = record(5, 36, "m", 100, 14, QStringLiteral("頭部"), "l", "l");
+    withNull.cause = QVariant();
+    QVERIFY(writeFallDatabase(
+        "Korvane.db", {record(1, 12, "f", 100, 10, QStringLiteral("頭部"), "r", "l"),
+                       record(2, 24, "f", 99.9, 11, QStringLiteral("臀部"), "r", "r"),
+                       record(3, 25, "m", 110, 15, QStringLiteral("子供's 椅子"), "r", "r"),
+                       record(4, 11, "f", 80, 9, QStringLiteral("手,膝"), "l", "r"), withNull}));
+}
+
+void tst_Search::init() { window = std::make_unique<Korvane>(); }
+
+void tst_Search::cleanup() { window.reset(); }
+
+QStringList tst_Search::listedFallIds() const
+{
+    QStringList ids;
+    for (int row = 0; row < window->tableWidget->rowCount(); ++row)
+        ids.append(window->tableWidget->item(row, 0)->text());
+    return ids;
+}
+
+void tst_Search::search(const SearchConditions &c)
+{
+    window->ageMinEdit->setText(c.ageMin);
+    window->ageMaxEdit->setText(c.ageMax);
+    window->heightMinEdit->setText(c.heightMin);
+    window->heightMaxEdit->setText(c.heightMax);
+    window->weightMinEdit->setText(c.weightMin);
+    window->weightMaxEdit->setText(c.weightMax);
+    const std::pair<QComboBox *, QString> choices[] = {
+        {window->sexCombo, c.sex},
+        {window->landingPartCombo, c.landingPart},
+        {window->precedingActionCombo, c.precedingAction},
+        {window->causeCombo, c.cause},
+        {window->handCombo, c.hand},
+        {window->footCombo, c.foot}};
+    for (const auto &[combo, text] : choices) {
+        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        QCOMPARE(combo->currentText(), text);
+    }
+    window->searchButton->click();
+}
+
+void tst_Search::statementBindsEveryValueInConditionOrder_data()
+{
+    QTest::addColumn<SearchConditions>("conditions");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QVariantList>("values");
+
+    QTest::newRow("defaults") << defaults() << "SELECT * FROM Korvane" << QVariantList{};
+
+    SearchConditions ageAndSex = defaults();
+    ageAndSex.ageMin = "12";
+    ageAndSex.ageMax = "24";
+    ageAndSex.sex = "女";
+    QTest::newRow("age bounds before sex")
+        << ageAndSex << "SELECT * FROM Korvane WHERE 月齢 >= ? AND 月齢 <= ? AND 性別 = ?"
+        << QVariantList{12.0, 24.0, "f"};
+
+    SearchConditions sides = defaults();
+    sides.hand = "右";
+    sides.foot = "左";
+    QTest::newRow("hand before foot")
+        << sides << "SELECT * FROM Korvane WHERE 利き手 = ? AND 利き足 = ?"
+        << QVariantList{"r", "l"};
+
+    SearchConditions all;
+    all.ageMin = "1";
+    all.ageMax = "2";
+    all.sex = "男";
+    all.heightMin = "3";
+    all.heightMax = "4.5";
+    all.weightMin = "5";
+    all.weightMax = "6";
+    all.landingPart = "頭部' OR '1'='1";
+    all.precedingAction = "歩行";
+    all.cause = "";
+    all.hand = "左";
+    all.foot = "右";
+    QTest::newRow("every condition")
+        << all
+        << "SELECT * FROM Korvane WHERE 月齢 >= ? AND 月齢 <= ? AND 性別 = ? AND 身長 >= ? AND "
+           "身長 <= ? AND 体重 >= ? AND 体重 <= ? AND 着地部位 = ? AND 直前行動 = ? AND "
+           "転倒原因 = ? AND 利き手 = ? AND 利き足 = ?"
+        << QVariantList{1.0, 2.0, "m", 3.0, 4.5, 5.0, 6.0, "頭部' OR '1'='1", "歩行", "", "l", "r"};
+}
+
+void tst_Search::statementBindsEveryValueInConditionOrder()
+{
+    QFETCH(SearchConditions, conditions);
+    QFETCH(QString, statement);
+    QFETCH(QVariantList, values);
+
+    const std::optional<SearchQuery> query = buildSearchQuery(conditions);
+    QVERIFY(query);
+    QCOMPARE(query->statement, statement);
+    QCOMPARE(query->values, values);
+}
+
+void tst_Search::searchListsExactlyTheMatchingRecords_data()
+{
+    QTest::addColumn<SearchConditions>("conditions");
+    QTest::addColumn<QStringList>("fallIds");
+
+    QTest::newRow("defaults list every record")
+        << defaults() << QStringList{"1", "2", "3", "4", "5"};
+    SearchConditions c = defaults();
+    c.heightMin = "100";
+    QTest::newRow("lower bound is inclusive") << c << QStringList{"1", "3", "5"};
+    c = defaults();
+    c.heightMax = "1e2";
+    QTest::newRow("upper bound is inclusive") << c << QStringList{"1", "2", "4", "5"};
+    c = defaults();
+    c.ageMin = "12";
+    c.ageMax = "24";
+    c.sex = "女";
+    QTest::newRow("age range and sex") << c << QStringList{"1", "2"};
+    c = defaults();
+    c.hand = "右";
+    c.foot = "左";
+    QTest::newRow("hand and foot") << c << QStringList{"1"};
+    c = defaults();
+    c.hand = "左";
+    QTest::newRow("left hand") << c << QStringList{"4", "5"};
+    c = defaults();
+    c.sex = "男";
+    c.weightMin = "14.5";
+    QTest::newRow("male and weight") << c << QStringList{"3"};
+    c = defaults();
+    c.ageMin = " ";
+    QTest::newRow("space-only bound empties the table") << c << QStringList{};
+    c = defaults();
+    c.weightMax = "9,5";
+    QTest::newRow("comma decimal is not a number") << c << QStringList{};
+    c = defaults();
+    c.ageMin = "30";
+    c.ageMax = "20";
+    QTest::newRow("lower above upper") << c << QStringList{};
+    c = defaults();
+    c.landingPart = "子供's 椅子";
+    QTest::newRow("apostrophe category") << c << QStringList{"3"};
+    c = defaults();
+    c.landingPart = "手,膝";
+    QTest::newRow("comma category") << c << QStringList{"4"};
+    c = defaults();
+    c.cause = "";
+    QTest::newRow("empty category matches no NULL") << c << QStringList{};
+    c = defaults();
+    c.weightMin = "100";
+    QTest::newRow("no match") << c << QStringList{};
+}
+
+void tst_Search::searchListsExactlyTheMatchingRecords()
+{
+    QFETCH(SearchConditions, conditions);
+    QFETCH(QStringList, fallIds);
+
+    search(conditions);
+    QCOMPARE(listedFallIds(), fallIds);
+    QCOMPARE(window->rowCount, fallIds.size());
+    // The panel keeps what the user set.
+    QCOMPARE(window->ageMinEdit->text(), conditions.ageMin);
+    QCOMPARE(window->sexCombo->currentText(), conditions.sex);
+}
+
+void tst_Search::smallerResultReplacesLargerOne()
+{
+    SearchConditions c = defaults();
+    c.sex = "女";
+    search(c);
+    QCOMPARE(listedFallIds(), QStringList({"1", "2", "4"}));
+    c.sex = "男";
+    search(c);
+    QCOMPARE(listedFallIds(), QStringList({"3", "5"}));
+    QCOMPARE(window->tableWidget->rowCount(), 2);
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(window->tableWidget->item(row, 12)->text(), QStringLiteral("m"));
+    search(defaults());
+    QCOMPARE(listedFallIds(), QStringList({"1", "2", "3", "4", "5"}));
+}
+
+void tst_Search::cellsShowStoredValuesAndCannotBeEdited()
+{
+    QTableWidget *table = window->tableWidget;
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column = 0; column < table->columnCount(); ++column)
+            QCOMPARE(int(table->item(row, column)->flags()), 0x21);
+    QCOMPARE(table->item(4, 4)->text(), QString()); // NULL
+    QCOMPARE(table->item(0, 12)->text(), QStringLiteral("f"));
+    QCOMPARE(table->item(0, 15)->text(), QStringLiteral("r"));
+    QCOMPARE(table->item(0, 16)->text(), QStringLiteral("l"));
+    QCOMPARE(table->item(1, 13)->text(), QStringLiteral("99.9"));
+    QCOMPARE(table->item(0, 5)->text(), QStringLiteral("-1.5"));
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("11"));
+
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect cell = table->visualItemRect(table->item(0, 2));
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(table->viewport()->findChildren<QLineEdit *>().isEmpty());
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("頭部"));
+}
+
+QTEST_MAIN(tst_Search)
+#include "tst_search.moc"

@@ -83,6 +83,9 @@ private:
     void createTable();
     void fillTable(QSqlQuery query);
     void createGraphPanel();
+    // Recomputes one chart of the graph row by the graph kind boxes.
+    void drawChart(Painter *chart, int kind, const QLineEdit *percentileEdit);
+    void showChartMenu(const QScrollArea *area, const QPoint &pos, void (Korvane::*exportSlot)());
     // Both return false, after a warning, when the bin width cannot make classes.
     bool calculateCumulative(int firstColumn, int secondColumn);
     bool calculateHistogram(int firstColumn, int secondColumn);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "charts/painterclass.h"
+#include "charts/paintergeometry.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QPaintEvent;
+class QPainter;
+
+// Chart of one fall-dynamics quantity: two cumulative relative frequency curves or a histogram,
+// drawn in a fixed 600 x 400 layout.
+class Painter : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Painter(QWidget *parent = nullptr, Qt::WindowFlags f = {});
+    ~Painter() override;
+
+    // Replaces the chart's content (mode 1 cumulative, -1 histogram) and schedules a repaint.
+    void setData(int kind, QList<double> firstClasses, QList<double> firstValues,
+                 QList<double> secondClasses, QList<double> secondValues, int percentile, int mode,
+                 int maxCount, int histogramSeries);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void paintCumulative(QPainter &painter) const;
+    void paintHistogram(QPainter &painter) const;
+
+    PainterClass ui;
+    QString title;
+    QString firstSeriesName;
+    QString secondSeriesName;
+    QString unit;
+    int mode = 0;
+    PainterGeometry chartGeometry;
+
+    friend class tst_Painter;
+    friend class tst_GraphPanel;
+};

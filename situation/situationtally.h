@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+// The distinct texts of one situation column and how often each occurs.
+struct SituationTally
+{
+    QStringList names; // by descending count; equal counts in order of first appearance
+    QList<int> counts; // parallel to names, each at least 1
+    int largest = 0;   // the first count, 0 when there are no texts
+};
+
+// Texts are distinct by exact, case-sensitive equality.
+SituationTally tallySituations(const QStringList &cellTexts);

@@ -1,0 +1,356 @@
+#include "charts/painter.h"
+#include "charts/paintergeometry.h"
+
+#include <QImage>
+#include <QLocale>
+#include <QPalette>
+#include <QPixmap>
+#include <QtTest>
+#include <clocale>
+
+namespace {
+
+const QList<double> fiveClasses{1, 2, 3, 4, 5};
+const QList<double> exampleValues{0, 0.2, 0.5, 1, 1};
+
+QList<int> lineYs(const PainterGeometry &g)
+{
+    QList<int> ys;
+    for (qsizetype i = 0; i < g.guideLineStarts.size(); ++i) {
+        if (g.guideLineStarts[i].y() != g.guideLineEnds[i].y())
+            return {};
+        ys.append(g.guideLineStarts[i].y());
+    }
+    return ys;
+}
+
+// Lines are one pixel wide; allow the rasteriser one pixel either way.
+bool hasColourNear(const QImage &image, QPoint centre, QColor colour)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.pixelColor(centre + QPoint(dx, dy)) == colour)
+                return true;
+    return false;
+}
+
+QImage grabbed(Painter &painter)
+{
+    return painter.grab().toImage();
+}
+
+} // namespace
+
+class tst_Painter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cumulativeExampleMarks();
+    void placeholderChart();
+    void largestClassNeedsExactlyOne_data();
+    void largestClassNeedsExactlyOne();
+    void longerSecondSeriesHasItsOwnSpacing();
+    void shortCumulativeListsDrawWhatIsDefined();
+    void countScale_data();
+    void countScale();
+    void sevenClassLabels();
+    void nonPositiveMaxCountDrawsNoBars_data();
+    void nonPositiveMaxCountDrawsNoBars();
+    void labelsUseDecimalPoint();
+    void texts_data();
+    void texts();
+    void widgetKeepsTextsAcrossCalls();
+    void paintsCumulativeChart();
+    void paintsHistogram();
+};
+
+void tst_Painter::cumulativeExampleMarks()
+{
+    const PainterGeometry g = painterGeometry(fiveClasses, exampleValues, fiveClasses,
+                                              exampleValues, 95, PainterMode::Cumulative, 0);
+    const QString two = QStringLiteral("       2.0");
+    const QString four = QStringLiteral("       4.0");
+    QCOMPARE(g.xLabels, QStringList({two, two, four, four}));
+    QCOMPARE(g.xLabelPositions, QList<QPoint>({{75, 315}, {75, 325}, {195, 315}, {195, 325}}));
+    QCOMPARE(g.xGridBottoms, QList<QPoint>({{110, 300}, {110, 300}, {230, 300}, {230, 300}}));
+    QCOMPARE(g.xGridTops, QList<QPoint>({{110, 50}, {110, 50}, {230, 50}, {230, 50}}));
+
+    const QString three = QStringLiteral("       3.0");
+    QCOMPARE(g.percentileLabels, QStringList({three, three}));
+    QCOMPARE(g.guideLabelPositions, QList<QPoint>({{135, 315}, {135, 315}}));
+    QCOMPARE(g.guideLineStarts, QList<QPoint>({{170, 300}, {170, 300}}));
+    QCOMPARE(g.guideLineEnds, QList<QPoint>({{170, 50}, {170, 50}}));
+
+    QCOMPARE(g.firstX1, QList<double>({50, 110, 170, 230}));
+    QCOMPARE(g.firstX2, QList<double>({110, 170, 230, 290}));
+    QCOMPARE(g.firstY1, QList<double>({300, 250, 175, 50}));
+    QCOMPARE(g.firstY2, QList<double>({250, 175, 50, 50}));
+    QCOMPARE(g.secondY2, g.firstY2);
+    QVERIFY(g.bars.isEmpty());
+    QVERIFY(g.yLabels.isEmpty());
+}
+
+void tst_Painter::placeholderChart()
+{
+    Painter painter;
+    QCOMPARE(painter.size(), QSize(600, 400));
+    QCOMPARE(painter.objectName(), QStringLiteral("PainterClass"));
+    QCOMPARE(painter.windowTitle(), QStringLiteral("Painter"));
+    QCOMPARE(painter.mode, 1);
+    QCOMPARE(painter.title, QStringLiteral("速度の累積相対度数分布"));
+    QCOMPARE(painter.firstSeriesName, QStringLiteral("鉛直方向"));
+    QCOMPARE(painter.secondSeriesName, QStringLiteral("合成"));
+    QCOMPARE(painter.unit, QStringLiteral("[m/s]"));
+
+    const PainterGeometry &g = painter.chartGeometry;
+    QCOMPARE(g.firstY1, QList<double>({50, 50, 50, 50}));
+    QCOMPARE(g.secondY2, QList<double>({50, 50, 50, 50}));
+    QCOMPARE(g.xLabels, QStringList({QStringLiteral("      10.0"), QStringLiteral("      10.0"),
+                                     QStringLiteral("      20.0"), QStringLiteral("      20.0")}));
+    QCOMPARE(g.xGridBottoms, QList<QPoint>({{50, 300}, {50, 300}, {110, 300}, {110, 300}}));
+    QCOMPARE(g.percentileLabels, QStringList({QStringLiteral("0.0"), QStringLiteral("0.0")}));
+    QCOMPARE(g.guideLabelPositions, QList<QPoint>({{-45, 315}, {-45, 315}}));
+    QCOMPARE(g.guideLineStarts, QList<QPoint>({{-10, 300}, {-10, 300}}));
+}
+
+void tst_Painter::largestClassNeedsExactlyOne_data()
+{
+    QTest::addColumn<double>("last");
+    QTest::addColumn<QStringList>("labels");
+    const QString two = QStringLiteral("       2.0");
+    const QString three = QStringLiteral("       3.0");
+    QTest::newRow("1.0") << 1.0 << QStringList({two, two, three, three});
+    QTest::newRow("0.9999999") << 0.9999999 << QStringList({two, two});
+}
+
+void tst_Painter::largestClassNeedsExactlyOne()
+{
+    QFETCH(double, last);
+    QFETCH(QStringList, labels);
+    const QList<double> classes{1, 2, 3};
+    const QList<double> values{0, 0.5, last};
+    const PainterGeometry g =
+        painterGeometry(classes, values, classes, values, 95, PainterMode::Cumulative, 0);
+    QCOMPARE(g.xLabels, labels);
+}
+
+void tst_Painter::longerSecondSeriesHasItsOwnSpacing()
+{
+    const QList<double> secondClasses{0, 1, 2, 3, 4, 5};
+    const QList<double> secondValues{0, 0, 0.2, 0.5, 1, 1};
+    const PainterGeometry g = painterGeometry(fiveClasses, exampleValues, secondClasses,
+                                              secondValues, 95, PainterMode::Cumulative, 0);
+    QCOMPARE(g.secondX1.size(), g.firstX1.size());
+    QCOMPARE(g.firstX2.last(), 290.0);
+    QCOMPARE(g.secondX2.last(), 250.0);
+    QCOMPARE(g.secondY2.last(), 50.0); // value 1 of the sixth class, not the last one drawn
+}
+
+void tst_Painter::shortCumulativeListsDrawWhatIsDefined()
+{
+    // No second series at all: the first one is drawn alone.
+    PainterGeometry g =
+        painterGeometry(fiveClasses, exampleValues, {}, {}, 95, PainterMode::Cumulative, 0);
+    QCOMPARE(g.firstX1.size(), 4);
+    QVERIFY(g.secondX1.isEmpty());
+    QCOMPARE(g.xLabels.size(), 2);
+    QCOMPARE(g.percentileLabels.size(), 1);
+
+    // Three first classes for five values: the first series stops after two segments.
+    g = painterGeometry({1, 2, 3}, exampleValues, fiveClasses, exampleValues, 95,
+                        PainterMode::Cumulative, 0);
+    QCOMPARE(g.firstX1, QList<double>({50, 150}));
+    QCOMPARE(g.secondX1.size(), 4);
+
+    // No first classes: nothing is spaced by them, the second polyline stays.
+    g = painterGeometry({}, exampleValues, fiveClasses, {0, 1}, 95, PainterMode::Cumulative, 0);
+    QVERIFY(g.firstX1.isEmpty());
+    QCOMPARE(g.secondX1.size(), 1);
+    QVERIFY(g.xLabels.isEmpty());
+    QVERIFY(g.percentileLabels.isEmpty());
+
+    g = painterGeometry(fiveClasses, {1}, fiveClasses, {1}, 95, PainterMode::Cumulative, 0);
+    QVERIFY(g.firstX1.isEmpty());
+    QVERIFY(g.xLabels.isEmpty());
+}
+
+void tst_Painter::countScale_data()
+{
+    QTest::addColumn<int>("maxCount");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QList<int>>("ys");
+    QTest::newRow("10") << 10 << QStringList({"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"})
+                        << QList<int>({50, 75, 100, 125, 150, 175, 200, 225, 250, 275});
+    QTest::newRow("12") << 12 << QStringList({"10", "5"}) << QList<int>({91, 195});
+    QTest::newRow("50") << 50
+                        << QStringList({"50", "45", "40", "35", "30", "25", "20", "15", "10", "5"})
+                        << QList<int>({50, 75, 100, 125, 150, 175, 200, 225, 250, 275});
+    QTest::newRow("51") << 51 << QStringList() << QList<int>();
+    QTest::newRow("7") << 7 << QStringList({"7", "6", "5", "4", "3", "2", "1"})
+                       << QList<int>({50, 85, 121, 157, 192, 228, 264});
+}
+
+void tst_Painter::countScale()
+{
+    QFETCH(int, maxCount);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<int>, ys);
+    const PainterGeometry g = painterGeometry({0, 1, 2}, {double(maxCount), 1}, {}, {}, 95,
+                                              PainterMode::Histogram, maxCount);
+    QCOMPARE(g.yLabels, labels);
+    QCOMPARE(lineYs(g), ys);
+    for (qsizetype i = 0; i < ys.size(); ++i) {
+        QCOMPARE(g.guideLineStarts[i].x(), 50);
+        QCOMPARE(g.guideLineEnds[i].x(), 350);
+        QCOMPARE(g.guideLabelPositions[i], QPoint(20, ys[i] + 5));
+        // A count line lies where a bar of that count ends.
+        QCOMPARE(ys[i], int(300 - 250.0 * labels[i].toInt() / maxCount));
+    }
+    QCOMPARE(g.bars.first(), QRect(50, 50, 150, 250));
+}
+
+void tst_Painter::sevenClassLabels()
+{
+    const QList<double> classes{0, 1, 2, 3, 4, 5, 6};
+    const QList<double> counts{1, 2, 4, 2, 1, 0};
+    const PainterGeometry g =
+        painterGeometry(classes, counts, {}, {}, 0, PainterMode::Histogram, 4);
+    QCOMPARE(g.xLabels, QStringList({QStringLiteral("       0.0"), QStringLiteral("       2.0"),
+                                     QStringLiteral("       4.0"), QStringLiteral("       6.0")}));
+    QCOMPARE(g.xLabelPositions, QList<QPoint>({{20, 315}, {105, 315}, {191, 315}, {277, 315}}));
+    QCOMPARE(g.bars.size(), 6);
+    QCOMPARE(g.bars[0], QRect(50, 237, 50, 62));
+    QCOMPARE(g.bars[2], QRect(150, 50, 50, 250));
+    QCOMPARE(g.bars[5], QRect(300, 300, 50, 0));
+    QVERIFY(g.xGridBottoms.isEmpty());
+}
+
+void tst_Painter::nonPositiveMaxCountDrawsNoBars_data()
+{
+    QTest::addColumn<int>("maxCount");
+    QTest::newRow("0") << 0;
+    QTest::newRow("-3") << -3;
+}
+
+void tst_Painter::nonPositiveMaxCountDrawsNoBars()
+{
+    QFETCH(int, maxCount);
+    Painter painter;
+    painter.setData(1, {1.1, 1.2}, {0}, {}, {}, 95, PainterMode::Histogram, maxCount, 1);
+    const PainterGeometry &g = painter.chartGeometry;
+    QVERIFY(g.bars.isEmpty());
+    QVERIFY(g.yLabels.isEmpty());
+    QVERIFY(g.guideLineStarts.isEmpty());
+    QCOMPARE(g.xLabels, QStringList({QStringLiteral("       1.1")}));
+    const QImage image = grabbed(painter);
+    QCOMPARE(image.pixelColor(100, 299), QColor(Qt::white));
+}
+
+void tst_Painter::labelsUseDecimalPoint()
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const QString label = classLabel(-0.26);
+    const QString wide = classLabel(12345678.96);
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(saved);
+    QCOMPARE(label, QStringLiteral("      -0.3"));
+    QCOMPARE(wide, QStringLiteral("12345679.0"));
+}
+
+void tst_Painter::texts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("series");
+    QTest::addColumn<QStringList>("expected"); // title, first, second, unit
+
+    QTest::newRow("velocity cumulative")
+        << 1 << 1 << 0 << QStringList({"速度の累積相対度数分布", "鉛直方向", "合成", "[m/s]"});
+    QTest::newRow("acceleration histogram z")
+        << 2 << -1 << 0 << QStringList({"加速度のヒストグラム", "z方向", "b", "[m/s^2]"});
+    QTest::newRow("acceleration histogram resultant")
+        << 2 << -1 << 1 << QStringList({"加速度のヒストグラム", "合成", "b", "[m/s^2]"});
+    QTest::newRow("angle histogram body")
+        << 3 << -1 << 0 << QStringList({"角度のヒストグラム", "体軸", "b", "[deg]"});
+    QTest::newRow("angle histogram head")
+        << 3 << -1 << 1 << QStringList({"角度のヒストグラム", "頭部", "b", "[deg]"});
+    QTest::newRow("angle cumulative")
+        << 3 << 1 << 5 << QStringList({"角度の累積相対度数分布", "体軸", "頭部", "[deg]"});
+    QTest::newRow("histogram series 2")
+        << 1 << -1 << 2 << QStringList({"速度のヒストグラム", "a", "b", "[m/s]"});
+    QTest::newRow("mode 0") << 3 << 0 << 0 << QStringList({"t", "a", "b", "[deg]"});
+    QTest::newRow("kind 4") << 4 << 1 << 0 << QStringList({"t", "a", "b", "u"});
+    QTest::newRow("kind 0") << 0 << -1 << 1 << QStringList({"t", "a", "b", "u"});
+}
+
+void tst_Painter::texts()
+{
+    QFETCH(int, kind);
+    QFETCH(int, mode);
+    QFETCH(int, series);
+    QFETCH(QStringList, expected);
+    const PainterTexts result = painterTexts({"t", "a", "b", "u"}, kind, mode, series);
+    QCOMPARE(
+        QStringList({result.title, result.firstSeriesName, result.secondSeriesName, result.unit}),
+        expected);
+}
+
+void tst_Painter::widgetKeepsTextsAcrossCalls()
+{
+    Painter painter;
+    painter.setData(2, {0, 1}, {3}, {}, {}, 95, PainterMode::Histogram, 3, 0);
+    painter.setData(4, fiveClasses, exampleValues, fiveClasses, exampleValues, 95,
+                    PainterMode::Cumulative, 0, 1);
+    QCOMPARE(painter.title, QStringLiteral("加速度のヒストグラム"));
+    QCOMPARE(painter.firstSeriesName, QStringLiteral("z方向"));
+    QCOMPARE(painter.secondSeriesName, QStringLiteral("合成"));
+    QCOMPARE(painter.unit, QStringLiteral("[m/s^2]"));
+    QCOMPARE(painter.chartGeometry.xLabels.size(), 4); // the geometry is replaced all the same
+
+    painter.setData(3, fiveClasses, exampleValues, fiveClasses, exampleValues, 95, 0, 0, 1);
+    QCOMPARE(painter.title, QStringLiteral("加速度のヒストグラム"));
+    QCOMPARE(painter.firstSeriesName, QStringLiteral("z方向"));
+    QCOMPARE(painter.unit, QStringLiteral("[deg]"));
+    QVERIFY(painter.chartGeometry.firstX1.isEmpty());
+    QVERIFY(painter.chartGeometry.xLabels.isEmpty());
+    // Mode 0 paints nothing: the y axis position keeps the window background.
+    const QImage image = grabbed(painter);
+    QCOMPARE(image.pixelColor(50, 200), painter.palette().color(QPalette::Window));
+}
+
+void tst_Painter::paintsCumulativeChart()
+{
+    Painter painter;
+    painter.setData(1, fiveClasses, exampleValues, fiveClasses, {0, 0, 0.5, 1, 1}, 95,
+                    PainterMode::Cumulative, 0, 1);
+    const QImage image = grabbed(painter);
+    QCOMPARE(image.size(), QSize(600, 400));
+    QCOMPARE(image.pixelColor(400, 200), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(50, 190), QColor(Qt::black));    // y axis
+    QCOMPARE(image.pixelColor(320, 300), QColor(Qt::black));   // x axis
+    QCOMPARE(image.pixelColor(320, 150), QColor(Qt::gray));    // grid line
+    QCOMPARE(image.pixelColor(110, 120), QColor(Qt::gray));    // smallest-class mark
+    QCOMPARE(image.pixelColor(170, 120), QColor(Qt::magenta)); // percentile line over its mark
+    QVERIFY(hasColourNear(image, {62, 290}, Qt::blue));        // first series, first segment
+    QVERIFY(hasColourNear(image, {140, 237}, Qt::red));        // second series, second segment
+    QCOMPARE(image.pixelColor(260, 15), QColor(Qt::blue));     // legend lines
+    QCOMPARE(image.pixelColor(260, 35), QColor(Qt::red));
+}
+
+void tst_Painter::paintsHistogram()
+{
+    Painter painter;
+    painter.setData(1, {0, 1, 2, 3}, {2, 5, 3}, {}, {}, 95, PainterMode::Histogram, 5, 1);
+    const QImage image = grabbed(painter);
+    QCOMPARE(image.pixelColor(200, 200), QColor(Qt::blue)); // tallest bar
+    QCOMPARE(image.pixelColor(200, 51), QColor(Qt::blue));
+    QCOMPARE(image.pixelColor(100, 170), QColor(Qt::white)); // above the first bar
+    QCOMPARE(image.pixelColor(100, 150), QColor(Qt::gray));  // count line of 3
+    QCOMPARE(image.pixelColor(50, 120), QColor(Qt::black));  // y axis
+}
+
+QTEST_MAIN(tst_Painter)
+#include "tst_painter.moc"

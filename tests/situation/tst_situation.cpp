@@ -1,0 +1,303 @@
+#include "app/korvane.h"
+#include "charts/painter2.h"
+#include "situation/situationtally.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+struct Situation
+{
+    QString landingPart;
+    QString precedingAction;
+    QString cause;
+};
+
+// Landing parts 頭部 3, 顔 2, 後頭部 1 (顔 appears first); preceding actions all twice;
+// causes つまずき 4, 滑り 2.
+const QList<Situation> fixtureRows = {
+    {"顔", "歩行", "滑り"},         {"頭部", "立位", "つまずき"}, {"頭部", "歩行", "つまずき"},
+    {"後頭部", "座位", "つまずき"}, {"頭部", "立位", "滑り"},     {"顔", "座位", "つまずき"},
+};
+
+QString writeFixture(const QString &path)
+{
+    const QString connection = QStringLiteral("situation-fixture");
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (!db.open())
+            return db.lastError().text();
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral(
+                "CREATE TABLE Korvane (fall_id INTEGER, subject_id INTEGER, 着地部位 TEXT, "
+                "直前行動 TEXT, 転倒原因 TEXT, vertical_velocity REAL, resultant_velocity REAL, "
+                "vertical_acceleration REAL, resultant_acceleration REAL, body_axis_angle REAL, "
+                "head_angle REAL, 月齢 REAL, 性別 TEXT, 身長 REAL, 体重 REAL, 利き手 TEXT, "
+                "利き足 TEXT, fall_number INTEGER)")))
+            error = query.lastError().text();
+        int fall = 0;
+        for (const Situation &row : fixtureRows) {
+            if (!error.isEmpty())
+                break;
+            ++fall;
+            query.prepare(QStringLiteral("INSERT INTO Korvane VALUES "
+                                         "(?, 1, ?, ?, ?, 1.5, 2.5, 10, 20, 30, 40, 14, "
+                                         "'m', 80, 10, 'r', 'r', ?)"));
+            for (const QVariant &value :
+                 {QVariant(fall), QVariant(row.landingPart), QVariant(row.precedingAction),
+                  QVariant(row.cause), QVariant(fall)})
+                query.addBindValue(value);
+            if (!query.exec())
+                error = query.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return error;
+}
+
+QList<QScrollArea *> situationWindows()
+{
+    QList<QScrollArea *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *area = qobject_cast<QScrollArea *>(widget))
+            windows.append(area);
+    }
+    return windows;
+}
+
+} // namespace
+
+class tst_SituationWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void tally_data();
+    void tally();
+    void calculateFillsMembers();
+    void windowLayout();
+    void windowsStayIndependent();
+    void closingReleasesWindow();
+    void emptyTableOpensNoWindow();
+
+private:
+    QTemporaryDir folder;
+    std::unique_ptr<Korvane> korvane;
+};
+
+void tst_SituationWindow::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    const QString error = writeFixture(folder.filePath(QStringLiteral("Korvane.db")));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(QDir::setCurrent(folder.path()));
+}
+
+void tst_SituationWindow::init()
+{
+    korvane = std::make_unique<Korvane>();
+    QVERIFY(korvane->isDatabaseOpen());
+    QCOMPARE(korvane->rowCount, fixtureRows.size());
+}
+
+void tst_SituationWindow::cleanup()
+{
+    for (QScrollArea *window : situationWindows())
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    korvane.reset();
+}
+
+void tst_SituationWindow::tally_data()
+{
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<int>("largest");
+
+    QTest::newRow("3 5 3 1") << QStringList{"A", "B", "B", "C", "A", "B",
+                                            "D", "C", "B", "A", "C", "B"}
+                             << QStringList{"B", "A", "C", "D"} << QList<int>{5, 3, 3, 1} << 5;
+    QTest::newRow("equal counts keep first appearance")
+        << QStringList{"Y", "X", "X", "Z", "Y", "Z"} << QStringList{"Y", "X", "Z"}
+        << QList<int>{2, 2, 2} << 2;
+    QTest::newRow("trailing space") << QStringList{"頭部", "頭部 ", "頭部"}
+                                    << QStringList{"頭部", "頭部 "} << QList<int>{2, 1} << 2;
+    QTest::newRow("case and width") << QStringList{"a", "A", "Ａ", "A"}
+                                    << QStringList{"A", "a", "Ａ"} << QList<int>{2, 1, 1} << 2;
+    QTest::newRow("all the same") << QStringList(4, "腰") << QStringList{"腰"} << QList<int>{4}
+                                  << 4;
+    QTest::newRow("empty text") << QStringList{"", "x", ""} << QStringList{"", "x"}
+                                << QList<int>{2, 1} << 2;
+    QTest::newRow("none") << QStringList{} << QStringList{} << QList<int>{} << 0;
+}
+
+void tst_SituationWindow::tally()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, counts);
+    QFETCH(int, largest);
+
+    const SituationTally tally = tallySituations(cells);
+    QCOMPARE(tally.names, names);
+    QCOMPARE(tally.counts, counts);
+    QCOMPARE(tally.largest, largest);
+}
+
+void tst_SituationWindow::calculateFillsMembers()
+{
+    korvane->calculateSitu();
+    QCOMPARE(korvane->landingPartNames, (QStringList{"頭部", "顔", "後頭部"}));
+    QCOMPARE(korvane->landingPartCounts, (QList<int>{3, 2, 1}));
+    QCOMPARE(korvane->landingPartMax, 3);
+    QCOMPARE(korvane->precedingActionNames, (QStringList{"歩行", "立位", "座位"}));
+    QCOMPARE(korvane->precedingActionCounts, (QList<int>{2, 2, 2}));
+    QCOMPARE(korvane->precedingActionMax, 2);
+    QCOMPARE(korvane->causeNames, (QStringList{"つまずき", "滑り"}));
+    QCOMPARE(korvane->causeCounts, (QList<int>{4, 2}));
+    QCOMPARE(korvane->causeMax, 4);
+    QVERIFY(korvane->tallyNames.isEmpty());
+    QVERIFY(korvane->tallyCounts.isEmpty());
+}
+
+void tst_SituationWindow::windowLayout()
+{
+    korvane->outputSitu();
+
+    QScrollArea *window = korvane->situationWindow;
+    QVERIFY(window);
+    QVERIFY(window->isWindow());
+    QVERIFY(!window->parentWidget());
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("転倒状況確率分布"));
+    QCOMPARE(window->size(), QSize(520, 900));
+    QVERIFY(!window->widgetResizable());
+    QCOMPARE(window->widget(), korvane->situationContent.data());
+    QCOMPARE(korvane->situationContent->layout(), korvane->situationLayout.data());
+
+    QSplitter *splitter = korvane->situationSplitter;
+    QVERIFY(splitter);
+    QCOMPARE(splitter->orientation(), Qt::Vertical);
+    QCOMPARE(splitter->minimumWidth(), 400);
+    QCOMPARE(splitter->count(), 3);
+    QCOMPARE(korvane->situationLayout->indexOf(splitter), 0);
+
+    const QList<Painter2 *> charts{korvane->landingPartChart, korvane->precedingActionChart,
+                                   korvane->causeChart};
+    const QStringList titles{"着地部位の確率分布", "直前行動の確率分布", "転倒原因の確率分布"};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(splitter->widget(i), charts[i]);
+        QCOMPARE(charts[i]->minimumSize(), QSize(480, 370));
+        QCOMPARE(charts[i]->title, titles[i]);
+    }
+    QCOMPARE(korvane->landingPartChart->categoryNames, korvane->landingPartNames);
+    QCOMPARE(korvane->causeChart->bars.size(), 2);
+    QCOMPARE(korvane->causeChart->bars[1].width(), 200); // 2 of 4
+    QCOMPARE(korvane->causeChart->tickLabels, (QStringList{"0", "1", "2", "3", "4"}));
+
+    // Three charts of at least 370 pixels do not fit 900: the window scrolls.
+    QVERIFY(korvane->situationContent->height() >= 3 * 370);
+    QVERIFY(window->verticalScrollBar()->maximum() > 0);
+}
+
+void tst_SituationWindow::windowsStayIndependent()
+{
+    korvane->outputSitu();
+    const QPointer<QScrollArea> first = korvane->situationWindow;
+    const QPointer<Painter2> firstChart = korvane->precedingActionChart;
+    korvane->outputSitu();
+    const QPointer<QScrollArea> second = korvane->situationWindow;
+    const QPointer<Painter2> secondChart = korvane->precedingActionChart;
+    QVERIFY(first && second && first != second);
+    QVERIFY(firstChart != secondChart);
+
+    QComboBox *combo = korvane->landingPartCombo;
+    combo->setCurrentIndex(combo->findText(QStringLiteral("頭部")));
+    korvane->setSELECT();
+    QCOMPARE(korvane->rowCount, 3);
+    korvane->outputSitu();
+    QVERIFY(korvane->situationWindow != first && korvane->situationWindow != second);
+    QCOMPARE(situationWindows().size(), 3);
+
+    QCOMPARE(korvane->precedingActionChart->categoryNames, (QStringList{"立位", "歩行"}));
+    QCOMPARE(korvane->landingPartChart->categoryNames, (QStringList{"頭部"}));
+    QCOMPARE(korvane->landingPartChart->bars.first().width(), 400);
+    for (const QPointer<Painter2> &old : {firstChart, secondChart}) {
+        QVERIFY(old);
+        QCOMPARE(old->categoryNames, (QStringList{"歩行", "立位", "座位"}));
+        QCOMPARE(old->tickLabels.size(), 3);
+    }
+    QVERIFY(first->isVisible() && second->isVisible());
+}
+
+void tst_SituationWindow::closingReleasesWindow()
+{
+    korvane->outputSitu();
+    const QPointer<QScrollArea> older = korvane->situationWindow;
+    korvane->outputSitu();
+    const QPointer<QScrollArea> newest = korvane->situationWindow;
+    QVERIFY(older && newest && older != newest);
+    QVERIFY(newest->testAttribute(Qt::WA_DeleteOnClose));
+
+    QVERIFY(newest->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(newest.isNull());
+    QVERIFY(korvane->situationWindow.isNull());
+    QVERIFY(korvane->situationContent.isNull());
+    QVERIFY(korvane->situationSplitter.isNull());
+    QVERIFY(korvane->situationLayout.isNull());
+    QVERIFY(korvane->landingPartChart.isNull());
+    QVERIFY(korvane->precedingActionChart.isNull());
+    QVERIFY(korvane->causeChart.isNull());
+    QVERIFY(older && older->isVisible());
+}
+
+void tst_SituationWindow::emptyTableOpensNoWindow()
+{
+    korvane->ageMinEdit->setText(QStringLiteral("9999"));
+    korvane->setSELECT();
+    QCOMPARE(korvane->rowCount, 0);
+
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            text = box->text();
+            icon = box->icon();
+            box->accept();
+        }
+    });
+    answer.start(10);
+    korvane->outputSitu();
+    answer.stop();
+
+    QCOMPARE(text, QStringLiteral("検索結果のレコードがありません。"));
+    QCOMPARE(icon, QMessageBox::Information);
+    QVERIFY(korvane->situationWindow.isNull());
+    QVERIFY(situationWindows().isEmpty());
+}
+
+QTEST_MAIN(tst_SituationWindow)
+#include "tst_situation.moc"

@@ -1,7 +1,60 @@
 // The main window's result table menu and video playback.
 #include "app/korvane.h"
+#include "records/recordcolumns.h"
+#include "video/fallvideopath.h"
+#include "video/videoplayer.h"
 
-void Korvane::contextMenuEvent1(const QPoint &) {}
-void Korvane::setVideoRowColumn() {}
-void Korvane::displayVideo(int, int) {}
-void Korvane::loop(int) {}
+#include <QMenu>
+#include <QTableWidget>
+
+namespace {
+
+// A cell's text as a decimal integer; 0 when it holds none.
+int cellInteger(const QTableWidget &table, int row, int column)
+{
+    const QTableWidgetItem *item = table.item(row, column);
+    return item ? item->text().toInt() : 0;
+}
+
+} // namespace
+
+void Korvane::contextMenuEvent1(const QPoint &pos)
+{
+    QMenu menu(this);
+    QAction *videoAction = menu.addAction(QStringLiteral("動画再生"));
+    videoAction->setEnabled(false);
+    connect(videoAction, &QAction::triggered, this, &Korvane::setVideoRowColumn);
+    connect(menu.addAction(QStringLiteral("転倒状況の確率分布出力")), &QAction::triggered, this,
+            &Korvane::outputSitu);
+    menu.addSeparator();
+    connect(menu.addAction(QStringLiteral("時間変化データ出力")), &QAction::triggered, this,
+            &Korvane::outputDatas);
+    connect(menu.addAction(QStringLiteral("テーブルデータ出力")), &QAction::triggered, this,
+            &Korvane::outputTable);
+    // Mapped through the table itself, not its viewport.
+    menu.exec(tableWidget->mapToGlobal(pos));
+}
+
+void Korvane::setVideoRowColumn()
+{
+    if (!tableWidget)
+        return;
+    displayVideo(tableWidget->currentRow(), tableWidget->currentColumn());
+}
+
+void Korvane::displayVideo(int row, int)
+{
+    if (!tableWidget || row < 0 || row >= tableWidget->rowCount())
+        return;
+    const int fallNumber = cellInteger(*tableWidget, row, RecordColumn::FallNumber);
+    const int subjectId = cellInteger(*tableWidget, row, RecordColumn::SubjectId);
+
+    videoPlayer = std::make_unique<VideoPlayer>();
+    videoPlayer->play(fallVideoPath(subjectId, fallNumber));
+    if (QObject *settings = videoPlayer->axWidget->querySubObject("settings"))
+        settings->setProperty("playCount", 100000);
+}
+
+void Korvane::loop(int)
+{
+}

@@ -1,6 +1,17 @@
 #pragma once
 
+#include "video/mediacontrol.h"
+
+#include <QPointer>
+#include <QString>
+
 // Plays a fall's skeleton video in a window of its own.
 class VideoPlayer
 {
+public:
+    // Opens a new player window for the video file; returns at once.
+    void play(const QString &path);
+
+    // The window of the latest play(); null once that window is gone.
+    QPointer<MediaControl> axWidget;
 };

@@ -1,0 +1,241 @@
+#include "app/korvane.h"
+#include "fixturedatabase.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString videoEntry = QStringLiteral("動画再生");
+
+struct Entry
+{
+    QString text;
+    bool separator;
+    bool enabled;
+    bool visible;
+    bool hasShortcut;
+};
+
+// Right-clicks the table at pos (viewport coordinates), hands the open menu to act, then closes it
+// if it is still open.
+void runTableMenu(Korvane &window, QTableWidget &table, const QPoint &pos,
+                  const std::function<void(QMenu &)> &act)
+{
+    QTimer::singleShot(0, &window, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            menu = window.findChild<QMenu *>();
+        if (!menu)
+            return;
+        act(*menu);
+        if (menu->isVisible())
+            menu->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, pos, table.viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(table.viewport(), &click);
+}
+
+QAction *actionNamed(const QMenu &menu, const QString &text)
+{
+    for (QAction *action : menu.actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// Cancels the first modal dialog that opens and remembers its title.
+class DialogCanceller : public QObject
+{
+public:
+    DialogCanceller()
+    {
+        connect(&poll, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            poll.stop();
+            fileDialog = qobject_cast<QFileDialog *>(modal) != nullptr;
+            title = modal->windowTitle();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        poll.start(20);
+    }
+
+    bool fileDialog = false;
+    QString title;
+
+private:
+    QTimer poll;
+};
+
+} // namespace
+
+class tst_TableMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void entries();
+    void opensAtTablePosition();
+    void videoEntryCannotBeChosen();
+    void situationEntryOpensSituationWindow();
+    void exportEntriesAskForTheirTarget_data();
+    void exportEntriesAskForTheirTarget();
+
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<Korvane> window;
+};
+
+void tst_TableMenu::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    FallRecord second;
+    second.fallId = 2;
+    second.subjectId = 4;
+    second.fallNumber = 2;
+    QVERIFY(writeFallDatabase(dir.filePath(QStringLiteral("Korvane.db")), {FallRecord{}, second}));
+    QVERIFY(QDir::setCurrent(dir.path()));
+    window = std::make_unique<Korvane>();
+    QVERIFY(window->isDatabaseOpen());
+    window->resize(1200, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->tableWidget->setCurrentCell(0, 0);
+}
+
+void tst_TableMenu::cleanup()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget != window.get() && widget->isVisible())
+            widget->close();
+}
+
+void tst_TableMenu::entries()
+{
+    QList<Entry> seen;
+    QPointer<QMenu> shown;
+    QWidget *parent = nullptr;
+    runTableMenu(*window, *window->tableWidget, QPoint(20, 30), [&](QMenu &menu) {
+        shown = &menu;
+        parent = menu.parentWidget();
+        for (const QAction *action : menu.actions())
+            seen.append({action->text(), action->isSeparator(), action->isEnabled(),
+                         action->isVisible(), !action->shortcut().isEmpty()});
+    });
+
+    QVERIFY2(!seen.isEmpty(), "no menu opened");
+    QCOMPARE(parent, window.get());
+    QVERIFY2(shown.isNull(), "the menu outlives its call");
+
+    const QList<Entry> expected{
+        {videoEntry, false, false, true, false},
+        {QStringLiteral("転倒状況の確率分布出力"), false, true, true, false},
+        {QString(), true, true, true, false},
+        {QStringLiteral("時間変化データ出力"), false, true, true, false},
+        {QStringLiteral("テーブルデータ出力"), false, true, true, false},
+    };
+    QCOMPARE(seen.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(seen[i].text, expected[i].text);
+        QCOMPARE(seen[i].separator, expected[i].separator);
+        if (!expected[i].separator)
+            QCOMPARE(seen[i].enabled, expected[i].enabled);
+        QCOMPARE(seen[i].visible, expected[i].visible);
+        QCOMPARE(seen[i].hasShortcut, false);
+    }
+}
+
+void tst_TableMenu::opensAtTablePosition()
+{
+    QTableWidget &table = *window->tableWidget;
+    const QPoint pos(40, 50);
+    const QPoint throughTable = table.mapToGlobal(pos);
+    const QPoint throughViewport = table.viewport()->mapToGlobal(pos);
+    QVERIFY(throughTable.x() < throughViewport.x() && throughTable.y() < throughViewport.y());
+
+    QPoint opened;
+    runTableMenu(*window, table, pos, [&](QMenu &menu) { opened = menu.pos(); });
+    QCOMPARE(opened, throughTable);
+}
+
+void tst_TableMenu::videoEntryCannotBeChosen()
+{
+    const int windowsBefore = QApplication::topLevelWidgets().size();
+    bool stillOpen = false;
+    int triggered = -1;
+    runTableMenu(*window, *window->tableWidget, QPoint(20, 30), [&](QMenu &menu) {
+        QAction *video = actionNamed(menu, videoEntry);
+        if (!video)
+            return;
+        QSignalSpy spy(video, &QAction::triggered);
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(video).center());
+        QTest::keyClick(&menu, Qt::Key_Return);
+        triggered = spy.count();
+        stillOpen = menu.isVisible();
+    });
+    QCOMPARE(triggered, 0);
+    QVERIFY(stillOpen);
+    QVERIFY(!window->videoPlayer);
+    QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+}
+
+void tst_TableMenu::situationEntryOpensSituationWindow()
+{
+    runTableMenu(*window, *window->tableWidget, QPoint(20, 30), [&](QMenu &menu) {
+        QAction *entry = actionNamed(menu, QStringLiteral("転倒状況の確率分布出力"));
+        if (!entry)
+            return;
+        menu.setActiveAction(entry);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    });
+    QVERIFY(window->situationWindow);
+    QVERIFY(window->situationWindow->isVisible());
+}
+
+void tst_TableMenu::exportEntriesAskForTheirTarget_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("time series") << QStringLiteral("時間変化データ出力")
+                                 << QStringLiteral("Choose a folder to save under");
+    QTest::newRow("table") << QStringLiteral("テーブルデータ出力")
+                           << QStringLiteral("Choose a filename to save under");
+}
+
+void tst_TableMenu::exportEntriesAskForTheirTarget()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, caption);
+
+    DialogCanceller canceller;
+    runTableMenu(*window, *window->tableWidget, QPoint(20, 30), [&](QMenu &menu) {
+        QAction *action = actionNamed(menu, entry);
+        if (!action)
+            return;
+        menu.setActiveAction(action);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    });
+    QVERIFY(canceller.fileDialog);
+    QCOMPARE(canceller.title, caption);
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files) == QStringList{QStringLiteral("Korvane.db")});
+}
+
+QTEST_MAIN(tst_TableMenu)
+#include "tst_tablemenu.moc"

@@ -1,5 +1,117 @@
 // The main window's distribution computation.
 #include "app/korvane.h"
+#include "app/messages.h"
+#include "distributions/distribution.h"
+#include "records/recordcolumns.h"
 
-bool Korvane::calculateCumulative(int, int) { return false; }
-bool Korvane::calculateHistogram(int, int) { return false; }
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <algorithm>
+
+namespace {
+
+// The values of rows 0 to rows - 1 of a column; a cell that is not a number counts as 0.
+std::vector<double> columnValues(const QTableWidget &table, int rows, int column)
+{
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(std::max(rows, 0)));
+    for (int row = 0; row < rows; ++row) {
+        const QTableWidgetItem *item = table.item(row, column);
+        values.push_back(item ? item->text().toDouble() : 0.0);
+    }
+    return values;
+}
+
+QList<double> toList(const std::vector<double> &values)
+{
+    return QList<double>(values.begin(), values.end());
+}
+
+// The name of the quantity whose pair starts at the column, as the warnings call it.
+QString quantityName(int firstColumn)
+{
+    switch (firstColumn) {
+    case RecordColumn::VerticalVelocity:
+        return QStringLiteral("速度");
+    case RecordColumn::VerticalAcceleration:
+        return QStringLiteral("加速度");
+    default:
+        return QStringLiteral("角度");
+    }
+}
+
+// The bin width edit of the pair that starts at the column.
+float binWidth(const QLineEdit &velocity, const QLineEdit &acceleration, const QLineEdit &angle,
+               int firstColumn)
+{
+    switch (firstColumn) {
+    case RecordColumn::VerticalVelocity:
+        return velocity.text().toFloat();
+    case RecordColumn::VerticalAcceleration:
+        return acceleration.text().toFloat();
+    default:
+        return angle.text().toFloat();
+    }
+}
+
+} // namespace
+
+bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
+{
+    firstClasses.clear();
+    firstValues.clear();
+    secondClasses.clear();
+    secondValues.clear();
+    if (rowCount <= 0)
+        return false;
+
+    const float width =
+        binWidth(*velocityStepEdit, *accelerationStepEdit, *angleStepEdit, firstColumn);
+    const std::optional<CumulativeSeries> series =
+        cumulativeDistribution(columnValues(*tableWidget, rowCount, firstColumn),
+                               columnValues(*tableWidget, rowCount, secondColumn), width);
+    if (!series) {
+        warnUnusableBinWidth(this, quantityName(firstColumn));
+        return false;
+    }
+    firstClasses = toList(series->firstClasses);
+    firstValues = toList(series->firstValues);
+    secondClasses = toList(series->secondClasses);
+    secondValues = toList(series->secondValues);
+    rangeLower = series->bounds.lower;
+    rangeUpper = series->bounds.upper;
+    return true;
+}
+
+bool Korvane::calculateHistogram(int firstColumn, int secondColumn)
+{
+    firstClasses.clear();
+    firstValues.clear();
+    secondClasses.clear();
+    secondValues.clear();
+    if (rowCount <= 0)
+        return false;
+
+    // The second column unless only the vertical or body-axis box is checked.
+    int column = secondColumn;
+    if (verticalOrBodyAxisCheck->isChecked())
+        column = firstColumn;
+    if (resultantOrHeadCheck->isChecked())
+        column = secondColumn;
+
+    const float width =
+        binWidth(*velocityStepEdit, *accelerationStepEdit, *angleStepEdit, firstColumn);
+    const std::optional<Histogram> histogram =
+        histogramDistribution(columnValues(*tableWidget, rowCount, column), width);
+    if (!histogram) {
+        warnUnusableBinWidth(this, quantityName(firstColumn));
+        return false;
+    }
+    firstClasses = toList(histogram->edges);
+    firstValues = toList(histogram->frequencies);
+    rangeLower = histogram->bounds.lower;
+    rangeUpper = histogram->bounds.upper;
+    histogramMaxCount = histogram->maxCount;
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+// Distributions of fall-dynamics values on classes of a chosen width. Values and bounds are
+// doubles, the width is single precision, and every value is compared with a class value or edge
+// after rounding both to single precision.
+
+// Bounds of the classes, each a single-precision value held as a double.
+struct ClassBounds
+{
+    double lower = 0.0;
+    double upper = 0.0;
+};
+
+// The cumulative relative frequency series of the two columns of a quantity pair. The second
+// series starts one width below the first; both stop at the first class value above upper + 2
+// width.
+struct CumulativeSeries
+{
+    ClassBounds bounds;
+    std::vector<double> firstClasses;
+    std::vector<double> firstValues;
+    std::vector<double> secondClasses;
+    std::vector<double> secondValues;
+};
+
+// Classes [edges[j], edges[j + 1]) of one column and the number of values in each.
+struct Histogram
+{
+    ClassBounds bounds;
+    std::vector<double> edges;
+    std::vector<double> frequencies;
+    int maxCount = 0;
+};
+
+// The classes' bounds for values from minimum to maximum: the range widened outward to whole units
+// of 10^-k (width < 1), 1 (width < 10) or 10. Meaningful for a positive finite width only.
+ClassBounds classBounds(double minimum, double maximum, float width);
+
+// True when minimum and maximum are finite and the width is a positive finite number that moves
+// every single-precision class edge around them and makes at most a million classes there.
+bool isUsableBinWidth(float width, double minimum, double maximum);
+
+// Both return nothing when there are no values or the width is not usable for their range.
+// The cumulative frequencies are fractions of all rows, the longer column's size; a shorter column
+// lacks cells at the end.
+std::optional<CumulativeSeries> cumulativeDistribution(const std::vector<double> &first,
+                                                       const std::vector<double> &second,
+                                                       float width);
+// Every value that is a number is counted in exactly one class.
+std::optional<Histogram> histogramDistribution(const std::vector<double> &values, float width);

@@ -1,0 +1,468 @@
+#include "bench/distribution_reference.h"
+#include "distributions/distribution.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <random>
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// Empty when equal as doubles, else the first difference.
+QString difference(const char *what, const std::vector<double> &actual,
+                   const std::vector<double> &expected)
+{
+    if (actual.size() != expected.size())
+        return QString::asprintf("%s: %zu entries, expected %zu", what, actual.size(),
+                                 expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        if (!(actual[i] == expected[i]))
+            return QString::asprintf("%s[%zu]: %.17g, expected %.17g", what, i, actual[i],
+                                     expected[i]);
+    }
+    return {};
+}
+
+std::vector<double> doubles(const QJsonValue &array)
+{
+    std::vector<double> values;
+    for (const QJsonValue &value : array.toArray())
+        values.push_back(value.toDouble());
+    return values;
+}
+
+std::vector<double> singles(std::initializer_list<float> values)
+{
+    return std::vector<double>(values.begin(), values.end());
+}
+
+double sum(const std::vector<double> &values)
+{
+    return std::accumulate(values.begin(), values.end(), 0.0);
+}
+
+// Values over a span of a few to a few hundred widths, often negative, some rounded to a
+// multiple of the width, some repeated.
+std::vector<double> randomValues(std::mt19937 &random, float width, int rows)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double span = width * std::uniform_int_distribution<int>(1, 300)(random);
+    const double start = (unit(random) - 0.6) * 3.0 * span;
+    std::vector<double> values;
+    for (int row = 0; row < rows; ++row) {
+        const double value = start + span * unit(random);
+        switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+        case 0:
+            values.push_back(value);
+            break;
+        case 1:
+            values.push_back(std::round(value * 1000.0) / 1000.0);
+            break;
+        case 2:
+            values.push_back(std::round(value / width) * width);
+            break;
+        default:
+            values.push_back(values.empty() ? value : values[random() % values.size()]);
+        }
+    }
+    return values;
+}
+
+// Adds some of the points to the values, those between the smallest and largest of them in single
+// precision, which leaves the range and so the classes as they were.
+void addPointsInRange(std::mt19937 &random, const std::vector<double> &points,
+                      std::vector<double> &values, float lowest, float highest)
+{
+    for (const double point : points) {
+        const float rounded = static_cast<float>(point);
+        if (rounded >= lowest && rounded <= highest && random() % 3 == 0)
+            values.push_back(point);
+    }
+}
+
+std::pair<float, float> singleRange(const std::vector<double> &values)
+{
+    float lowest = static_cast<float>(values[0]);
+    float highest = lowest;
+    for (const double value : values) {
+        lowest = std::min(lowest, static_cast<float>(value));
+        highest = std::max(highest, static_cast<float>(value));
+    }
+    return {lowest, highest};
+}
+
+QString cumulativeDifference(const CumulativeSeries &actual, const CumulativeSeries &expected)
+{
+    if (actual.bounds.lower != expected.bounds.lower ||
+        actual.bounds.upper != expected.bounds.upper)
+        return QString::asprintf("bounds %.17g %.17g, expected %.17g %.17g", actual.bounds.lower,
+                                 actual.bounds.upper, expected.bounds.lower, expected.bounds.upper);
+    QString text = difference("firstClasses", actual.firstClasses, expected.firstClasses);
+    if (text.isEmpty())
+        text = difference("firstValues", actual.firstValues, expected.firstValues);
+    if (text.isEmpty())
+        text = difference("secondClasses", actual.secondClasses, expected.secondClasses);
+    if (text.isEmpty())
+        text = difference("secondValues", actual.secondValues, expected.secondValues);
+    return text;
+}
+
+QString histogramDifference(const Histogram &actual, const Histogram &expected)
+{
+    if (actual.bounds.lower != expected.bounds.lower ||
+        actual.bounds.upper != expected.bounds.upper)
+        return QString::asprintf("bounds %.17g %.17g, expected %.17g %.17g", actual.bounds.lower,
+                                 actual.bounds.upper, expected.bounds.lower, expected.bounds.upper);
+    if (actual.maxCount != expected.maxCount)
+        return QString::asprintf("maxCount %d, expected %d", actual.maxCount, expected.maxCount);
+    QString text = difference("edges", actual.edges, expected.edges);
+    if (text.isEmpty())
+        text = difference("frequencies", actual.frequencies, expected.frequencies);
+    return text;
+}
+
+QJsonArray vectorCases(const char *key)
+{
+    QFile file(QStringLiteral(DISTRIBUTION_VECTORS));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String(key)).toArray();
+}
+
+} // namespace
+
+class tst_Distribution : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bounds_data();
+    void bounds();
+    void cumulative_data();
+    void cumulative();
+    void histogram_data();
+    void histogram();
+    void histogramCountsEveryValue_data();
+    void histogramCountsEveryValue();
+    void binWidthCheck_data();
+    void binWidthCheck();
+    void matchesReference_data();
+    void matchesReference();
+    void cumulativeVectors_data();
+    void cumulativeVectors();
+    void histogramVectors_data();
+    void histogramVectors();
+};
+
+void tst_Distribution::bounds_data()
+{
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+
+    QTest::newRow("tenths") << 0.34 << 2.05 << 0.1f << double(0.2f) << double(2.1f);
+    QTest::newRow("negative tenths") << -0.25 << 0.5 << 0.1f << double(-0.3f) << double(0.6f);
+    QTest::newRow("0.05 uses hundredths")
+        << 0.34 << 2.05 << 0.05f << double(0.33f) << double(2.05f);
+    QTest::newRow("0.25 uses tenths") << -1.55 << 4.94 << 0.25f << double(-1.6f) << double(5.0f);
+    QTest::newRow("width 1") << -3.5 << 2.05 << 1.0f << -4.0 << 3.0;
+    QTest::newRow("width 2.5 whole numbers") << 0.34 << 2.05 << 2.5f << -1.0 << 3.0;
+    QTest::newRow("width 10") << 37.0 << 140.0 << 10.0f << 20.0 << 150.0;
+    QTest::newRow("width 25 tens") << 37.0 << 140.0 << 25.0f << 20.0 << 150.0;
+    QTest::newRow("width 250 tens") << -37.0 << 140.0 << 250.0f << -40.0 << 150.0;
+    QTest::newRow("out of int range")
+        << 1e12 << 1e12 << 0.1f << double(float(-214748364.9)) << double(float(-214748364.7));
+    QTest::newRow("NaN") << notANumber << notANumber << 1.0f << double(float(-2147483649.0))
+                         << double(float(-2147483647.0));
+}
+
+void tst_Distribution::bounds()
+{
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(float, width);
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+
+    const ClassBounds bounds = classBounds(minimum, maximum, width);
+    QCOMPARE(bounds.lower, lower);
+    QCOMPARE(bounds.upper, upper);
+}
+
+void tst_Distribution::cumulative_data()
+{
+    QTest::addColumn<std::vector<double>>("first");
+    QTest::addColumn<std::vector<double>>("second");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<std::vector<double>>("firstValues");
+    QTest::addColumn<std::vector<double>>("secondValues");
+
+    QTest::newRow("one row of 1.23")
+        << std::vector<double>{1.23} << std::vector<double>{1.23} << 0.1f << double(1.1f)
+        << std::vector<double>{0, 0, 1, 1} << std::vector<double>{0, 0, 0, 1, 1};
+    QTest::newRow("value on a class value counts there")
+        << std::vector<double>{0, 1} << std::vector<double>{1, 0} << 1.0f << -1.0
+        << std::vector<double>{0, 0.5, 1, 1, 1, 1} << std::vector<double>{0, 0, 0.5, 1, 1, 1, 1};
+    QTest::newRow("smallest value in the second column")
+        << std::vector<double>{2} << std::vector<double>{-3} << 1.0f << -4.0
+        << std::vector<double>{0, 0, 0, 0, 0, 0, 1, 1, 1, 1}
+        << std::vector<double>{0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+}
+
+void tst_Distribution::cumulative()
+{
+    QFETCH(std::vector<double>, first);
+    QFETCH(std::vector<double>, second);
+    QFETCH(float, width);
+    QFETCH(double, lower);
+    QFETCH(std::vector<double>, firstValues);
+    QFETCH(std::vector<double>, secondValues);
+
+    const std::optional<CumulativeSeries> series = cumulativeDistribution(first, second, width);
+    QVERIFY(series);
+    QCOMPARE(series->bounds.lower, lower);
+    QCOMPARE(series->firstClasses.front(), lower);
+    QVERIFY2(difference("firstValues", series->firstValues, firstValues).isEmpty(),
+             qPrintable(difference("firstValues", series->firstValues, firstValues)));
+    QVERIFY2(difference("secondValues", series->secondValues, secondValues).isEmpty(),
+             qPrintable(difference("secondValues", series->secondValues, secondValues)));
+    // The second series runs one width below the first, class by class.
+    QCOMPARE(series->secondClasses.size(), series->firstClasses.size() + 1);
+    for (std::size_t i = 0; i < series->firstClasses.size(); ++i)
+        QVERIFY(qFuzzyCompare(series->secondClasses[i] + width, series->firstClasses[i]));
+}
+
+void tst_Distribution::histogram_data()
+{
+    QTest::addColumn<std::vector<double>>("values");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<std::vector<double>>("edges");
+    QTest::addColumn<std::vector<double>>("frequencies");
+    QTest::addColumn<int>("maxCount");
+
+    const std::vector<double> five{0.34, 0.9, 1.2, 1.7, 2.05};
+    QTest::newRow("1.23 by 0.1 builds the class that holds it")
+        << std::vector<double>{1.23} << 0.1f << singles({1.1f, 1.1f + 0.1f, 1.1f + 0.1f + 0.1f})
+        << std::vector<double>{0, 1} << 1;
+    QTest::newRow("1.23 by 0.5") << std::vector<double>{1.23} << 0.5f
+                                 << singles({1.1f, 1.1f + 0.5f}) << std::vector<double>{1} << 1;
+    QTest::newRow("five values by 1 keep four classes")
+        << five << 1.0f << std::vector<double>{-1, 0, 1, 2, 3} << std::vector<double>{0, 2, 2, 1}
+        << 2;
+    QTest::newRow("values on edges count in the class above")
+        << std::vector<double>{0, 1, 1, 2} << 1.0f << std::vector<double>{-1, 0, 1, 2, 3}
+        << std::vector<double>{0, 1, 2, 1} << 2;
+    QTest::newRow("negative value")
+        << std::vector<double>{-0.25} << 0.1f << singles({-0.3f, -0.3f + 0.1f, -0.3f + 0.1f + 0.1f})
+        << std::vector<double>{1, 0} << 1;
+    QTest::newRow("huge width, one class")
+        << five << 1e30f << singles({-10.0f, -10.0f + 1e30f}) << std::vector<double>{5} << 5;
+}
+
+void tst_Distribution::histogram()
+{
+    QFETCH(std::vector<double>, values);
+    QFETCH(float, width);
+    QFETCH(std::vector<double>, edges);
+    QFETCH(std::vector<double>, frequencies);
+    QFETCH(int, maxCount);
+
+    const std::optional<Histogram> histogram = histogramDistribution(values, width);
+    QVERIFY(histogram);
+    QVERIFY2(difference("edges", histogram->edges, edges).isEmpty(),
+             qPrintable(difference("edges", histogram->edges, edges)));
+    QVERIFY2(difference("frequencies", histogram->frequencies, frequencies).isEmpty(),
+             qPrintable(difference("frequencies", histogram->frequencies, frequencies)));
+    QCOMPARE(histogram->maxCount, maxCount);
+}
+
+void tst_Distribution::histogramCountsEveryValue_data()
+{
+    QTest::addColumn<float>("width");
+    QTest::addColumn<double>("lastEdge");
+
+    QTest::newRow("0.1") << 0.1f << 2.1;
+    QTest::newRow("0.05") << 0.05f << 2.08;
+    QTest::newRow("0.5") << 0.5f << 2.2;
+    QTest::newRow("2.5") << 2.5f << 4.0;
+}
+
+void tst_Distribution::histogramCountsEveryValue()
+{
+    QFETCH(float, width);
+    QFETCH(double, lastEdge);
+
+    const std::vector<double> values{0.34, 0.9, 1.2, 1.7, 2.05};
+    const std::optional<Histogram> histogram = histogramDistribution(values, width);
+    QVERIFY(histogram);
+    QCOMPARE(sum(histogram->frequencies), 5.0);
+    QVERIFY(histogram->frequencies.back() > 0.0);
+    QVERIFY(qFuzzyCompare(float(histogram->edges.back()), float(lastEdge)));
+}
+
+void tst_Distribution::binWidthCheck_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<bool>("usable");
+
+    QTest::newRow("0") << "0" << 999.5 << 1000.5 << false;
+    QTest::newRow("-1") << "-1" << 999.5 << 1000.5 << false;
+    QTest::newRow("abc") << "abc" << 999.5 << 1000.5 << false;
+    QTest::newRow("nan") << "nan" << 999.5 << 1000.5 << false;
+    QTest::newRow("inf") << "inf" << 999.5 << 1000.5 << false;
+    QTest::newRow("1e-30 around 1000") << "1e-30" << 999.5 << 1000.5 << false;
+    QTest::newRow("7 million classes") << "0.0001" << -300.0 << 400.0 << false;
+    QTest::newRow("700 thousand classes") << "0.001" << -300.0 << 400.0 << true;
+    QTest::newRow("0.01 lost around a million") << "0.01" << 999999.5 << 1000000.5 << false;
+    QTest::newRow("0.07 moves around a million") << "0.07" << 999999.5 << 1000000.5 << true;
+    QTest::newRow("values out of int range") << "0.1" << 1e12 << 1e12 << false;
+    QTest::newRow("values beyond truncation, wide classes") << "1e19" << -1e15 << 0.0 << false;
+    QTest::newRow("NaN value") << "0.1" << notANumber << 1.0 << false;
+    QTest::newRow("NaN value, wide classes") << "100" << notANumber << 1.0 << false;
+    QTest::newRow("infinite value") << "1" << 0.0 << infinity << false;
+    QTest::newRow("edges beyond single precision") << "3e38" << 0.0 << 1.0 << false;
+    QTest::newRow("1e30") << "1e30" << 0.0 << 1.0 << true;
+    QTest::newRow("velocity 0.1") << "0.1" << -4.0 << 5.0 << true;
+    QTest::newRow("angle 250") << "250" << 0.0 << 180.0 << true;
+}
+
+void tst_Distribution::binWidthCheck()
+{
+    QFETCH(QString, width);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(bool, usable);
+
+    const float binWidth = width.toFloat();
+    QCOMPARE(isUsableBinWidth(binWidth, minimum, maximum), usable);
+    const std::vector<double> values{minimum, maximum};
+    QCOMPARE(cumulativeDistribution(values, values, binWidth).has_value(), usable);
+    const std::optional<Histogram> histogram = histogramDistribution(values, binWidth);
+    QCOMPARE(histogram.has_value(), usable);
+    if (histogram)
+        QCOMPARE(sum(histogram->frequencies), 2.0);
+}
+
+void tst_Distribution::matchesReference_data()
+{
+    QTest::addColumn<float>("width");
+
+    for (const char *width : {"0.05", "0.1", "0.25", "1", "2.5", "10", "25", "250"})
+        QTest::newRow(width) << QString::fromLatin1(width).toFloat();
+}
+
+void tst_Distribution::matchesReference()
+{
+    QFETCH(float, width);
+
+    std::mt19937 random(static_cast<unsigned>(width * 1000.0f));
+    for (int table = 0; table < 50; ++table) {
+        const int rows = std::uniform_int_distribution<int>(1, 60)(random);
+        std::vector<double> first = randomValues(random, width, rows);
+        std::vector<double> second = randomValues(random, width, rows);
+        const QByteArray where = QByteArray("table ") + QByteArray::number(table);
+
+        // Values exactly on class values and edges.
+        const auto [firstLowest, firstHighest] = singleRange(first);
+        const auto [secondLowest, secondHighest] = singleRange(second);
+        const CumulativeSeries classes = reference::cumulativeDistribution(first, second, width);
+        const Histogram firstEdges = reference::histogramDistribution(first, width);
+        const float lowest = std::min(firstLowest, secondLowest);
+        const float highest = std::max(firstHighest, secondHighest);
+        addPointsInRange(random, classes.firstClasses, first, lowest, highest);
+        addPointsInRange(random, classes.secondClasses, second, lowest, highest);
+        addPointsInRange(random, firstEdges.edges, first, firstLowest, firstHighest);
+        first.resize(std::min(first.size(), second.size()));
+        second.resize(first.size());
+        QVERIFY2(isUsableBinWidth(width, lowest, highest), where.constData());
+
+        const std::optional<CumulativeSeries> series = cumulativeDistribution(first, second, width);
+        QVERIFY2(series, where.constData());
+        const QString cumulative =
+            cumulativeDifference(*series, reference::cumulativeDistribution(first, second, width));
+        QVERIFY2(cumulative.isEmpty(), qPrintable(where + ": " + cumulative.toLatin1()));
+
+        for (const std::vector<double> *column : {&first, &second}) {
+            const std::optional<Histogram> histogram = histogramDistribution(*column, width);
+            QVERIFY2(histogram, where.constData());
+            const QString text =
+                histogramDifference(*histogram, reference::histogramDistribution(*column, width));
+            QVERIFY2(text.isEmpty(), qPrintable(where + ": " + text.toLatin1()));
+            QCOMPARE(sum(histogram->frequencies), double(column->size()));
+        }
+    }
+}
+
+void tst_Distribution::cumulativeVectors_data()
+{
+    QTest::addColumn<QJsonObject>("testCase");
+
+    const QJsonArray cases = vectorCases("cumulative");
+    if (cases.isEmpty())
+        QSKIP("distribution vectors not found");
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        QTest::addRow("%lld", static_cast<long long>(i)) << cases.at(i).toObject();
+}
+
+void tst_Distribution::cumulativeVectors()
+{
+    QFETCH(QJsonObject, testCase);
+
+    const std::optional<CumulativeSeries> series =
+        cumulativeDistribution(doubles(testCase.value("first")), doubles(testCase.value("second")),
+                               testCase.value("width").toString().toFloat());
+    QVERIFY(series);
+    CumulativeSeries expected;
+    expected.bounds = {testCase.value("rangeLower").toDouble(),
+                       testCase.value("rangeUpper").toDouble()};
+    expected.firstClasses = doubles(testCase.value("firstClasses"));
+    expected.firstValues = doubles(testCase.value("firstValues"));
+    expected.secondClasses = doubles(testCase.value("secondClasses"));
+    expected.secondValues = doubles(testCase.value("secondValues"));
+    const QString text = cumulativeDifference(*series, expected);
+    QVERIFY2(text.isEmpty(), qPrintable(text));
+}
+
+void tst_Distribution::histogramVectors_data()
+{
+    QTest::addColumn<QJsonObject>("testCase");
+
+    const QJsonArray cases = vectorCases("histogram");
+    if (cases.isEmpty())
+        QSKIP("distribution vectors not found");
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        QTest::addRow("%lld", static_cast<long long>(i)) << cases.at(i).toObject();
+}
+
+void tst_Distribution::histogramVectors()
+{
+    QFETCH(QJsonObject, testCase);
+
+    const std::optional<Histogram> histogram = histogramDistribution(
+        doubles(testCase.value("values")), testCase.value("width").toString().toFloat());
+    QVERIFY(histogram);
+    Histogram expected;
+    expected.bounds = {testCase.value("rangeLower").toDouble(),
+                       testCase.value("rangeUpper").toDouble()};
+    expected.edges = doubles(testCase.value("classes"));
+    expected.frequencies = doubles(testCase.value("frequencies"));
+    expected.maxCount = testCase.value("maxCount").toInt();
+    const QString text = histogramDifference(*histogram, expected);
+    QVERIFY2(text.isEmpty(), qPrintable(text));
+}
+
+QTEST_GUILESS_MAIN(tst_Distribution)
+#include "tst_distribution.moc"

@@ -71,7 +71,8 @@ int main()
                                    {"acceleration", -300.0, 0.0, 0.0, 400.0},
                                    {"angle", 0.0, 180.0, 0.0, 180.0}};
     std::mt19937 random(20240601);
-    std::printf("%d rows; fast: sorted sweep, per-class: a full pass over the rows per class\n",
+    std::printf("%d rows; fast: one class lookup per value, per-class: a full pass over the rows "
+                "per class\n",
                 rows);
     for (const Quantity &quantity : quantities) {
         const std::vector<double> first =

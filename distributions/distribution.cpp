@@ -43,19 +43,82 @@ void widen(Extremes &extremes, const std::vector<double> &values, std::size_t fi
     }
 }
 
-// The values in single precision, ascending; NaN, which no class holds, is left out.
-std::vector<float> sortedSingles(const std::vector<double> &values)
+// Index of the first threshold (ascending) for which holds() is true, size() when none is;
+// guess is an estimate near it. Gallops out from the guess, then bisects.
+template <typename Holds>
+std::size_t firstHolding(const std::vector<float> &thresholds, std::size_t guess, Holds holds)
 {
-    std::vector<float> singles;
-    singles.reserve(values.size());
+    const std::size_t n = thresholds.size();
+    guess = std::min(guess, n - 1);
+    std::size_t low = 0;
+    std::size_t high = 0;
+    std::size_t step = 1;
+    if (holds(thresholds[guess])) {
+        high = guess;
+        while (high >= step && holds(thresholds[high - step])) {
+            high -= step;
+            step *= 2;
+        }
+        low = high >= step ? high - step + 1 : 0;
+    } else {
+        low = guess + 1;
+        while (low + step - 1 < n && !holds(thresholds[low + step - 1])) {
+            low += step;
+            step *= 2;
+        }
+        high = std::min(low + step - 1, n);
+    }
+    const auto first = thresholds.begin();
+    return std::partition_point(first + low, first + high,
+                                [&](float threshold) { return !holds(threshold); }) -
+           first;
+}
+
+// For each threshold, how many values (in single precision) it holds by holds(value, threshold),
+// which is monotone in the threshold. The thresholds ascend by about step each; NaN is counted
+// nowhere.
+template <typename Holds>
+std::vector<std::size_t> countsUpTo(const std::vector<double> &values,
+                                    const std::vector<float> &thresholds, double step, Holds holds)
+{
+    const std::size_t n = thresholds.size();
+    std::vector<std::size_t> counts(n + 1, 0);
+    const double origin = thresholds.front();
+    const double perStep = 1.0 / step;
     for (const double value : values) {
         const float rounded = single(value);
-        if (!std::isnan(rounded))
-            singles.push_back(rounded);
+        if (std::isnan(rounded))
+            continue;
+        const auto holdsValue = [=](float threshold) { return holds(rounded, threshold); };
+        // The class position, rounded up (std::ceil is a library call on plain x86-64).
+        const double position = (rounded - origin) * perStep;
+        std::size_t guess = 0;
+        if (position >= double(n))
+            guess = n - 1;
+        else if (position > 0.0) {
+            const auto whole = static_cast<std::size_t>(position);
+            guess = std::min(whole + (double(whole) < position ? 1 : 0), n - 1);
+        }
+        // The estimate is nearly always right or one short (a value on a strict edge).
+        std::size_t index = guess;
+        if (!holdsValue(thresholds[index])) {
+            if (index + 1 < n && holdsValue(thresholds[index + 1]))
+                ++index;
+            else
+                index = firstHolding(thresholds, index, holdsValue);
+        } else if (index > 0 && holdsValue(thresholds[index - 1])) {
+            index = firstHolding(thresholds, index, holdsValue);
+        }
+        ++counts[index];
     }
-    std::sort(singles.begin(), singles.end());
-    return singles;
+    for (std::size_t i = 1; i < n; ++i)
+        counts[i] += counts[i - 1];
+    counts.pop_back();
+    return counts;
 }
+
+constexpr auto atOrBelow = [](float value, float threshold) { return value <= threshold; };
+constexpr auto below = [](float value, float threshold) { return value < threshold; };
 
 // Appends class values from start on, each with the fraction of all rows whose value lies at or
 // below it, while the class value in single precision stays at or below limit.
@@ -63,18 +126,17 @@ void appendCumulativeSeries(const std::vector<double> &values, std::size_t rows,
                             float width, double limit, std::vector<double> &classes,
                             std::vector<double> &fractions)
 {
-    const std::vector<float> sorted = sortedSingles(values);
-    const double total = static_cast<double>(rows);
-    std::size_t counted = 0;
+    std::vector<float> thresholds;
     double classValue = start;
     do {
         classes.push_back(classValue);
-        const float edge = single(classValue);
-        while (counted < sorted.size() && sorted[counted] <= edge)
-            ++counted;
-        fractions.push_back(static_cast<double>(counted) / total);
+        thresholds.push_back(single(classValue));
         classValue += width;
     } while (single(classValue) <= limit);
+
+    const double total = static_cast<double>(rows);
+    for (const std::size_t count : countsUpTo(values, thresholds, width, atOrBelow))
+        fractions.push_back(static_cast<double>(count) / total);
 }
 
 } // namespace
@@ -160,28 +222,28 @@ std::optional<Histogram> histogramDistribution(const std::vector<double> &values
 
     Histogram histogram;
     histogram.bounds = classBounds(extremes.minimum, extremes.maximum, width);
-    const std::vector<float> sorted = sortedSingles(values);
     const float upper = single(histogram.bounds.upper);
     const float largest = single(extremes.maximum);
-    // The two edges advance separately; belowLower and belowUpper count the values under each.
-    float lower = single(histogram.bounds.lower);
-    float upperEdge = lower + width;
-    std::size_t belowLower = 0;
-    std::size_t belowUpper = 0;
-    histogram.edges.push_back(lower);
+    // The two edges of a class advance separately, so each has a sequence of its own.
+    std::vector<float> lowerEdges{single(histogram.bounds.lower)};
+    std::vector<float> upperEdges{lowerEdges.back() + width};
+    histogram.edges.push_back(lowerEdges.back());
     for (;;) {
-        histogram.edges.push_back(upperEdge);
-        while (belowLower < sorted.size() && sorted[belowLower] < lower)
-            ++belowLower;
-        while (belowUpper < sorted.size() && sorted[belowUpper] < upperEdge)
-            ++belowUpper;
-        const std::size_t count = belowUpper > belowLower ? belowUpper - belowLower : 0;
-        histogram.frequencies.push_back(static_cast<double>(count));
-        histogram.maxCount = std::max(histogram.maxCount, static_cast<int>(count));
-        lower += width;
-        upperEdge += width;
+        histogram.edges.push_back(upperEdges.back());
+        const float lower = lowerEdges.back() + width;
+        const float upperEdge = upperEdges.back() + width;
         if (upper < upperEdge && lower > largest)
             break;
+        lowerEdges.push_back(lower);
+        upperEdges.push_back(upperEdge);
+    }
+
+    const std::vector<std::size_t> belowLower = countsUpTo(values, lowerEdges, width, below);
+    const std::vector<std::size_t> belowUpper = countsUpTo(values, upperEdges, width, below);
+    for (std::size_t j = 0; j < lowerEdges.size(); ++j) {
+        const std::size_t count = belowUpper[j] > belowLower[j] ? belowUpper[j] - belowLower[j] : 0;
+        histogram.frequencies.push_back(static_cast<double>(count));
+        histogram.maxCount = std::max(histogram.maxCount, static_cast<int>(count));
     }
     return histogram;
 }

@@ -2,6 +2,7 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "distributions/distribution.h"
+#include "records/cellnumber.h"
 #include "records/recordcolumns.h"
 
 #include <QCheckBox>
@@ -18,7 +19,7 @@ std::vector<double> columnValues(const QTableWidget &table, int rows, int column
     values.reserve(static_cast<std::size_t>(std::max(rows, 0)));
     for (int row = 0; row < rows; ++row) {
         const QTableWidgetItem *item = table.item(row, column);
-        values.push_back(item ? item->text().toDouble() : 0.0);
+        values.push_back(item ? cellNumber(item->text()) : 0.0);
     }
     return values;
 }

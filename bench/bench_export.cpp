@@ -1,0 +1,147 @@
+// The table and time-series exports on a large database, against the sqlite3 shell writing the
+// same tables as CSV in the same run.
+// Usage: bench_export [rows] [samples]   (defaults 100000 and 100000)
+#include "export/tablecsv.h"
+#include "export/textfilesaver.h"
+#include "export/timeseriescsv.h"
+#include "records/resulttable.h"
+#include "tools/demodatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int repetitions = 5;
+
+// The best of some runs, in seconds.
+double bestSeconds(const std::function<void()> &run)
+{
+    double best = 1e300;
+    for (int i = 0; i < repetitions; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+// Runs the sqlite3 shell with -csv on the database and the given commands.
+void runShell(const QString &database, const QStringList &commands)
+{
+    QProcess shell;
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    shell.start(QStringLiteral("sqlite3"), QStringList{"-csv", database} + commands);
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
+        std::printf("sqlite3 failed: %s\n", qPrintable(shell.errorString()));
+}
+
+qint64 size(const QString &path)
+{
+    return QFileInfo(path).size();
+}
+
+void report(const char *what, double seconds, double baseline)
+{
+    std::printf("%-34s %8.1f ms   %5.2f x sqlite3\n", what, seconds * 1e3, seconds / baseline);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
+    const int samples = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 100000;
+
+    QTemporaryDir folder;
+    DemoDatabaseOptions options;
+    options.records = rows;
+    options.samples = samples;
+    options.seriesFalls = 1;
+    options.path = folder.filePath(QStringLiteral("Korvane.db"));
+    const QString error = writeDemoDatabase(options);
+    if (!error.isEmpty()) {
+        std::printf("database: %s\n", qPrintable(error));
+        return 1;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    db.setDatabaseName(options.path);
+    db.open();
+
+    QTableWidget table(0, 18);
+    {
+        QSqlQuery query;
+        query.setForwardOnly(true);
+        query.exec(QStringLiteral("SELECT * FROM Korvane"));
+        fillResultTable(table, query);
+    }
+    const int subjectId = table.item(0, 1)->text().toInt();
+    const int fallNumber = table.item(0, 17)->text().toInt();
+    std::printf("%d rows, %d samples per time-series table (fall %d_%d)\n\n", table.rowCount(),
+                samples, subjectId, fallNumber);
+
+    const QString tablePath = folder.filePath(QStringLiteral("table.csv"));
+    const double tableShell = bestSeconds([&] {
+        runShell(options.path,
+                 {".once " + folder.filePath("shell_table.csv"), "SELECT * FROM Korvane"});
+    });
+    const double tableExport = bestSeconds(
+        [&] { saveTextFile(tablePath, [&](LineWriter &out) { writeTableCsv(out, table, {}); }); });
+    const double tableWithProgress = bestSeconds([&] {
+        QProgressDialog progress(QStringLiteral("データの書出し中"), QStringLiteral("Cancel"), 0,
+                                 table.rowCount());
+        saveTextFile(tablePath, [&](LineWriter &out) {
+            writeTableCsv(out, table, [&](int written) { progress.setValue(written); });
+        });
+    });
+
+    QStringList shellCommands;
+    for (const TimeSeriesFile &file : timeSeriesFiles())
+        shellCommands << ".once " + folder.filePath("shell_" + file.fileName)
+                      << "SELECT * FROM " +
+                             timeSeriesTableName(file.tablePattern, subjectId, fallNumber);
+    const double seriesShell = bestSeconds([&] { runShell(options.path, shellCommands); });
+    const double seriesExport = bestSeconds([&] {
+        for (const TimeSeriesFile &file : timeSeriesFiles()) {
+            QSqlQuery query;
+            query.setForwardOnly(true);
+            query.exec(QStringLiteral("SELECT * FROM ") +
+                       timeSeriesTableName(file.tablePattern, subjectId, fallNumber));
+            saveTextFile(folder.filePath(file.fileName),
+                         [&](LineWriter &out) { writeTimeSeriesCsv(out, query); });
+        }
+    });
+
+    std::printf("table file %lld bytes, sqlite3 %lld bytes\n", size(tablePath),
+                size(folder.filePath("shell_table.csv")));
+    qint64 seriesBytes = 0;
+    qint64 shellSeriesBytes = 0;
+    for (const TimeSeriesFile &file : timeSeriesFiles()) {
+        seriesBytes += size(folder.filePath(file.fileName));
+        shellSeriesBytes += size(folder.filePath("shell_" + file.fileName));
+    }
+    std::printf("time-series files %lld bytes, sqlite3 %lld bytes\n\n", seriesBytes,
+                shellSeriesBytes);
+    std::printf("best of %d runs\n", repetitions);
+    report("sqlite3 -csv, main table", tableShell, tableShell);
+    report("table export", tableExport, tableShell);
+    report("table export with progress dialog", tableWithProgress, tableShell);
+    report("sqlite3 -csv, seven tables", seriesShell, seriesShell);
+    report("time-series export", seriesExport, seriesShell);
+    return 0;
+}

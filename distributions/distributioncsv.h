@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Lines of the two distribution file layouts. Numbers are written as "%lf".
+
+// The series labels and unit of a quantity (1 velocity, 2 acceleration, 3 angle).
+struct QuantityTexts
+{
+    QString firstLabel;
+    QString secondLabel;
+    QString unit;
+};
+QuantityTexts quantityTexts(int kind);
+
+// The three header lines of a cumulative file.
+QStringList cumulativeCsvHeader(int kind);
+// A class value with both cumulative relative frequencies (fractions), written in percent.
+QString cumulativeCsvLine(double classValue, double firstFraction, double secondFraction);
+
+// The three header lines of a histogram file of the first or the second series.
+QStringList histogramCsvHeader(int kind, bool firstSeries);
+// A class edge with the frequency of the class that starts there.
+QString histogramCsvLine(double edge, double frequency);
+// The upper edge of the last class.
+QString histogramCsvLastLine(double edge);
+
+// For each class value c, the fraction of all rows whose value v has float(v) <= float(c):
+// the cumulative relative frequency as the distribution computation counts it. rows counts
+// every row, also those whose value is no number.
+QList<double> cumulativeFractionsAt(const std::vector<double> &values, int rows,
+                                    const QList<double> &classValues);

@@ -1,0 +1,34 @@
+#include "export/tablecsv.h"
+
+#include "export/csvfield.h"
+#include "export/textfilesaver.h"
+
+#include <QTableWidget>
+
+QString tableCsvHeader()
+{
+    return QStringLiteral("転倒ID,個人ID,着地部位,直前行動,転倒原因,z方向速度,合成速度,"
+                          "z方向加速度,合成加速度,体軸角度,頭部角度,月齢,性別,身長,体重,"
+                          "利き手,利き足,転倒回数");
+}
+
+void writeTableCsv(LineWriter &out, const QTableWidget &table,
+                   const std::function<void(int)> &rowWritten)
+{
+    out.writeLine(tableCsvHeader());
+    const int rows = table.rowCount();
+    const int columns = table.columnCount();
+    QString line;
+    for (int row = 0; row < rows; ++row) {
+        line.clear();
+        for (int column = 0; column < columns; ++column) {
+            if (column > 0)
+                line.append(u',');
+            if (const QTableWidgetItem *item = table.item(row, column))
+                appendCsvField(line, item->text());
+        }
+        out.writeLine(line);
+        if (rowWritten)
+            rowWritten(row + 1);
+    }
+}

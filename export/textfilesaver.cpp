@@ -1,0 +1,76 @@
+#include "export/textfilesaver.h"
+
+#include <QIODevice>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace {
+
+#ifdef Q_OS_WIN
+constexpr char textLineEnd[] = "\r\n";
+#else
+constexpr char textLineEnd[] = "\n";
+#endif
+constexpr qsizetype lineEndSize = sizeof(textLineEnd) - 1;
+constexpr qsizetype blockSize = 1 << 16;
+
+} // namespace
+
+QStringEncoder systemTextEncoder()
+{
+    return QStringEncoder(QStringConverter::System);
+}
+
+QString csvNotCreatedMessage()
+{
+    return QStringLiteral("CSVファイルを作成できません");
+}
+
+LineWriter::LineWriter(QIODevice &device, QStringEncoder encoder)
+    : device(device), encoder(std::move(encoder))
+{
+    pending.reserve(2 * blockSize);
+}
+
+void LineWriter::writeLine(QStringView line)
+{
+    const qsizetype used = pending.size();
+    pending.resize(used + encoder.requiredSpace(line.size()) + lineEndSize);
+    char *end = encoder.appendToBuffer(pending.data() + used, line);
+    end = std::copy_n(textLineEnd, lineEndSize, end);
+    pending.resize(end - pending.constData());
+    if (pending.size() >= blockSize)
+        writePending();
+}
+
+bool LineWriter::flush()
+{
+    writePending();
+    return !failed;
+}
+
+void LineWriter::writePending()
+{
+    if (!failed && !pending.isEmpty())
+        failed = device.write(pending) != pending.size();
+    pending.resize(0);
+}
+
+bool saveTextFile(const QString &path, const std::function<void(LineWriter &)> &writeLines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    LineWriter writer(file, systemTextEncoder());
+    writeLines(writer);
+    if (!writer.flush())
+        file.cancelWriting();
+    // Discards the written file unless every write succeeded.
+    return file.commit();
+}
+
+void warnFileNotSaved(QWidget *parent, const QString &message)
+{
+    QMessageBox::warning(parent, QStringLiteral("エラー"), message);
+}

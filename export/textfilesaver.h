@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringEncoder>
+#include <functional>
+
+class QIODevice;
+class QWidget;
+
+// The encoder of every exported file: the system's 8-bit encoding (the ANSI code page on
+// Windows, UTF-8 elsewhere).
+QStringEncoder systemTextEncoder();
+
+// The message of a distribution or table file that could not be saved.
+QString csvNotCreatedMessage();
+
+// Writes encoded lines to a device, each ended by the platform's text line end, handing the
+// bytes over in large blocks.
+class LineWriter
+{
+public:
+    LineWriter(QIODevice &device, QStringEncoder encoder);
+    LineWriter(const LineWriter &) = delete;
+    LineWriter &operator=(const LineWriter &) = delete;
+
+    void writeLine(QStringView line);
+    // Writes what is still held; false when any write to the device has failed.
+    bool flush();
+
+private:
+    void writePending();
+
+    QIODevice &device;
+    QStringEncoder encoder;
+    QByteArray pending;
+    bool failed = false;
+};
+
+// Saves the lines that writeLines produces as the file at path. The file is written beside the
+// target and replaces it only once complete, so on failure (false) an existing file is as it was
+// and no partial file is left behind.
+bool saveTextFile(const QString &path, const std::function<void(LineWriter &)> &writeLines);
+
+// The modal warning "エラー" of a file that could not be saved.
+void warnFileNotSaved(QWidget *parent, const QString &message);

@@ -1,0 +1,309 @@
+#include "app/korvane.h"
+#include "distributions/distributioncsv.h"
+#include "export/textfilesaver.h"
+#include "tests/export/exportfixture.h"
+#include "tests/export/modaldriver.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QtTest>
+#include <cmath>
+
+class tst_DistributionExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void numberLines();
+    void headerInShiftJis();
+    void cumulativeFile();
+    void histogramFile();
+    void histogramLabel_data();
+    void histogramLabel();
+    void cumulativeColumnsShareClassValue_data();
+    void cumulativeColumnsShareClassValue();
+    void noGraphKindDoesNothing();
+    void noListedRecordsIsReported();
+    void rejectedWidthWritesNothing();
+    void cancelledDialogWritesNothing();
+    void unwritableTargetIsReported();
+
+private:
+    static void chooseHistogram(Korvane &window, bool verticalOrBodyAxis, bool resultantOrHead);
+
+    QTemporaryDir home;
+};
+
+namespace {
+
+// Records whose velocity columns hold the given values.
+QList<QVariantList> velocityRecords(const QList<double> &first, const QList<double> &second)
+{
+    QList<QVariantList> records;
+    for (int i = 0; i < first.size(); ++i) {
+        QVariantList record = fallRecord(i + 1, 1, 1);
+        record[5] = first[i];
+        record[6] = second[i];
+        records.append(record);
+    }
+    return records;
+}
+
+QStringList fileLines(const QString &path)
+{
+    QString text = QString::fromUtf8(fileBytes(path));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.split(u'\n');
+}
+
+} // namespace
+
+void tst_DistributionExport::initTestCase()
+{
+    QVERIFY(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+}
+
+void tst_DistributionExport::chooseHistogram(Korvane &window, bool verticalOrBodyAxis,
+                                             bool resultantOrHead)
+{
+    window.cumulativeCheck->setChecked(false);
+    window.histogramCheck->setChecked(true);
+    window.verticalOrBodyAxisCheck->setChecked(verticalOrBodyAxis);
+    window.resultantOrHeadCheck->setChecked(resultantOrHead);
+}
+
+void tst_DistributionExport::numberLines()
+{
+    // The user's locale does not change the decimal point.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(cumulativeCsvLine(0.1, 0.25, 1.0), QStringLiteral("0.100000,25.000000,100.000000"));
+    QCOMPARE(cumulativeCsvLine(-0.3, 0.0, 0.0), QStringLiteral("-0.300000,0.000000,0.000000"));
+    QCOMPARE(histogramCsvLine(-1.0, 2.0), QStringLiteral("-1.000000,2.000000"));
+    QCOMPARE(histogramCsvLine(1234567.5, 10.0), QStringLiteral("1234567.500000,10.000000"));
+    QCOMPARE(histogramCsvLastLine(3.0), QStringLiteral("3.000000,"));
+    QLocale::setDefault(QLocale::c());
+}
+
+void tst_DistributionExport::headerInShiftJis()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    LineWriter out(buffer, QStringEncoder("Shift_JIS"));
+    for (const QString &line : histogramCsvHeader(2, true))
+        out.writeLine(line);
+    QVERIFY(out.flush());
+    bytes.replace("\r\n", "\n");
+    QCOMPARE(bytes.toHex(), QByteArray("97dd90cf918a91ce9378909495aa957a0a202c899492bc95fb8cfc89c1"
+                                       "91ac93780a5b6d2f735e325d2c937890940a"));
+}
+
+void tst_DistributionExport::cumulativeFile()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(velocityRecords({1.23}, {1.23})), QString());
+    const QString path = home.filePath(QStringLiteral("cumulative.csv"));
+    QVERIFY(writeFile(path, QByteArray(3000, 'x')));
+    ModalDriver driver({path});
+    fixture.window->calculateData1();
+
+    QCOMPARE(fileBytes(path), systemFileBytes(QStringLiteral("累積相対度数分布\n"
+                                                             " ,鉛直方向速度,合成速度\n"
+                                                             "[m/s],[%],[%]\n"
+                                                             "1.100000,0.000000,0.000000\n"
+                                                             "1.200000,0.000000,0.000000\n"
+                                                             "1.300000,100.000000,100.000000\n"
+                                                             "1.400000,100.000000,100.000000\n")));
+    // The save dialog, then its question before replacing the file.
+    QCOMPARE(driver.seen().size(), 2);
+    const SeenDialog &dialog = driver.seen().first();
+    QCOMPARE(dialog.kind, SeenDialog::SaveFile);
+    QCOMPARE(dialog.title, QStringLiteral("Choose a filename to save under"));
+    QCOMPARE(dialog.directory, QDir(home.path()).absolutePath());
+    QCOMPARE(dialog.nameFilters, QStringList({"CSV Files (*.csv)", "All Files (*)"}));
+    QCOMPARE(dialog.parent, fixture.window.get());
+    QVERIFY(!fixture.window->progressDialog);
+}
+
+void tst_DistributionExport::histogramFile()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(velocityRecords({0.34, 0.9, 1.2, 1.7, 2.05}, {9, 9, 9, 9, 9})),
+             QString());
+    chooseHistogram(*fixture.window, true, false);
+    fixture.window->velocityStepEdit->setText(QStringLiteral("1"));
+    const QString path = home.filePath(QStringLiteral("histogram.csv"));
+    ModalDriver driver({path});
+    fixture.window->calculateData1();
+
+    QCOMPARE(fileBytes(path), systemFileBytes(QStringLiteral("累積相対度数分布\n"
+                                                             " ,鉛直方向速度\n"
+                                                             "[m/s],度数\n"
+                                                             "-1.000000,0.000000\n"
+                                                             "0.000000,2.000000\n"
+                                                             "1.000000,2.000000\n"
+                                                             "2.000000,1.000000\n"
+                                                             "3.000000,\n")));
+    QCOMPARE(driver.seen().size(), 1);
+    QVERIFY(!fixture.window->progressDialog);
+}
+
+void tst_DistributionExport::histogramLabel_data()
+{
+    QTest::addColumn<bool>("verticalOrBodyAxis");
+    QTest::addColumn<bool>("resultantOrHead");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("vertical only") << true << false << QStringLiteral(" ,鉛直方向加速度");
+    QTest::newRow("resultant only") << false << true << QStringLiteral(" ,合成加速度");
+    QTest::newRow("both") << true << true << QStringLiteral(" ,合成加速度");
+    QTest::newRow("neither") << false << false << QStringLiteral(" ,合成加速度");
+}
+
+void tst_DistributionExport::histogramLabel()
+{
+    QFETCH(bool, verticalOrBodyAxis);
+    QFETCH(bool, resultantOrHead);
+    QFETCH(QString, label);
+    QVariantList record = fallRecord(1, 1, 1);
+    record[7] = 3.5;
+    record[8] = 12.5;
+    WindowFixture fixture;
+    QCOMPARE(fixture.open({record}), QString());
+    chooseHistogram(*fixture.window, verticalOrBodyAxis, resultantOrHead);
+    fixture.window->accelerationStepEdit->setText(QStringLiteral("1"));
+    const QString path = home.filePath(QStringLiteral("label.csv"));
+    QFile::remove(path);
+    ModalDriver driver({path});
+    fixture.window->calculateData2();
+
+    const QStringList lines = fileLines(path);
+    QVERIFY(lines.size() > 4);
+    QCOMPARE(lines[1], label);
+    QCOMPARE(lines[2], QStringLiteral("[m/s^2],度数"));
+}
+
+void tst_DistributionExport::cumulativeColumnsShareClassValue_data()
+{
+    QTest::addColumn<QList<double>>("first");
+    QTest::addColumn<QList<double>>("second");
+    QTest::addColumn<QString>("width");
+    QTest::newRow("second column lower")
+        << QList<double>{0.34, 0.9, 1.2} << QList<double>{0.05, 0.9, 2.0} << "0.1";
+    QTest::newRow("values on class values")
+        << QList<double>{1.0, 2.0, 3.0} << QList<double>{1.0, 1.5, 2.0} << "0.5";
+    QTest::newRow("negative, fine width")
+        << QList<double>{-0.25, -0.11, 0.4} << QList<double>{-0.31, 0.0, 0.12} << "0.05";
+    QTest::newRow("wide classes") << QList<double>{37, 80, 140} << QList<double>{20, 55.5, 99}
+                                  << "25";
+    QTest::newRow("width far beyond the values")
+        << QList<double>{-5, 37, 140} << QList<double>{-3, 0, 12} << "1e20";
+}
+
+void tst_DistributionExport::cumulativeColumnsShareClassValue()
+{
+    QFETCH(QList<double>, first);
+    QFETCH(QList<double>, second);
+    QFETCH(QString, width);
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(velocityRecords(first, second)), QString());
+    fixture.window->velocityStepEdit->setText(width);
+    const QString path = home.filePath(QStringLiteral("shared.csv"));
+    QFile::remove(path);
+    ModalDriver driver({path});
+    fixture.window->calculateData1();
+
+    // The export leaves the members of its computation behind.
+    const QList<double> &classes = fixture.window->firstClasses;
+    const QList<double> &firstValues = fixture.window->firstValues;
+    QVERIFY(!classes.isEmpty());
+    QStringList expected{QStringLiteral("累積相対度数分布"),
+                         QStringLiteral(" ,鉛直方向速度,合成速度"),
+                         QStringLiteral("[m/s],[%],[%]")};
+    for (int i = 0; i < classes.size(); ++i) {
+        const float classValue = float(classes[i]);
+        int atOrBelow = 0;
+        for (const double value : second)
+            atOrBelow += float(value) <= classValue ? 1 : 0;
+        const double fraction = double(atOrBelow) / double(second.size());
+        expected.append(
+            QString::asprintf("%lf,%lf,%lf", classes[i], firstValues[i] * 100, fraction * 100));
+    }
+    expected.append(QString());
+    QCOMPARE(fileLines(path), expected);
+    QVERIFY(expected[3].endsWith(QStringLiteral(",0.000000,0.000000")));
+    QVERIFY(expected[expected.size() - 2].endsWith(QStringLiteral(",100.000000,100.000000")));
+}
+
+void tst_DistributionExport::noGraphKindDoesNothing()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(velocityRecords({1.23}, {1.23})), QString());
+    fixture.window->cumulativeCheck->setChecked(false);
+    fixture.window->histogramCheck->setChecked(false);
+    ModalDriver driver({home.filePath(QStringLiteral("none.csv"))});
+    fixture.window->calculateData3();
+    QVERIFY(driver.seen().isEmpty());
+    QVERIFY(!QFile::exists(home.filePath(QStringLiteral("none.csv"))));
+}
+
+void tst_DistributionExport::noListedRecordsIsReported()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open({}), QString());
+    ModalDriver driver({home.filePath(QStringLiteral("empty.csv"))});
+    fixture.window->calculateData2();
+    QCOMPARE(driver.seen().size(), 1);
+    QCOMPARE(driver.messages(),
+             QStringList{QStringLiteral("情報|検索結果のレコードがありません。")});
+    QVERIFY(!QFile::exists(home.filePath(QStringLiteral("empty.csv"))));
+}
+
+void tst_DistributionExport::rejectedWidthWritesNothing()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(velocityRecords({1.23}, {1.23})), QString());
+    fixture.window->velocityStepEdit->setText(QStringLiteral("0"));
+    ModalDriver driver({home.filePath(QStringLiteral("zero.csv"))});
+    fixture.window->calculateData1();
+    QCOMPARE(driver.seen().size(), 1);
+    QCOMPARE(driver.seen().first().kind, SeenDialog::Message);
+    QCOMPARE(driver.seen().first().title, QStringLiteral("Warning!"));
+    QVERIFY(!QFile::exists(home.filePath(QStringLiteral("zero.csv"))));
+}
+
+void tst_DistributionExport::cancelledDialogWritesNothing()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(velocityRecords({1.23}, {1.23})), QString());
+    const QStringList before = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ModalDriver driver({QString()});
+    fixture.window->calculateData1();
+    QCOMPARE(driver.seen().size(), 1);
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(!fixture.window->progressDialog);
+}
+
+void tst_DistributionExport::unwritableTargetIsReported()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(velocityRecords({1.23}, {1.23})), QString());
+    // A file stands where the target's folder should be.
+    QTemporaryDir target;
+    const QString blocker = target.filePath(QStringLiteral("blocker"));
+    QVERIFY(writeFile(blocker, "kept"));
+    ModalDriver driver({blocker + QStringLiteral("/cumulative.csv")});
+    fixture.window->calculateData1();
+    QCOMPARE(driver.messages(), QStringList{QStringLiteral("エラー|CSVファイルを作成できません")});
+    QVERIFY(!driver.seen().last().progressDialogExists);
+    QCOMPARE(fileBytes(blocker), QByteArray("kept"));
+    QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"blocker"});
+    QVERIFY(!fixture.window->progressDialog);
+}
+
+QTEST_MAIN(tst_DistributionExport)
+#include "tst_distributionexport.moc"

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+#include <algorithm>
+
+// What a modal dialog showed when it was answered.
+struct SeenDialog
+{
+    enum Kind
+    {
+        SaveFile,
+        Folder,
+        OtherFile,
+        Message,
+        Other
+    } kind = Other;
+    QString title;
+    QString text;
+    QString directory;
+    QStringList nameFilters;
+    bool showsDirsOnly = false;
+    QWidget *parent = nullptr;
+    bool progressDialogExists = false; // a progress dialog was alive beside it
+};
+
+// Answers modal dialogs from a timer, as a user would: each file or folder dialog with the next
+// queued answer (a path to choose, or an empty string to cancel), each message box with Yes or
+// OK. Runs while it lives.
+class ModalDriver : public QObject
+{
+public:
+    explicit ModalDriver(QStringList answers = {}) : answers(std::move(answers))
+    {
+        connect(&timer, &QTimer::timeout, this, &ModalDriver::poll);
+        timer.start(10);
+    }
+
+    const QList<SeenDialog> &seen() const { return seenDialogs; }
+
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const SeenDialog &dialog : seenDialogs) {
+            if (dialog.kind == SeenDialog::Message)
+                texts.append(dialog.title + u'|' + dialog.text);
+        }
+        return texts;
+    }
+
+private:
+    void poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (handled.contains(modal)) {
+            // A dialog that ignored its answer is closed, so that a failing test ends.
+            if (modal == handled.last() && ++pollsSinceAnswer == 100) {
+                seenDialogs.append(
+                    {SeenDialog::Other, QStringLiteral("still open: ") + modal->windowTitle()});
+                QMetaObject::invokeMethod(modal, &QWidget::close, Qt::QueuedConnection);
+            }
+            return;
+        }
+        handled.append(modal);
+        pollsSinceAnswer = 0;
+        SeenDialog seen;
+        seen.title = modal->windowTitle();
+        seen.parent = modal->parentWidget();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        seen.progressDialogExists =
+            std::any_of(windows.begin(), windows.end(), [](QWidget *window) {
+                return qobject_cast<QProgressDialog *>(window) != nullptr;
+            });
+        // Answers are queued so that a dialog opened by the answer is polled in its own loop.
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            seen.kind = dialog->fileMode() == QFileDialog::Directory      ? SeenDialog::Folder
+                        : dialog->acceptMode() == QFileDialog::AcceptSave ? SeenDialog::SaveFile
+                                                                          : SeenDialog::OtherFile;
+            seen.directory = dialog->directory().absolutePath();
+            seen.nameFilters = dialog->nameFilters();
+            seen.showsDirsOnly = dialog->testOption(QFileDialog::ShowDirsOnly);
+            const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+            if (answer.isEmpty()) {
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+            } else {
+                // Typed, as selectFile() leaves a focused line edit alone.
+                if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    edit->setText(answer);
+                QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+            }
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen.kind = SeenDialog::Message;
+            seen.text = box->text();
+            QAbstractButton *button = box->button(QMessageBox::Yes);
+            if (!button)
+                button = box->button(QMessageBox::Ok);
+            if (button)
+                QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+            else
+                QMetaObject::invokeMethod(box, &QDialog::reject, Qt::QueuedConnection);
+        } else {
+            QMetaObject::invokeMethod(modal, &QWidget::close, Qt::QueuedConnection);
+        }
+        seenDialogs.append(seen);
+    }
+
+    QTimer timer;
+    QStringList answers;
+    QList<QPointer<QWidget>> handled;
+    QList<SeenDialog> seenDialogs;
+    int pollsSinceAnswer = 0;
+};

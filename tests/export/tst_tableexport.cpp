@@ -1,0 +1,198 @@
+#include "app/korvane.h"
+#include "export/csvfield.h"
+#include "export/tablecsv.h"
+#include "export/textfilesaver.h"
+#include "tests/export/exportfixture.h"
+#include "tests/export/modaldriver.h"
+
+#include <QBuffer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+class tst_TableExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void csvField_data();
+    void csvField();
+    void headerInShiftJis();
+    void writesHeaderAndRows();
+    void emptyTableWritesHeaderOnly();
+    void replacesExistingFile();
+    void cancelledDialogWritesNothing();
+    void unwritableTargetIsReported();
+
+private:
+    QTemporaryDir home;
+};
+
+namespace {
+
+const QString header = QStringLiteral("転倒ID,個人ID,着地部位,直前行動,転倒原因,z方向速度,合成速度,"
+                                      "z方向加速度,合成加速度,体軸角度,頭部角度,月齢,性別,身長,"
+                                      "体重,利き手,利き足,転倒回数\n");
+
+QList<QVariantList> twoRecords()
+{
+    QVariantList first{1,
+                       12,
+                       QStringLiteral("頭部"),
+                       QStringLiteral("歩行"),
+                       QStringLiteral("つまずき"),
+                       1.5,
+                       2.25,
+                       10.5,
+                       20.75,
+                       45.5,
+                       30.25,
+                       24.0,
+                       QStringLiteral("男"),
+                       85.5,
+                       12.25,
+                       QStringLiteral("右"),
+                       QStringLiteral("左"),
+                       3};
+    QVariantList second = fallRecord(2, 7, 1);
+    second[2] = QStringLiteral("臀部");
+    second[3] = QStringLiteral("\"跳ぶ\"途中");
+    second[4] = QStringLiteral("押された,滑った");
+    second[5] = QVariant();
+    return {first, second};
+}
+
+const QString twoRecordLines = QStringLiteral(
+    "1,12,頭部,歩行,つまずき,1.5,2.25,10.5,20.75,45.5,30.25,24,男,85.5,12.25,右,左,3\n"
+    "2,7,臀部,\"\"\"跳ぶ\"\"途中\",\"押された,滑った\",,0,0,0,0,0,,,,,,,1\n");
+
+} // namespace
+
+void tst_TableExport::initTestCase()
+{
+    QVERIFY(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+}
+
+void tst_TableExport::csvField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << QStringLiteral("つまずき 1.5") << QStringLiteral("つまずき 1.5");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("comma") << QStringLiteral("a,b") << QStringLiteral("\"a,b\"");
+    QTest::newRow("quote") << QStringLiteral("a\"b\"") << QStringLiteral("\"a\"\"b\"\"\"");
+    QTest::newRow("cr") << QStringLiteral("a\rb") << QStringLiteral("\"a\rb\"");
+    QTest::newRow("lf") << QStringLiteral("a\nb") << QStringLiteral("\"a\nb\"");
+    QTest::newRow("single quote and semicolon")
+        << QStringLiteral("'a';b") << QStringLiteral("'a';b");
+}
+
+void tst_TableExport::csvField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, written);
+    QString line = QStringLiteral("x,");
+    appendCsvField(line, field);
+    QCOMPARE(line, QStringLiteral("x,") + written);
+}
+
+void tst_TableExport::headerInShiftJis()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    const QTableWidget table(0, 18);
+    LineWriter out(buffer, QStringEncoder("Shift_JIS"));
+    writeTableCsv(out, table, {});
+    QVERIFY(out.flush());
+    QVERIFY(bytes.endsWith('\n'));
+    bytes.chop(1);
+#ifdef Q_OS_WIN
+    bytes.chop(1);
+#endif
+    QCOMPARE(
+        bytes.toHex(),
+        QByteArray("935d937c49442c8cc2906c49442c9285926e959488ca2c92bc914f8d7393ae2c935d937c8cb4"
+                   "88f62c7a95fb8cfc91ac93782c8d8790ac91ac93782c7a95fb8cfc89c191ac93782c8d8790ac"
+                   "89c191ac93782c91cc8eb28a7093782c93aa95948a7093782c8c8e97ee2c90ab95ca2c906792"
+                   "b72c91cc8f642c979882ab8ee82c979882ab91ab2c935d937c89f19094"));
+}
+
+void tst_TableExport::writesHeaderAndRows()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(twoRecords()), QString());
+    const QString path = home.filePath(QStringLiteral("table.csv"));
+    ModalDriver driver({path});
+    fixture.window->tableOutputButton->click();
+
+    QCOMPARE(fileBytes(path), systemFileBytes(header + twoRecordLines));
+    QCOMPARE(driver.seen().size(), 1);
+    const SeenDialog &dialog = driver.seen().first();
+    QCOMPARE(dialog.kind, SeenDialog::SaveFile);
+    QCOMPARE(dialog.title, QStringLiteral("Choose a filename to save under"));
+    QCOMPARE(dialog.directory, QDir(home.path()).absolutePath());
+    QCOMPARE(dialog.nameFilters, QStringList({"CSV Files (*.csv)", "All Files (*)"}));
+    QCOMPARE(dialog.parent, nullptr);
+    QVERIFY(!fixture.window->progressDialog);
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList{"table.csv"});
+}
+
+void tst_TableExport::emptyTableWritesHeaderOnly()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open({}), QString());
+    const QString path = home.filePath(QStringLiteral("empty.csv"));
+    ModalDriver driver({path});
+    fixture.window->outputTable();
+    QCOMPARE(fileBytes(path), systemFileBytes(header));
+}
+
+void tst_TableExport::replacesExistingFile()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(twoRecords()), QString());
+    const QString path = home.filePath(QStringLiteral("existing.csv"));
+    QVERIFY(writeFile(path, QByteArray(100000, 'x')));
+    ModalDriver driver({path});
+    fixture.window->outputTable();
+    QCOMPARE(fileBytes(path), systemFileBytes(header + twoRecordLines));
+    // The dialog asked before replacing the file.
+    QCOMPARE(driver.messages().size(), 1);
+}
+
+void tst_TableExport::cancelledDialogWritesNothing()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(twoRecords()), QString());
+    const QStringList before = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ModalDriver driver({QString()});
+    fixture.window->outputTable();
+    QCOMPARE(driver.seen().size(), 1);
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(!fixture.window->progressDialog);
+}
+
+void tst_TableExport::unwritableTargetIsReported()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(twoRecords()), QString());
+    // A file stands where the target's folder should be.
+    QTemporaryDir target;
+    const QString blocker = target.filePath(QStringLiteral("blocker"));
+    QVERIFY(writeFile(blocker, "kept"));
+    ModalDriver driver({blocker + QStringLiteral("/table.csv")});
+    fixture.window->outputTable();
+    QCOMPARE(driver.messages(), QStringList{QStringLiteral("エラー|CSVファイルを作成できません")});
+    QVERIFY(!driver.seen().last().progressDialogExists);
+    QCOMPARE(fileBytes(blocker), QByteArray("kept"));
+    QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"blocker"});
+    QVERIFY(!fixture.window->progressDialog);
+}
+
+QTEST_MAIN(tst_TableExport)
+#include "tst_tableexport.moc"

@@ -1,0 +1,243 @@
+#include "app/korvane.h"
+#include "export/timeseriescsv.h"
+#include "tests/export/exportfixture.h"
+#include "tests/export/modaldriver.h"
+
+#include <QProgressDialog>
+#include <QTableWidget>
+#include <QtTest>
+#include <map>
+
+class tst_TimeSeriesExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void recordLine_data();
+    void recordLine();
+    void tableName();
+    void writesSevenFiles();
+    void fallWithoutTablesGivesEmptyFiles();
+    void exportingTwiceReplacesFiles();
+    void failingStepEndsExport_data();
+    void failingStepEndsExport();
+    void noCurrentRowIsReported();
+    void cancelledFolderDialogWritesNothing();
+
+private:
+    // Exports the fall of the given row into folder, answering the dialogs.
+    QList<SeenDialog> exportRow(int row, const QString &folder);
+
+    QTemporaryDir home;
+    std::unique_ptr<WindowFixture> fixture;
+};
+
+namespace {
+
+const QStringList fileNames{"accel.csv",      "accel_z.csv",    "vel.csv",  "vel_z.csv",
+                            "angle_body.csv", "angle_head.csv", "motion.3d"};
+
+const QStringList tableStatements{
+    "CREATE TABLE accel_12_3 (t REAL, x REAL, y REAL, z REAL)",
+    "INSERT INTO accel_12_3 VALUES (0, 1.5, 2.5, 3.5), (0.01, NULL, 2, 3), (0.02, 1, NULL, NULL)",
+    "CREATE TABLE accel_z_12_3 (t TEXT, z REAL)",
+    "INSERT INTO accel_z_12_3 VALUES ('', 4.5), (NULL, NULL), ('0.5', -9.75)",
+    "CREATE TABLE vel_12_3 (t REAL, note TEXT)",
+    "INSERT INTO vel_12_3 VALUES (1, 'a,b'), (2, 'say \"hi\"')",
+    "CREATE TABLE vel_z_12_3 (t INTEGER, z REAL)",
+    "INSERT INTO vel_z_12_3 VALUES (7, 0.125)",
+    "CREATE TABLE angle_body_12_3 (t INTEGER, a REAL)",
+    "INSERT INTO angle_body_12_3 VALUES (1, 45.5), (2, 90)",
+    "CREATE TABLE angle_head_12_3 (t INTEGER, a TEXT)",
+    "INSERT INTO angle_head_12_3 VALUES (1, '頭部')",
+    "CREATE TABLE motion_12_3 (frame INTEGER, x1 REAL, y1 REAL, z1 REAL, x2 REAL)",
+    "INSERT INTO motion_12_3 VALUES (1, 0.5, 1.5, 2.5, 3.5), (2, 4, 5, 6, 7)",
+    // Another fall of the same subject, never exported here.
+    "CREATE TABLE accel_12_30 (t REAL)",
+    "INSERT INTO accel_12_30 VALUES (99)",
+};
+
+const std::map<QString, QString> expectedTexts{
+    {"accel.csv", "0,1.5,2.5,3.5,\n0.01,,2,3,\n0.02,1,\n"},
+    {"accel_z.csv", ",4.5,\n,\n0.5,-9.75,\n"},
+    {"vel.csv", "1,\"a,b\",\n2,\"say \"\"hi\"\"\",\n"},
+    {"vel_z.csv", "7,0.125,\n"},
+    {"angle_body.csv", "1,45.5,\n2,90,\n"},
+    {"angle_head.csv", QStringLiteral("1,頭部,\n")},
+    {"motion.3d", "1,0.5,1.5,2.5,3.5,\n2,4,5,6,7,\n"},
+};
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+void tst_TimeSeriesExport::initTestCase()
+{
+    QVERIFY(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+}
+
+void tst_TimeSeriesExport::init()
+{
+    fixture = std::make_unique<WindowFixture>();
+    QCOMPARE(fixture->open({fallRecord(1, 12, 3), fallRecord(2, 5, 2)}, tableStatements),
+             QString());
+}
+
+void tst_TimeSeriesExport::cleanup()
+{
+    fixture.reset();
+}
+
+QList<SeenDialog> tst_TimeSeriesExport::exportRow(int row, const QString &folder)
+{
+    fixture->window->tableWidget->setCurrentCell(row, 4);
+    ModalDriver driver({folder});
+    fixture->window->outputDatas();
+    return driver.seen();
+}
+
+void tst_TimeSeriesExport::recordLine_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("three values") << QStringList{"1.5", "2.5", "3.5"} << "1.5,2.5,3.5,";
+    QTest::newRow("empty second, later ones kept") << QStringList{"1", "", "3", "4"} << "1,,3,4,";
+    QTest::newRow("trailing empties left out") << QStringList{"1", "", ""} << "1,";
+    QTest::newRow("empty first") << QStringList{"", "2", "3"} << ",2,3,";
+    QTest::newRow("all empty") << QStringList{"", "", ""} << ",";
+    QTest::newRow("one column") << QStringList{"8"} << "8,";
+    QTest::newRow("comma quoted") << QStringList{"a,b", "c"} << "\"a,b\",c,";
+}
+
+void tst_TimeSeriesExport::recordLine()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, line);
+    QString written;
+    appendTimeSeriesFields(written, texts);
+    QCOMPARE(written, line);
+}
+
+void tst_TimeSeriesExport::tableName()
+{
+    QCOMPARE(timeSeriesTableName("angle_body_%d_%d", 12, 3), QStringLiteral("angle_body_12_3"));
+    QCOMPARE(timeSeriesTableName("accel_z_%d_%d", -4, 0), QStringLiteral("accel_z_-4_0"));
+}
+
+void tst_TimeSeriesExport::writesSevenFiles()
+{
+    QTemporaryDir folder;
+    const QList<SeenDialog> seen = exportRow(0, folder.path());
+
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first().kind, SeenDialog::Folder);
+    QCOMPARE(seen.first().title, QStringLiteral("Choose a folder to save under"));
+    QCOMPARE(seen.first().directory, QDir(home.path()).absolutePath());
+    QVERIFY(seen.first().showsDirsOnly);
+    QCOMPARE(seen.first().parent, nullptr);
+    QCOMPARE(entries(folder.path()), sorted(fileNames));
+    for (const auto &[name, text] : expectedTexts)
+        QCOMPARE(fileBytes(folder.filePath(name)), systemFileBytes(text));
+    QVERIFY(!fixture->window->progressDialog);
+}
+
+void tst_TimeSeriesExport::fallWithoutTablesGivesEmptyFiles()
+{
+    QTemporaryDir folder;
+    QCOMPARE(exportRow(1, folder.path()).size(), 1);
+    QCOMPARE(entries(folder.path()), sorted(fileNames));
+    for (const QString &name : fileNames)
+        QCOMPARE(QFileInfo(folder.filePath(name)).size(), 0);
+}
+
+void tst_TimeSeriesExport::exportingTwiceReplacesFiles()
+{
+    QTemporaryDir folder;
+    for (const QString &name : fileNames)
+        QVERIFY(writeFile(folder.filePath(name), QByteArray(5000, 'x')));
+    exportRow(0, folder.path());
+    exportRow(0, folder.path());
+    QCOMPARE(entries(folder.path()), sorted(fileNames));
+    for (const auto &[name, text] : expectedTexts)
+        QCOMPARE(fileBytes(folder.filePath(name)), systemFileBytes(text));
+}
+
+void tst_TimeSeriesExport::failingStepEndsExport_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("message");
+    const QString csv = QStringLiteral("CSVファイルを作成できません\n @");
+    QTest::newRow("accel.csv") << 0 << csv + QStringLiteral("頭部合成加速度");
+    QTest::newRow("accel_z.csv") << 1 << csv + QStringLiteral("頭部鉛直方向加速度");
+    QTest::newRow("vel.csv") << 2 << csv + QStringLiteral("頭部合成速度");
+    QTest::newRow("vel_z.csv") << 3 << csv + QStringLiteral("頭部鉛直方向速度");
+    QTest::newRow("angle_body.csv") << 4 << csv + QStringLiteral("体軸角度");
+    QTest::newRow("angle_head.csv") << 5 << csv + QStringLiteral("頭部角度");
+    QTest::newRow("motion.3d") << 6 << QStringLiteral("ファイルを作成できません");
+}
+
+void tst_TimeSeriesExport::failingStepEndsExport()
+{
+    QFETCH(int, step);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    // A folder stands where the step's file should go; the file after it exists already.
+    QVERIFY(QDir(folder.path()).mkdir(fileNames[step]));
+    const QString next = step + 1 < fileNames.size() ? fileNames[step + 1] : QString();
+    if (!next.isEmpty())
+        QVERIFY(writeFile(folder.filePath(next), "old contents"));
+
+    const QList<SeenDialog> seen = exportRow(0, folder.path());
+
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].kind, SeenDialog::Message);
+    QCOMPARE(seen[1].title, QStringLiteral("エラー"));
+    QCOMPARE(seen[1].text, message);
+    QCOMPARE(seen[1].parent, fixture->window.get());
+    QVERIFY(!seen[1].progressDialogExists);
+    QStringList written = fileNames.mid(0, step + 1);
+    if (!next.isEmpty())
+        written.append(next);
+    QCOMPARE(entries(folder.path()), sorted(written));
+    for (int done = 0; done < step; ++done)
+        QCOMPARE(fileBytes(folder.filePath(fileNames[done])),
+                 systemFileBytes(expectedTexts.at(fileNames[done])));
+    QVERIFY(QFileInfo(folder.filePath(fileNames[step])).isDir());
+    if (!next.isEmpty())
+        QCOMPARE(fileBytes(folder.filePath(next)), QByteArray("old contents"));
+    QVERIFY(!fixture->window->progressDialog);
+}
+
+void tst_TimeSeriesExport::noCurrentRowIsReported()
+{
+    QCOMPARE(fixture->window->tableWidget->currentRow(), -1);
+    ModalDriver driver({home.path()});
+    fixture->window->outputDatas();
+    QCOMPARE(driver.seen().size(), 1);
+    QCOMPARE(driver.messages(),
+             QStringList{QStringLiteral("情報|結果テーブルの行を選択して下さい。")});
+    QCOMPARE(entries(home.path()), QStringList());
+}
+
+void tst_TimeSeriesExport::cancelledFolderDialogWritesNothing()
+{
+    QCOMPARE(exportRow(0, QString()).size(), 1);
+    QCOMPARE(entries(home.path()), QStringList());
+    QVERIFY(!fixture->window->progressDialog);
+}
+
+QTEST_MAIN(tst_TimeSeriesExport)
+#include "tst_timeseriesexport.moc"

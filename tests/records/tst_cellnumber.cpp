@@ -1,0 +1,74 @@
+#include "records/cellnumber.h"
+
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QVariant>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+} // namespace
+
+// Cell texts read as numbers must come out exactly as QString::toDouble() reads them.
+class tst_CellNumber : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsLikeQtConversion_data();
+    void readsLikeQtConversion();
+    void readsRandomCellTextsLikeQtConversion();
+};
+
+void tst_CellNumber::readsLikeQtConversion_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *text :
+         {"0", "-0", "1.23", "-1.5", "99.9", "1e2", "1E-5", "2.5e+3", "1.", ".5", "-.5",
+          "123456789012345678901234567890", "0.1000000000000000055511151231257827", "1e400",
+          "-1e400", "1e-400", "4.9e-324", "", "-", ".", "e5", "1e", "1-2", "--1", "abc", " 1.5",
+          "1.5 ", "+2", "nan", "inf", "-inf", "0x10", "1,5", "1.2.3"})
+        QTest::newRow(text) << QString::fromLatin1(text);
+    QTest::newRow("full-width digits") << QStringLiteral("１２");
+    QTest::newRow("japanese text") << QStringLiteral("頭部");
+}
+
+void tst_CellNumber::readsLikeQtConversion()
+{
+    QFETCH(QString, text);
+    bool ok = false;
+    const double expected = text.toDouble(&ok);
+    const double actual = cellNumber(text);
+    if (ok)
+        QVERIFY2(sameBits(actual, expected), qPrintable(QString::number(actual, 'g', 17)));
+    else
+        QCOMPARE(actual, 0.0);
+}
+
+void tst_CellNumber::readsRandomCellTextsLikeQtConversion()
+{
+    QRandomGenerator random(20261220);
+    for (int i = 0; i < 60000; ++i) {
+        quint64 bits = random.generate64();
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (i % 2)
+            value = (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-8, 9));
+        if (!std::isfinite(value))
+            continue;
+        // The table's own texts, and a few other spellings of the same number.
+        for (const QString &text : {QVariant(value).toString(), QString::number(value, 'f', 3),
+                                    QString::number(value, 'e', 12)}) {
+            const double expected = text.toDouble();
+            if (!sameBits(cellNumber(text), expected))
+                QFAIL(qPrintable(text));
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(tst_CellNumber)
+#include "tst_cellnumber.moc"

@@ -89,6 +89,8 @@ private:
     // Both return false, after a warning, when the bin width cannot make classes.
     bool calculateCumulative(int firstColumn, int secondColumn);
     bool calculateHistogram(int firstColumn, int secondColumn);
+    // Recomputes a quantity's distribution of the checked graph kind and saves it.
+    void exportDistribution(int kind);
     void outputCumulativeCsv(int kind);
     void outputHistogramCsv(int kind);
     void calculateSitu();
@@ -115,6 +117,8 @@ private:
     QList<double> firstValues;
     QList<double> secondClasses;
     QList<double> secondValues;
+    // The second column's cumulative frequencies at firstClasses, for the cumulative file.
+    QList<double> secondValuesAtFirstClasses;
     QStringList landingPartNames;
     QList<int> landingPartCounts;
     QStringList precedingActionNames;

@@ -53,6 +53,15 @@ inline CumulativeSeries cumulativeDistribution(const std::vector<double> &first,
                  series.firstValues);
     appendSeries(second, series.bounds.lower - width, width, series.bounds.upper,
                  series.secondClasses, series.secondValues);
+    for (const double classValue : series.firstClasses) {
+        int count = 0;
+        for (const double value : second) {
+            if (static_cast<float>(value) <= static_cast<float>(classValue))
+                ++count;
+        }
+        series.secondValuesAtFirstClasses.push_back(static_cast<double>(count) /
+                                                    static_cast<double>(second.size()));
+    }
     return series;
 }
 

@@ -120,23 +120,33 @@ std::vector<std::size_t> countsUpTo(const std::vector<double> &values,
 constexpr auto atOrBelow = [](float value, float threshold) { return value <= threshold; };
 constexpr auto below = [](float value, float threshold) { return value < threshold; };
 
-// Appends class values from start on, each with the fraction of all rows whose value lies at or
-// below it, while the class value in single precision stays at or below limit.
-void appendCumulativeSeries(const std::vector<double> &values, std::size_t rows, double start,
-                            float width, double limit, std::vector<double> &classes,
-                            std::vector<double> &fractions)
+// Class values from start on, a width apart, while the class value in single precision stays at
+// or below limit.
+std::vector<double> cumulativeClasses(double start, float width, double limit)
 {
-    std::vector<float> thresholds;
+    std::vector<double> classes;
     double classValue = start;
     do {
         classes.push_back(classValue);
-        thresholds.push_back(single(classValue));
         classValue += width;
     } while (single(classValue) <= limit);
+    return classes;
+}
 
+// For each class value, the fraction of all rows whose value lies at or below it.
+std::vector<double> cumulativeFractions(const std::vector<double> &values, std::size_t rows,
+                                        const std::vector<double> &classes, float width)
+{
+    std::vector<float> thresholds;
+    thresholds.reserve(classes.size());
+    for (const double classValue : classes)
+        thresholds.push_back(single(classValue));
+    std::vector<double> fractions;
+    fractions.reserve(classes.size());
     const double total = static_cast<double>(rows);
     for (const std::size_t count : countsUpTo(values, thresholds, width, atOrBelow))
         fractions.push_back(static_cast<double>(count) / total);
+    return fractions;
 }
 
 } // namespace
@@ -204,10 +214,12 @@ std::optional<CumulativeSeries> cumulativeDistribution(const std::vector<double>
     series.bounds = classBounds(extremes.minimum, extremes.maximum, width);
     const std::size_t rows = std::max(first.size(), second.size());
     const double limit = series.bounds.upper + 2.0 * width;
-    appendCumulativeSeries(first, rows, series.bounds.lower, width, limit, series.firstClasses,
-                           series.firstValues);
-    appendCumulativeSeries(second, rows, series.bounds.lower - width, width, limit,
-                           series.secondClasses, series.secondValues);
+    series.firstClasses = cumulativeClasses(series.bounds.lower, width, limit);
+    series.secondClasses = cumulativeClasses(series.bounds.lower - width, width, limit);
+    series.firstValues = cumulativeFractions(first, rows, series.firstClasses, width);
+    series.secondValues = cumulativeFractions(second, rows, series.secondClasses, width);
+    series.secondValuesAtFirstClasses =
+        cumulativeFractions(second, rows, series.firstClasses, width);
     return series;
 }
 

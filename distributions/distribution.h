@@ -24,6 +24,8 @@ struct CumulativeSeries
     std::vector<double> firstValues;
     std::vector<double> secondClasses;
     std::vector<double> secondValues;
+    // The second column's cumulative relative frequency at each class value of the first series.
+    std::vector<double> secondValuesAtFirstClasses;
 };
 
 // Classes [edges[j], edges[j + 1]) of one column and the number of values in each.

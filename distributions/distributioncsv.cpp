@@ -2,8 +2,6 @@
 
 #include "distributions/quantity.h"
 
-#include <algorithm>
-#include <cmath>
 
 QuantityTexts quantityTexts(int kind)
 {
@@ -52,26 +50,4 @@ QString histogramCsvLine(double edge, double frequency)
 QString histogramCsvLastLine(double edge)
 {
     return QString::asprintf("%lf,", edge);
-}
-
-QList<double> cumulativeFractionsAt(const std::vector<double> &values, int rows,
-                                    const QList<double> &classValues)
-{
-    std::vector<float> sorted;
-    sorted.reserve(values.size());
-    for (const double value : values) {
-        const float single = static_cast<float>(value);
-        if (!std::isnan(single))
-            sorted.push_back(single);
-    }
-    std::sort(sorted.begin(), sorted.end());
-    QList<double> fractions;
-    fractions.reserve(classValues.size());
-    for (const double classValue : classValues) {
-        const auto counted =
-            std::upper_bound(sorted.begin(), sorted.end(), static_cast<float>(classValue)) -
-            sorted.begin();
-        fractions.append(static_cast<double>(counted) / rows);
-    }
-    return fractions;
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 // Lines of the two distribution file layouts. Numbers are written as "%lf".
 
@@ -27,9 +25,3 @@ QStringList histogramCsvHeader(int kind, bool firstSeries);
 QString histogramCsvLine(double edge, double frequency);
 // The upper edge of the last class.
 QString histogramCsvLastLine(double edge);
-
-// For each class value c, the fraction of all rows whose value v has float(v) <= float(c):
-// the cumulative relative frequency as the distribution computation counts it. rows counts
-// every row, also those whose value is no number.
-QList<double> cumulativeFractionsAt(const std::vector<double> &values, int rows,
-                                    const QList<double> &classValues);

@@ -64,6 +64,7 @@ bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
     firstValues.clear();
     secondClasses.clear();
     secondValues.clear();
+    secondValuesAtFirstClasses.clear();
     if (rowCount <= 0)
         return false;
 
@@ -80,6 +81,7 @@ bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
     firstValues = toList(series->firstValues);
     secondClasses = toList(series->secondClasses);
     secondValues = toList(series->secondValues);
+    secondValuesAtFirstClasses = toList(series->secondValuesAtFirstClasses);
     rangeLower = series->bounds.lower;
     rangeUpper = series->bounds.upper;
     return true;
@@ -91,6 +93,7 @@ bool Korvane::calculateHistogram(int firstColumn, int secondColumn)
     firstValues.clear();
     secondClasses.clear();
     secondValues.clear();
+    secondValuesAtFirstClasses.clear();
     if (rowCount <= 0)
         return false;
 

@@ -112,6 +112,9 @@ QString cumulativeDifference(const CumulativeSeries &actual, const CumulativeSer
         text = difference("secondClasses", actual.secondClasses, expected.secondClasses);
     if (text.isEmpty())
         text = difference("secondValues", actual.secondValues, expected.secondValues);
+    if (text.isEmpty() && !expected.secondValuesAtFirstClasses.empty())
+        text = difference("secondValuesAtFirstClasses", actual.secondValuesAtFirstClasses,
+                          expected.secondValuesAtFirstClasses);
     return text;
 }
 

@@ -2,7 +2,6 @@
 
 #include "distributions/quantity.h"
 
-
 QuantityTexts quantityTexts(int kind)
 {
     switch (kind) {

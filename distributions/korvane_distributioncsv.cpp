@@ -7,8 +7,6 @@
 #include "export/textfilesaver.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QProgressDialog>
 
 namespace {
@@ -23,14 +21,6 @@ bool mayExportDistribution(QWidget *window, bool cumulative, bool histogram, int
         return false;
     }
     return true;
-}
-
-// Asks for the name of a distribution file; empty when the user cancelled.
-QString distributionFileName(QWidget *window)
-{
-    return QFileDialog::getSaveFileName(window, Korvane::tr("Choose a filename to save under"),
-                                        QDir::homePath(),
-                                        Korvane::tr("CSV Files (*.csv);;All Files (*)"));
 }
 
 } // namespace
@@ -65,7 +55,7 @@ void Korvane::calculateData3()
 
 void Korvane::outputCumulativeCsv(int kind)
 {
-    const QString path = distributionFileName(this);
+    const QString path = askCsvFileName(this);
     if (path.isEmpty())
         return;
     const int classes = int(firstClasses.size());
@@ -86,7 +76,7 @@ void Korvane::outputCumulativeCsv(int kind)
 
 void Korvane::outputHistogramCsv(int kind)
 {
-    const QString path = distributionFileName(this);
+    const QString path = askCsvFileName(this);
     if (path.isEmpty())
         return;
     const bool firstSeries = Quantity::histogramSeries(verticalOrBodyAxisCheck->isChecked(),

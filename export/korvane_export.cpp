@@ -5,7 +5,7 @@
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
 #include "export/timeseriescsv.h"
-#include "records/recordcolumns.h"
+#include "records/fallidentifier.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -20,9 +20,7 @@ void Korvane::outputData()
 
 void Korvane::outputTable()
 {
-    const QString path =
-        QFileDialog::getSaveFileName(nullptr, tr("Choose a filename to save under"),
-                                     QDir::homePath(), tr("CSV Files (*.csv);;All Files (*)"));
+    const QString path = askCsvFileName(nullptr);
     if (path.isEmpty())
         return;
     progressDialog = makeExportProgressDialog(tableWidget->rowCount());
@@ -41,12 +39,7 @@ void Korvane::outputDatas()
         informNoCurrentRow(this);
         return;
     }
-    const auto cellNumber = [this, row](int column) {
-        const QTableWidgetItem *item = tableWidget->item(row, column);
-        return item ? item->text().toInt() : 0;
-    };
-    const int subjectId = cellNumber(RecordColumn::SubjectId);
-    const int fallNumber = cellNumber(RecordColumn::FallNumber);
+    const FallIdentifier fall = fallIdentifierOfRow(*tableWidget, row);
 
     const QString folder = QFileDialog::getExistingDirectory(
         nullptr, tr("Choose a folder to save under"), QDir::homePath(), QFileDialog::ShowDirsOnly);
@@ -59,7 +52,7 @@ void Korvane::outputDatas()
         QSqlQuery query;
         query.setForwardOnly(true);
         query.exec(QStringLiteral("SELECT * FROM ") +
-                   timeSeriesTableName(file.tablePattern, subjectId, fallNumber));
+                   timeSeriesTableName(file.tablePattern, fall.subjectId, fall.fallNumber));
         // A missing table gives no records, so its file is empty.
         if (!saveTextFile(folder + u'/' + file.fileName,
                           [&query](LineWriter &out) { writeTimeSeriesCsv(out, query); })) {

@@ -1,5 +1,8 @@
 #include "export/textfilesaver.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QIODevice>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -68,6 +71,14 @@ bool saveTextFile(const QString &path, const std::function<void(LineWriter &)> &
         file.cancelWriting();
     // Discards the written file unless every write succeeded.
     return file.commit();
+}
+
+QString askCsvFileName(QWidget *parent)
+{
+    return QFileDialog::getSaveFileName(
+        parent, QCoreApplication::translate("Korvane", "Choose a filename to save under"),
+        QDir::homePath(),
+        QCoreApplication::translate("Korvane", "CSV Files (*.csv);;All Files (*)"));
 }
 
 void warnFileNotSaved(QWidget *parent, const QString &message)

@@ -42,5 +42,8 @@ private:
 // and no partial file is left behind.
 bool saveTextFile(const QString &path, const std::function<void(LineWriter &)> &writeLines);
 
+// Asks for the name of a CSV file to save, starting in the home folder; empty when cancelled.
+QString askCsvFileName(QWidget *parent);
+
 // The modal warning "エラー" of a file that could not be saved.
 void warnFileNotSaved(QWidget *parent, const QString &message);

@@ -1,7 +1,6 @@
 #include "records/cellnumber.h"
 
 #include <QString>
-
 #include <charconv>
 
 double cellNumber(const QString &text)

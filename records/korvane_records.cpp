@@ -1,6 +1,5 @@
 // The main window's result table and search.
 #include "app/korvane.h"
-
 #include "records/recordcolumns.h"
 #include "records/resulttable.h"
 #include "records/searchquery.h"
@@ -34,13 +33,18 @@ void Korvane::fillTable(QSqlQuery query)
 
 void Korvane::setSELECT()
 {
-    const SearchConditions conditions{
-        ageMinEdit->text(),          ageMaxEdit->text(),
-        sexCombo->currentText(),     heightMinEdit->text(),
-        heightMaxEdit->text(),       weightMinEdit->text(),
-        weightMaxEdit->text(),       landingPartCombo->currentText(),
-        precedingActionCombo->currentText(), causeCombo->currentText(),
-        handCombo->currentText(),    footCombo->currentText()};
+    const SearchConditions conditions{ageMinEdit->text(),
+                                      ageMaxEdit->text(),
+                                      sexCombo->currentText(),
+                                      heightMinEdit->text(),
+                                      heightMaxEdit->text(),
+                                      weightMinEdit->text(),
+                                      weightMaxEdit->text(),
+                                      landingPartCombo->currentText(),
+                                      precedingActionCombo->currentText(),
+                                      causeCombo->currentText(),
+                                      handCombo->currentText(),
+                                      footCombo->currentText()};
     const std::optional<SearchQuery> search = buildSearchQuery(conditions);
     QSqlQuery query;
     query.setForwardOnly(true);

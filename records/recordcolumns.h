@@ -4,7 +4,8 @@
 
 // Positions of the values of a fall record in the main table and the result table.
 namespace RecordColumn {
-enum : int {
+enum : int
+{
     FallId = 0,
     SubjectId = 1,
     LandingPart = 2,

@@ -5,7 +5,6 @@
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QTableWidget>
-
 #include <algorithm>
 
 namespace {

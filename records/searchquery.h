@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QVariantList>
-
 #include <optional>
 
 // The texts of the search panel's condition widgets.

@@ -1,22 +1,11 @@
 // The main window's result table menu and video playback.
 #include "app/korvane.h"
-#include "records/recordcolumns.h"
+#include "records/fallidentifier.h"
 #include "video/fallvideopath.h"
 #include "video/videoplayer.h"
 
 #include <QMenu>
 #include <QTableWidget>
-
-namespace {
-
-// A cell's text as a decimal integer; 0 when it holds none.
-int cellInteger(const QTableWidget &table, int row, int column)
-{
-    const QTableWidgetItem *item = table.item(row, column);
-    return item ? item->text().toInt() : 0;
-}
-
-} // namespace
 
 void Korvane::contextMenuEvent1(const QPoint &pos)
 {
@@ -46,11 +35,10 @@ void Korvane::displayVideo(int row, int)
 {
     if (!tableWidget || row < 0 || row >= tableWidget->rowCount())
         return;
-    const int fallNumber = cellInteger(*tableWidget, row, RecordColumn::FallNumber);
-    const int subjectId = cellInteger(*tableWidget, row, RecordColumn::SubjectId);
+    const FallIdentifier fall = fallIdentifierOfRow(*tableWidget, row);
 
     videoPlayer = std::make_unique<VideoPlayer>();
-    videoPlayer->play(fallVideoPath(subjectId, fallNumber));
+    videoPlayer->play(fallVideoPath(fall.subjectId, fall.fallNumber));
     if (QObject *settings = videoPlayer->axWidget->querySubObject("settings"))
         settings->setProperty("playCount", 100000);
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+class QTableWidget;
+
+// The fall of a result table row: its subject ID and fall number.
+struct FallIdentifier
+{
+    int subjectId = 0;
+    int fallNumber = 0;
+};
+
+// Both read from the row's cells as decimal integers; a text that is not one gives 0.
+FallIdentifier fallIdentifierOfRow(const QTableWidget &table, int row);

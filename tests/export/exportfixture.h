@@ -1,12 +1,10 @@
 #pragma once
 
 #include "app/korvane.h"
+#include "fixturedatabase.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringConverter>
 #include <QTemporaryDir>
 #include <QVariantList>
@@ -27,43 +25,10 @@ inline QVariantList fallRecord(int fallId, int subjectId, int fallNumber)
 inline QString createFixtureDatabase(const QString &folder, const QList<QVariantList> &records,
                                      const QStringList &statements = {})
 {
-    const QString connection = QStringLiteral("exportFixture");
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(folder + QStringLiteral("/Korvane.db"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            db.transaction();
-            if (!query.exec(QStringLiteral(
-                    "CREATE TABLE Korvane (fall_id INTEGER, subject_id INTEGER, 着地部位 TEXT, "
-                    "直前行動 TEXT, 転倒原因 TEXT, vertical_velocity REAL, resultant_velocity "
-                    "REAL, "
-                    "vertical_acceleration REAL, resultant_acceleration REAL, body_axis_angle "
-                    "REAL, "
-                    "head_angle REAL, 月齢 REAL, 性別 TEXT, 身長 REAL, 体重 REAL, 利き手 TEXT, "
-                    "利き足 TEXT, fall_number INTEGER)")))
-                error = query.lastError().text();
-            query.prepare(QStringLiteral("INSERT INTO Korvane VALUES "
-                                         "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-            for (const QVariantList &record : records) {
-                for (const QVariant &value : record)
-                    query.addBindValue(value);
-                if (!query.exec())
-                    error = query.lastError().text();
-            }
-            for (const QString &statement : statements) {
-                if (!query.exec(statement))
-                    error = query.lastError().text();
-            }
-            db.commit();
-            db.close();
-        } else {
-            error = db.lastError().text();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return error;
+    const QString path = folder + QStringLiteral("/Korvane.db");
+    if (!writeFallDatabaseRows(path, records) || !runOnDatabase(path, statements))
+        return QStringLiteral("fixture database %1 not written").arg(path);
+    return {};
 }
 
 // A main window on its own fixture database in a temporary working folder.

@@ -8,11 +8,24 @@
 
 QVariantList FallRecord::values() const
 {
-    return {fallId,       subjectId,        landingPart,           precedingAction,
-            cause,        verticalVelocity, resultantVelocity,     verticalAcceleration,
-            resultantAcceleration, bodyAxisAngle, headAngle,       ageInMonths,
-            sex,          height,           weight,                dominantHand,
-            dominantFoot, fallNumber};
+    return {fallId,
+            subjectId,
+            landingPart,
+            precedingAction,
+            cause,
+            verticalVelocity,
+            resultantVelocity,
+            verticalAcceleration,
+            resultantAcceleration,
+            bodyAxisAngle,
+            headAngle,
+            ageInMonths,
+            sex,
+            height,
+            weight,
+            dominantHand,
+            dominantFoot,
+            fallNumber};
 }
 
 namespace {
@@ -36,7 +49,8 @@ template <typename Work> bool withDatabase(const QString &path, Work work)
             ok = work(db) && db.commit();
         }
         if (!ok)
-            qWarning("fixture database %s: %s", qPrintable(path), qPrintable(db.lastError().text()));
+            qWarning("fixture database %s: %s", qPrintable(path),
+                     qPrintable(db.lastError().text()));
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
@@ -47,14 +61,22 @@ template <typename Work> bool withDatabase(const QString &path, Work work)
 
 bool writeFallDatabase(const QString &path, const QList<FallRecord> &records)
 {
+    QList<QVariantList> rows;
+    for (const FallRecord &record : records)
+        rows.append(record.values());
+    return writeFallDatabaseRows(path, rows);
+}
+
+bool writeFallDatabaseRows(const QString &path, const QList<QVariantList> &rows)
+{
     return withDatabase(path, [&](QSqlDatabase &db) {
         QSqlQuery query(db);
         if (!query.exec(mainTable))
             return false;
         query.prepare(QStringLiteral("INSERT INTO Korvane VALUES "
                                      "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const FallRecord &record : records) {
-            for (const QVariant &value : record.values())
+        for (const QVariantList &row : rows) {
+            for (const QVariant &value : row)
                 query.addBindValue(value);
             if (!query.exec())
                 return false;

@@ -32,6 +32,8 @@ struct FallRecord
 // Writes a database file holding the main table with the given rows.
 // Returns false (after a test failure message) when it could not be written.
 bool writeFallDatabase(const QString &path, const QList<FallRecord> &records);
+// The same with each row given as its 18 values.
+bool writeFallDatabaseRows(const QString &path, const QList<QVariantList> &rows);
 
 // Runs statements (for example extra tables) on the database file.
 bool runOnDatabase(const QString &path, const QStringList &statements);

@@ -8,7 +8,6 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QWidget>
-
 #include <memory>
 
 class QCheckBox;

@@ -9,10 +9,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
-
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {

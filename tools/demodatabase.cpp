@@ -6,7 +6,6 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
-
 #include <array>
 #include <cmath>
 
@@ -44,11 +43,11 @@ private:
 
 const std::array<const char *, 10> landingParts{"頭部", "後頭部", "前額部", "顔面", "臀部",
                                                 "手",   "膝",     "肘",     "肩",   "背部"};
-const std::array<const char *, 10> precedingActions{
-    "歩行", "走行",     "つかまり立ち", "立位",     "座位",
-    "はいはい", "階段昇降", "方向転換",     "跳躍", "寝返り"};
-const std::array<const char *, 9> causes{"つまずき", "滑り",     "バランス喪失",
-                                         "衝突",     "踏み外し", "転落",
+const std::array<const char *, 10> precedingActions{"歩行", "走行",     "つかまり立ち", "立位",
+                                                    "座位", "はいはい", "階段昇降",     "方向転換",
+                                                    "跳躍", "寝返り"};
+const std::array<const char *, 9> causes{"つまずき", "滑り",       "バランス喪失",
+                                         "衝突",     "踏み外し",   "転落",
                                          "押された", "引っかかり", "よろめき"};
 
 double rounded(double value, int decimals)
@@ -57,7 +56,10 @@ double rounded(double value, int decimals)
     return std::round(value * scale) / scale;
 }
 
-QString number(double value) { return QString::number(value, 'g', 10); }
+QString number(double value)
+{
+    return QString::number(value, 'g', 10);
+}
 
 struct Fall
 {
@@ -178,12 +180,12 @@ QString writeTables(QSqlDatabase &db, const DemoDatabaseOptions &options)
     if (!db.transaction())
         return db.lastError().text();
     if (!query.exec(QStringLiteral(
-                        "CREATE TABLE Korvane (fall_id INTEGER, subject_id INTEGER, "
-                        "着地部位 TEXT, 直前行動 TEXT, 転倒原因 TEXT, vertical_velocity REAL, "
-                        "resultant_velocity REAL, vertical_acceleration REAL, "
-                        "resultant_acceleration REAL, body_axis_angle REAL, head_angle REAL, "
-                        "月齢 INTEGER, 性別 TEXT, 身長 REAL, 体重 REAL, 利き手 TEXT, 利き足 TEXT, "
-                        "fall_number INTEGER)")))
+            "CREATE TABLE Korvane (fall_id INTEGER, subject_id INTEGER, "
+            "着地部位 TEXT, 直前行動 TEXT, 転倒原因 TEXT, vertical_velocity REAL, "
+            "resultant_velocity REAL, vertical_acceleration REAL, "
+            "resultant_acceleration REAL, body_axis_angle REAL, head_angle REAL, "
+            "月齢 INTEGER, 性別 TEXT, 身長 REAL, 体重 REAL, 利き手 TEXT, 利き足 TEXT, "
+            "fall_number INTEGER)")))
         return query.lastError().text();
 
     QSqlQuery insert(db);

@@ -3,7 +3,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -22,8 +21,7 @@ int main(int argc, char *argv[])
                                      QStringLiteral("count"), QString::number(defaults.samples));
     const QCommandLineOption series(QStringLiteral("series"),
                                     QStringLiteral("Falls with time-series tables (-1: all)."),
-                                    QStringLiteral("count"),
-                                    QString::number(defaults.seriesFalls));
+                                    QStringLiteral("count"), QString::number(defaults.seriesFalls));
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Database file."),
                                     QStringLiteral("path"), defaults.path);
     parser.addOptions({records, seed, samples, series, output});
@@ -36,7 +34,8 @@ int main(int argc, char *argv[])
     options.samples = parser.value(samples).toInt(&samplesOk);
     options.seriesFalls = parser.value(series).toInt(&seriesOk);
     options.path = parser.value(output);
-    if (!recordsOk || !seedOk || !samplesOk || !seriesOk || options.records < 0 || options.samples < 0) {
+    if (!recordsOk || !seedOk || !samplesOk || !seriesOk || options.records < 0 ||
+        options.samples < 0) {
         std::fprintf(stderr, "records, seed and samples must be non-negative integers\n");
         return 2;
     }

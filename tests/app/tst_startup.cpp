@@ -96,10 +96,10 @@ void tst_Startup::listsAllRecordsAndFillsTheConditionLists()
     QStringList headers;
     for (int c = 0; c < 18; ++c)
         headers.append(window.tableWidget->horizontalHeaderItem(c)->text());
-    QCOMPARE(headers, QStringList({"転倒ID", "個人ID", "着地部位", "直前行動", "転倒原因",
-                                   "鉛直方向速度", "合成速度", "鉛直方向加速度", "合成加速度",
-                                   "体軸角度", "頭部角度", "月齢", "性別", "身長", "体重",
-                                   "利き手", "利き足", "転倒回数"}));
+    QCOMPARE(headers,
+             QStringList({"転倒ID", "個人ID", "着地部位", "直前行動", "転倒原因", "鉛直方向速度",
+                          "合成速度", "鉛直方向加速度", "合成加速度", "体軸角度", "頭部角度",
+                          "月齢", "性別", "身長", "体重", "利き手", "利き足", "転倒回数"}));
     QCOMPARE(comboItems(window.landingPartCombo), QStringList({"指定なし", "B", "A", "C"}));
     // "指定なし" in the table is already held; a trailing space makes a text of its own.
     QCOMPARE(comboItems(window.precedingActionCombo), QStringList({"指定なし", "歩行", "歩行 "}));
@@ -107,8 +107,8 @@ void tst_Startup::listsAllRecordsAndFillsTheConditionLists()
     QCOMPARE(comboItems(window.sexCombo), QStringList({"指定なし", "男", "女"}));
     QCOMPARE(comboItems(window.handCombo), QStringList({"指定なし", "右", "左"}));
     QCOMPARE(comboItems(window.footCombo), QStringList({"指定なし", "右", "左"}));
-    for (QComboBox *combo : {window.landingPartCombo, window.precedingActionCombo,
-                             window.causeCombo}) {
+    for (QComboBox *combo :
+         {window.landingPartCombo, window.precedingActionCombo, window.causeCombo}) {
         QCOMPARE(combo->minimumWidth(), 200);
         QCOMPARE(combo->maximumWidth(), 200);
         QCOMPARE(combo->currentIndex(), 0);
@@ -130,8 +130,8 @@ void tst_Startup::startsInTheCumulativeState()
     for (QLineEdit *step :
          {window.velocityStepEdit, window.accelerationStepEdit, window.angleStepEdit})
         QCOMPARE(step->text(), QStringLiteral("0.1"));
-    for (QLineEdit *percentile : {window.velocityPercentileEdit,
-                                  window.accelerationPercentileEdit, window.anglePercentileEdit}) {
+    for (QLineEdit *percentile : {window.velocityPercentileEdit, window.accelerationPercentileEdit,
+                                  window.anglePercentileEdit}) {
         QCOMPARE(percentile->text(), QStringLiteral("95"));
         QVERIFY(percentile->isEnabled());
     }

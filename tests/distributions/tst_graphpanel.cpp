@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
@@ -68,8 +67,9 @@ private:
 ChartContent tst_GraphPanel::content(const Painter *chart)
 {
     const PainterGeometry &g = chart->chartGeometry;
-    return {chart->mode, chart->title, chart->firstSeriesName, g.xLabels, g.percentileLabels,
-            g.yLabels,   g.firstY2,    g.bars};
+    return {
+        chart->mode, chart->title, chart->firstSeriesName, g.xLabels, g.percentileLabels, g.yLabels,
+        g.firstY2,   g.bars};
 }
 
 void tst_GraphPanel::initTestCase()
@@ -92,9 +92,15 @@ void tst_GraphPanel::initTestCase()
     QVERIFY(writeFallDatabase("Korvane.db", records));
 }
 
-void tst_GraphPanel::init() { window = std::make_unique<Korvane>(); }
+void tst_GraphPanel::init()
+{
+    window = std::make_unique<Korvane>();
+}
 
-void tst_GraphPanel::cleanup() { window.reset(); }
+void tst_GraphPanel::cleanup()
+{
+    window.reset();
+}
 
 void tst_GraphPanel::click(const QString &box)
 {
@@ -158,39 +164,38 @@ void tst_GraphPanel::startupWithoutRecordsKeepsThePlaceholders()
 void tst_GraphPanel::kindAndAxisBoxesFollowTheirClicks_data()
 {
     QTest::addColumn<QStringList>("clicks");
-    QTest::addColumn<QString>("kinds");       // cumulative, histogram checked: "10", "01", "00"
-    QTest::addColumn<QString>("axes");        // vertical, resultant checked
+    QTest::addColumn<QString>("kinds"); // cumulative, histogram checked: "10", "01", "00"
+    QTest::addColumn<QString>("axes");  // vertical, resultant checked
     QTest::addColumn<bool>("axesEnabled");
     QTest::addColumn<bool>("percentilesEnabled");
-    QTest::addColumn<QStringList>("steps");   // velocity, acceleration, angle
+    QTest::addColumn<QStringList>("steps"); // velocity, acceleration, angle
 
     const QStringList cumulativeSteps{"0.1", "0.1", "0.1"};
     const QStringList histogramSteps{"0.1", "1", "1"};
     const QStringList typedSteps{"0.7", "0.1", "0.1"};
-    QTest::newRow("start") << QStringList{} << "10" << "00" << false << true << typedSteps;
-    QTest::newRow("histogram") << QStringList{"histogram"} << "01" << "10" << true << false
-                               << histogramSteps;
-    QTest::newRow("histogram, resultant")
-        << QStringList{"histogram", "resultant"} << "01" << "01" << true << false
-        << histogramSteps;
-    QTest::newRow("histogram, vertical off")
-        << QStringList{"histogram", "vertical"} << "01" << "00" << true << false
-        << histogramSteps;
+    QTest::newRow("start") << QStringList{} << "10"
+                           << "00" << false << true << typedSteps;
+    QTest::newRow("histogram") << QStringList{"histogram"} << "01"
+                               << "10" << true << false << histogramSteps;
+    QTest::newRow("histogram, resultant") << QStringList{"histogram", "resultant"} << "01"
+                                          << "01" << true << false << histogramSteps;
+    QTest::newRow("histogram, vertical off") << QStringList{"histogram", "vertical"} << "01"
+                                             << "00" << true << false << histogramSteps;
     QTest::newRow("histogram, resultant, vertical")
-        << QStringList{"histogram", "resultant", "vertical"} << "01" << "10" << true << false
-        << histogramSteps;
-    QTest::newRow("histogram off") << QStringList{"histogram", "histogram"} << "00" << "10"
-                                   << true << false << histogramSteps;
+        << QStringList{"histogram", "resultant", "vertical"} << "01"
+        << "10" << true << false << histogramSteps;
+    QTest::newRow("histogram off") << QStringList{"histogram", "histogram"} << "00"
+                                   << "10" << true << false << histogramSteps;
     QTest::newRow("resultant kept into both")
-        << QStringList{"histogram", "resultant", "histogram", "histogram"} << "01" << "11"
-        << true << false << histogramSteps;
+        << QStringList{"histogram", "resultant", "histogram", "histogram"} << "01"
+        << "11" << true << false << histogramSteps;
     QTest::newRow("back to cumulative")
-        << QStringList{"histogram", "resultant", "cumulative"} << "10" << "00" << false << true
-        << cumulativeSteps;
-    QTest::newRow("cumulative off") << QStringList{"cumulative"} << "00" << "00" << false
-                                    << true << cumulativeSteps;
-    QTest::newRow("disabled axis box ignores clicks")
-        << QStringList{"vertical"} << "10" << "00" << false << true << typedSteps;
+        << QStringList{"histogram", "resultant", "cumulative"} << "10"
+        << "00" << false << true << cumulativeSteps;
+    QTest::newRow("cumulative off") << QStringList{"cumulative"} << "00"
+                                    << "00" << false << true << cumulativeSteps;
+    QTest::newRow("disabled axis box ignores clicks") << QStringList{"vertical"} << "10"
+                                                      << "00" << false << true << typedSteps;
 }
 
 void tst_GraphPanel::kindAndAxisBoxesFollowTheirClicks()

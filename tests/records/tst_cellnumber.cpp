@@ -4,12 +4,14 @@
 #include <QRandomGenerator>
 #include <QVariant>
 #include <QtTest>
-
 #include <cstring>
 
 namespace {
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 } // namespace
 
@@ -27,11 +29,40 @@ private slots:
 void tst_CellNumber::readsLikeQtConversion_data()
 {
     QTest::addColumn<QString>("text");
-    for (const char *text :
-         {"0", "-0", "1.23", "-1.5", "99.9", "1e2", "1E-5", "2.5e+3", "1.", ".5", "-.5",
-          "123456789012345678901234567890", "0.1000000000000000055511151231257827", "1e400",
-          "-1e400", "1e-400", "4.9e-324", "", "-", ".", "e5", "1e", "1-2", "--1", "abc", " 1.5",
-          "1.5 ", "+2", "nan", "inf", "-inf", "0x10", "1,5", "1.2.3"})
+    for (const char *text : {"0",
+                             "-0",
+                             "1.23",
+                             "-1.5",
+                             "99.9",
+                             "1e2",
+                             "1E-5",
+                             "2.5e+3",
+                             "1.",
+                             ".5",
+                             "-.5",
+                             "123456789012345678901234567890",
+                             "0.1000000000000000055511151231257827",
+                             "1e400",
+                             "-1e400",
+                             "1e-400",
+                             "4.9e-324",
+                             "",
+                             "-",
+                             ".",
+                             "e5",
+                             "1e",
+                             "1-2",
+                             "--1",
+                             "abc",
+                             " 1.5",
+                             "1.5 ",
+                             "+2",
+                             "nan",
+                             "inf",
+                             "-inf",
+                             "0x10",
+                             "1,5",
+                             "1.2.3"})
         QTest::newRow(text) << QString::fromLatin1(text);
     QTest::newRow("full-width digits") << QStringLiteral("１２");
     QTest::newRow("japanese text") << QStringLiteral("頭部");

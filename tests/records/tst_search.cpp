@@ -9,7 +9,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 Q_DECLARE_METATYPE(SearchConditions)
@@ -79,9 +78,15 @@ void tst_Search::initTestCase()
                        record(4, 11, "f", 80, 9, QStringLiteral("手,膝"), "l", "r"), withNull}));
 }
 
-void tst_Search::init() { window = std::make_unique<Korvane>(); }
+void tst_Search::init()
+{
+    window = std::make_unique<Korvane>();
+}
 
-void tst_Search::cleanup() { window.reset(); }
+void tst_Search::cleanup()
+{
+    window.reset();
+}
 
 QStringList tst_Search::listedFallIds() const
 {

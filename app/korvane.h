@@ -85,6 +85,8 @@ private:
     // Recomputes one chart of the graph row by the graph kind boxes.
     void drawChart(Painter *chart, int kind, const QLineEdit *percentileEdit);
     void showChartMenu(const QScrollArea *area, const QPoint &pos, void (Korvane::*exportSlot)());
+    // Empties the distribution lists that both computations fill.
+    void clearDistribution();
     // Both return false, after a warning, when the bin width cannot make classes.
     bool calculateCumulative(int firstColumn, int secondColumn);
     bool calculateHistogram(int firstColumn, int secondColumn);

@@ -58,13 +58,16 @@ float binWidth(const QLineEdit &velocity, const QLineEdit &acceleration, const Q
 
 } // namespace
 
+void Korvane::clearDistribution()
+{
+    for (QList<double> *series :
+         {&firstClasses, &firstValues, &secondClasses, &secondValues, &secondValuesAtFirstClasses})
+        series->clear();
+}
+
 bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
 {
-    firstClasses.clear();
-    firstValues.clear();
-    secondClasses.clear();
-    secondValues.clear();
-    secondValuesAtFirstClasses.clear();
+    clearDistribution();
     if (rowCount <= 0)
         return false;
 
@@ -89,11 +92,7 @@ bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
 
 bool Korvane::calculateHistogram(int firstColumn, int secondColumn)
 {
-    firstClasses.clear();
-    firstValues.clear();
-    secondClasses.clear();
-    secondValues.clear();
-    secondValuesAtFirstClasses.clear();
+    clearDistribution();
     if (rowCount <= 0)
         return false;
 

@@ -291,17 +291,7 @@ void tst_DistributionExport::unwritableTargetIsReported()
 {
     WindowFixture fixture;
     QCOMPARE(fixture.open(velocityRecords({1.23}, {1.23})), QString());
-    // A file stands where the target's folder should be.
-    QTemporaryDir target;
-    const QString blocker = target.filePath(QStringLiteral("blocker"));
-    QVERIFY(writeFile(blocker, "kept"));
-    ModalDriver driver({blocker + QStringLiteral("/cumulative.csv")});
-    fixture.window->calculateData1();
-    QCOMPARE(driver.messages(), QStringList{QStringLiteral("エラー|CSVファイルを作成できません")});
-    QVERIFY(!driver.seen().last().progressDialogExists);
-    QCOMPARE(fileBytes(blocker), QByteArray("kept"));
-    QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{"blocker"});
+    verifyUnwritableCsvTargetIsReported([&] { fixture.window->calculateData1(); });
     QVERIFY(!fixture.window->progressDialog);
 }
 

@@ -2,12 +2,15 @@
 
 #include "app/korvane.h"
 #include "fixturedatabase.h"
+#include "tests/export/modaldriver.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringConverter>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <QtTest>
+#include <functional>
 #include <memory>
 
 // One fall record of the main table: the three numbers given, every other value empty text or 0.
@@ -70,4 +73,20 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Runs a CSV export whose save dialog is answered with a name below a file, where no file can be
+// created: the failure is reported, nothing is written and the file is left as it was.
+inline void verifyUnwritableCsvTargetIsReported(const std::function<void()> &runExport)
+{
+    QTemporaryDir target;
+    const QString blocker = target.filePath(QStringLiteral("blocker"));
+    QVERIFY(writeFile(blocker, "kept"));
+    ModalDriver driver({blocker + QStringLiteral("/export.csv")});
+    runExport();
+    QCOMPARE(driver.messages(), QStringList{QStringLiteral("エラー|CSVファイルを作成できません")});
+    QVERIFY(!driver.seen().last().progressDialogExists);
+    QCOMPARE(fileBytes(blocker), QByteArray("kept"));
+    QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"blocker"});
 }

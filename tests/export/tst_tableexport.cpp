@@ -180,17 +180,7 @@ void tst_TableExport::unwritableTargetIsReported()
 {
     WindowFixture fixture;
     QCOMPARE(fixture.open(twoRecords()), QString());
-    // A file stands where the target's folder should be.
-    QTemporaryDir target;
-    const QString blocker = target.filePath(QStringLiteral("blocker"));
-    QVERIFY(writeFile(blocker, "kept"));
-    ModalDriver driver({blocker + QStringLiteral("/table.csv")});
-    fixture.window->outputTable();
-    QCOMPARE(driver.messages(), QStringList{QStringLiteral("エラー|CSVファイルを作成できません")});
-    QVERIFY(!driver.seen().last().progressDialogExists);
-    QCOMPARE(fileBytes(blocker), QByteArray("kept"));
-    QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{"blocker"});
+    verifyUnwritableCsvTargetIsReported([&] { fixture.window->outputTable(); });
     QVERIFY(!fixture.window->progressDialog);
 }
 

@@ -1,16 +1,19 @@
 #include "app/korvane.h"
 
+#include "app/messages.h"
 #include "records/distincttexts.h"
 #include "records/recordcolumns.h"
+#include "records/tableread.h"
 #include "video/videoplayer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -74,17 +77,24 @@ Korvane::~Korvane()
 
 void Korvane::openDatabase()
 {
-    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(QStringLiteral("Korvane.db"));
-    // Read-only: a missing file fails to open instead of being created.
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    databaseOpen = db.open();
-    if (!databaseOpen) {
-        QMessageBox::warning(nullptr, QStringLiteral("Warning!"),
-                             QStringLiteral("データベースファイルが見つかりません。\n"
-                                            "ソフトウェアと同じフォルダに*.dbを置いて下さい。"),
-                             QMessageBox::Ok, QMessageBox::NoButton);
+    const QString fileName = QStringLiteral("Korvane.db");
+    // Anything but a regular file (a folder, a FIFO that would block the open) is no database.
+    if (!QFileInfo(fileName).isFile()) {
+        warnDatabaseNotFound();
+        return;
     }
+    if (QFile file(fileName); !file.open(QIODevice::ReadOnly)) {
+        warnDatabaseUnreadable(file.errorString());
+        return;
+    }
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    db.setDatabaseName(fileName);
+    // Read-only: nothing is ever written beside the file. A lock held by another program is
+    // waited for once, up to five seconds, by the statement that meets it.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+    databaseOpen = db.open();
+    if (!databaseOpen)
+        warnDatabaseNotFound();
 }
 
 void Korvane::createWidgets()
@@ -131,6 +141,12 @@ void Korvane::createWidgets()
             precedingActions.add(query.value(RecordColumn::PrecedingAction).toString());
             causes.add(query.value(RecordColumn::Cause).toString());
             ++recordCount;
+        }
+        if (const QString failure = tableReadFailure(query, QStringLiteral("Korvane"));
+            !failure.isEmpty()) {
+            warnDatabaseUnreadable(failure);
+            databaseOpen = false;
+            return;
         }
         landingPartCombo->addItems(landingParts.added());
         precedingActionCombo->addItems(precedingActions.added());

@@ -68,6 +68,7 @@ private:
     friend class tst_Startup;
     friend class tst_MainWindow;
     friend class tst_Search;
+    friend class tst_DatabaseFaults;
     friend class tst_GraphPanel;
     friend class tst_DistributionExport;
     friend class tst_TableExport;

@@ -22,3 +22,39 @@ void warnUnusableBinWidth(QWidget *parent, const QString &quantity)
                                         "正の刻み幅を入力して下さい。")
                              .arg(quantity));
 }
+
+void warnDatabaseNotFound()
+{
+    QMessageBox::warning(nullptr, QStringLiteral("Warning!"),
+                         QStringLiteral("データベースファイルが見つかりません。\n"
+                                        "ソフトウェアと同じフォルダに*.dbを置いて下さい。"),
+                         QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void warnDatabaseUnreadable(const QString &reason)
+{
+    QMessageBox::warning(nullptr, QStringLiteral("Warning!"),
+                         QStringLiteral("データベースファイルを読み込めません。\n%1").arg(reason),
+                         QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void warnSearchFailed(QWidget *parent, const QString &reason)
+{
+    QMessageBox::warning(parent, QStringLiteral("Warning!"),
+                         QStringLiteral("データベースを検索できません。\n%1").arg(reason));
+}
+
+void warnListingIncomplete(QWidget *parent, int rows, const QString &reason)
+{
+    QMessageBox::warning(parent, QStringLiteral("Warning!"),
+                         QStringLiteral("データベースの読込みが途中で失敗しました。\n"
+                                        "表示している%1件は検索結果の一部です。\n%2")
+                             .arg(rows)
+                             .arg(reason));
+}
+
+void warnNumberNeeded(QWidget *parent, const QString &field)
+{
+    QMessageBox::warning(parent, QStringLiteral("Warning!"),
+                         QStringLiteral("%1には数値を入力して下さい。").arg(field));
+}

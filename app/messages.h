@@ -13,3 +13,18 @@ void informNoCurrentRow(QWidget *parent);
 
 // The bin width of a quantity (速度, 加速度 or 角度) cannot make classes.
 void warnUnusableBinWidth(QWidget *parent, const QString &quantity);
+
+// Start-up: "Korvane.db" is missing or is not a regular file.
+void warnDatabaseNotFound();
+
+// Start-up: the main table cannot be read; reason is the database's own text.
+void warnDatabaseUnreadable(const QString &reason);
+
+// A search whose statement failed before delivering any row.
+void warnSearchFailed(QWidget *parent, const QString &reason);
+
+// A search that stopped with an error after rows rows, which stay listed.
+void warnListingIncomplete(QWidget *parent, int rows, const QString &reason);
+
+// A set range field (its label, such as "月齢") that does not hold a number.
+void warnNumberNeeded(QWidget *parent, const QString &field);

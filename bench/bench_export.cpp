@@ -117,14 +117,11 @@ int main(int argc, char *argv[])
                              timeSeriesTableName(file.tablePattern, subjectId, fallNumber);
     const double seriesShell = bestSeconds([&] { runShell(options.path, shellCommands); });
     const double seriesExport = bestSeconds([&] {
-        for (const TimeSeriesFile &file : timeSeriesFiles()) {
-            QSqlQuery query;
-            query.setForwardOnly(true);
-            query.exec(QStringLiteral("SELECT * FROM ") +
-                       timeSeriesTableName(file.tablePattern, subjectId, fallNumber));
-            saveTextFile(folder.filePath(file.fileName),
-                         [&](LineWriter &out) { writeTimeSeriesCsv(out, query); });
-        }
+        const std::vector<TimeSeriesFile> files = timeSeriesFiles();
+        const FallTimeSeries series = readFallTimeSeries(files, subjectId, fallNumber);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            saveTextFile(folder.filePath(files[i].fileName),
+                         [&](LineWriter &out) { writeLines(out, series.lines[i]); });
     });
 
     std::printf("table file %lld bytes, sqlite3 %lld bytes\n", size(tablePath),

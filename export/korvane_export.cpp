@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QProgressDialog>
-#include <QSqlQuery>
 #include <QTableWidget>
 
 void Korvane::outputData()
@@ -47,20 +46,23 @@ void Korvane::outputDatas()
         return;
     const std::vector<TimeSeriesFile> files = timeSeriesFiles();
     progressDialog = makeExportProgressDialog(int(files.size()));
-    int step = 0;
-    for (const TimeSeriesFile &file : files) {
-        QSqlQuery query;
-        query.setForwardOnly(true);
-        query.exec(QStringLiteral("SELECT * FROM ") +
-                   timeSeriesTableName(file.tablePattern, fall.subjectId, fall.fallNumber));
-        // A missing table gives no records, so its file is empty.
-        if (!saveTextFile(folder + u'/' + file.fileName,
-                          [&query](LineWriter &out) { writeTimeSeriesCsv(out, query); })) {
+    // Every table is read before any file is replaced, so a failure leaves the folder as it was.
+    const FallTimeSeries series = readFallTimeSeries(files, fall.subjectId, fall.fallNumber);
+    if (series.failedFile >= 0) {
+        progressDialog.reset();
+        warnFileNotSaved(
+            this, timeSeriesNotReadMessage(files[series.failedFile].fileName, series.failure));
+        return;
+    }
+    for (std::size_t step = 0; step < files.size(); ++step) {
+        const QStringList &lines = series.lines[step];
+        if (!saveTextFile(folder + u'/' + files[step].fileName,
+                          [&lines](LineWriter &out) { writeLines(out, lines); })) {
             progressDialog.reset();
-            warnFileNotSaved(this, file.failureMessage);
+            warnFileNotSaved(this, files[step].failureMessage);
             return;
         }
-        progressDialog->setValue(++step);
+        progressDialog->setValue(int(step) + 1);
     }
     progressDialog.reset();
 }

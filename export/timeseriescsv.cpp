@@ -2,6 +2,7 @@
 
 #include "export/csvfield.h"
 #include "export/textfilesaver.h"
+#include "records/tableread.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -42,9 +43,10 @@ void appendTimeSeriesFields(QString &line, const QStringList &texts)
     }
 }
 
-void writeTimeSeriesCsv(LineWriter &out, QSqlQuery &query)
+QStringList timeSeriesLines(QSqlQuery &query)
 {
     const int columns = query.record().count();
+    QStringList lines;
     QStringList texts;
     QString line;
     while (query.next()) {
@@ -53,6 +55,39 @@ void writeTimeSeriesCsv(LineWriter &out, QSqlQuery &query)
             texts.append(query.value(column).toString());
         line.clear();
         appendTimeSeriesFields(line, texts);
-        out.writeLine(line);
+        lines.append(line);
     }
+    return lines;
+}
+
+FallTimeSeries readFallTimeSeries(const std::vector<TimeSeriesFile> &files, int subjectId,
+                                  int fallNumber)
+{
+    FallTimeSeries series;
+    for (const TimeSeriesFile &file : files) {
+        const QString table = timeSeriesTableName(file.tablePattern, subjectId, fallNumber);
+        QSqlQuery query;
+        query.setForwardOnly(true);
+        query.exec(QStringLiteral("SELECT * FROM ") + table);
+        series.lines.push_back(timeSeriesLines(query));
+        // A missing table has no records, so its file is empty.
+        series.failure = tableReadFailure(query, table);
+        if (!series.failure.isEmpty()) {
+            series.failedFile = int(series.lines.size()) - 1;
+            break;
+        }
+    }
+    return series;
+}
+
+QString timeSeriesNotReadMessage(const QString &fileName, const QString &failure)
+{
+    return QStringLiteral("%1のデータをデータベースから読み込めません。\n%2")
+        .arg(fileName, failure);
+}
+
+void writeLines(LineWriter &out, const QStringList &lines)
+{
+    for (const QString &line : lines)
+        out.writeLine(line);
 }

@@ -25,5 +25,24 @@ QString timeSeriesTableName(const char *pattern, int subjectId, int fallNumber);
 // always), each as a CSV field followed by a comma.
 void appendTimeSeriesFields(QString &line, const QStringList &texts);
 
-// Writes one line per record that the executed query returns.
-void writeTimeSeriesCsv(LineWriter &out, QSqlQuery &query);
+// The lines of one file: one per record that the executed query returns.
+QStringList timeSeriesLines(QSqlQuery &query);
+
+// The seven files of one fall, read in full before any of them is written.
+struct FallTimeSeries
+{
+    std::vector<QStringList> lines; // parallel to timeSeriesFiles(); empty for a missing table
+    int failedFile = -1;            // the file whose table could not be read, or -1
+    QString failure;                // the database's reason
+};
+
+// Reads the fall's tables on the default connection, stopping at the first that cannot be read,
+// so that a locked database is waited for once.
+FallTimeSeries readFallTimeSeries(const std::vector<TimeSeriesFile> &files, int subjectId,
+                                  int fallNumber);
+
+// The message of a file whose table could not be read.
+QString timeSeriesNotReadMessage(const QString &fileName, const QString &failure);
+
+// Writes lines, each as it is.
+void writeLines(LineWriter &out, const QStringList &lines);

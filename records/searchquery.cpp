@@ -10,14 +10,17 @@ class ConditionCollector
 {
 public:
     // A range bound is set as soon as its text has any character.
-    bool addBound(const QString &column, const char *op, const QString &text)
+    // label names the field in the search panel.
+    bool addBound(const QString &column, const QString &label, const char *op, const QString &text)
     {
         if (text.isEmpty())
             return true;
         bool ok = false;
         const double value = text.toDouble(&ok);
-        if (!ok)
+        if (!ok) {
+            failedField = label;
             return false;
+        }
         add(column, op, value);
         return true;
     }
@@ -45,6 +48,9 @@ public:
         return {statement, values};
     }
 
+    // The label of the first bound that is not a number.
+    QString failedField;
+
 private:
     void add(const QString &column, const char *op, const QVariant &value)
     {
@@ -58,7 +64,7 @@ private:
 
 } // namespace
 
-std::optional<SearchQuery> buildSearchQuery(const SearchConditions &c)
+std::optional<SearchQuery> buildSearchQuery(const SearchConditions &c, QString *fieldNeedingNumber)
 {
     const QString male = QStringLiteral("男");
     const QString female = QStringLiteral("女");
@@ -68,15 +74,21 @@ std::optional<SearchQuery> buildSearchQuery(const SearchConditions &c)
     const QString r = QStringLiteral("r"), l = QStringLiteral("l");
 
     ConditionCollector collector;
-    bool numbers = collector.addBound(QStringLiteral("月齢"), ">=", c.ageMin) &&
-                   collector.addBound(QStringLiteral("月齢"), "<=", c.ageMax);
+    const QString age = QStringLiteral("月齢");
+    const QString height = QStringLiteral("身長"), heightField = QStringLiteral("身長[cm]");
+    const QString weight = QStringLiteral("体重"), weightField = QStringLiteral("体重[kg]");
+    bool numbers = collector.addBound(age, age, ">=", c.ageMin) &&
+                   collector.addBound(age, age, "<=", c.ageMax);
     collector.addCode(QStringLiteral("性別"), c.sex, male, m, female, f);
-    numbers = numbers && collector.addBound(QStringLiteral("身長"), ">=", c.heightMin) &&
-              collector.addBound(QStringLiteral("身長"), "<=", c.heightMax) &&
-              collector.addBound(QStringLiteral("体重"), ">=", c.weightMin) &&
-              collector.addBound(QStringLiteral("体重"), "<=", c.weightMax);
-    if (!numbers)
+    numbers = numbers && collector.addBound(height, heightField, ">=", c.heightMin) &&
+              collector.addBound(height, heightField, "<=", c.heightMax) &&
+              collector.addBound(weight, weightField, ">=", c.weightMin) &&
+              collector.addBound(weight, weightField, "<=", c.weightMax);
+    if (!numbers) {
+        if (fieldNeedingNumber)
+            *fieldNeedingNumber = collector.failedField;
         return std::nullopt;
+    }
     collector.addCategory(QStringLiteral("着地部位"), c.landingPart);
     collector.addCategory(QStringLiteral("直前行動"), c.precedingAction);
     collector.addCategory(QStringLiteral("転倒原因"), c.cause);

@@ -28,5 +28,7 @@ struct SearchQuery
     QVariantList values;
 };
 
-// Empty when a range text that is set is not a number.
-std::optional<SearchQuery> buildSearchQuery(const SearchConditions &conditions);
+// Empty when a range text that is set is not a number; fieldNeedingNumber, when given, then gets
+// the label of the first such field ("月齢", "身長[cm]" or "体重[kg]").
+std::optional<SearchQuery> buildSearchQuery(const SearchConditions &conditions,
+                                            QString *fieldNeedingNumber = nullptr);

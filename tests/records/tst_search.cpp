@@ -1,6 +1,7 @@
 #include "app/korvane.h"
 #include "fixturedatabase.h"
 #include "records/searchquery.h"
+#include "tests/export/modaldriver.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -178,61 +179,74 @@ void tst_Search::searchListsExactlyTheMatchingRecords_data()
 {
     QTest::addColumn<SearchConditions>("conditions");
     QTest::addColumn<QStringList>("fallIds");
+    QTest::addColumn<QStringList>("messages");
 
     QTest::newRow("defaults list every record")
-        << defaults() << QStringList{"1", "2", "3", "4", "5"};
+        << defaults() << QStringList{"1", "2", "3", "4", "5"} << QStringList{};
     SearchConditions c = defaults();
     c.heightMin = "100";
-    QTest::newRow("lower bound is inclusive") << c << QStringList{"1", "3", "5"};
+    QTest::newRow("lower bound is inclusive") << c << QStringList{"1", "3", "5"} << QStringList{};
     c = defaults();
     c.heightMax = "1e2";
-    QTest::newRow("upper bound is inclusive") << c << QStringList{"1", "2", "4", "5"};
+    QTest::newRow("upper bound is inclusive")
+        << c << QStringList{"1", "2", "4", "5"} << QStringList{};
     c = defaults();
     c.ageMin = "12";
     c.ageMax = "24";
     c.sex = "女";
-    QTest::newRow("age range and sex") << c << QStringList{"1", "2"};
+    QTest::newRow("age range and sex") << c << QStringList{"1", "2"} << QStringList{};
     c = defaults();
     c.hand = "右";
     c.foot = "左";
-    QTest::newRow("hand and foot") << c << QStringList{"1"};
+    QTest::newRow("hand and foot") << c << QStringList{"1"} << QStringList{};
     c = defaults();
     c.hand = "左";
-    QTest::newRow("left hand") << c << QStringList{"4", "5"};
+    QTest::newRow("left hand") << c << QStringList{"4", "5"} << QStringList{};
     c = defaults();
     c.sex = "男";
     c.weightMin = "14.5";
-    QTest::newRow("male and weight") << c << QStringList{"3"};
+    QTest::newRow("male and weight") << c << QStringList{"3"} << QStringList{};
     c = defaults();
     c.ageMin = " ";
-    QTest::newRow("space-only bound empties the table") << c << QStringList{};
+    QTest::newRow("space-only bound empties the table")
+        << c << QStringList{} << QStringList{"Warning!|月齢には数値を入力して下さい。"};
     c = defaults();
     c.weightMax = "9,5";
-    QTest::newRow("comma decimal is not a number") << c << QStringList{};
+    QTest::newRow("comma decimal is not a number")
+        << c << QStringList{} << QStringList{"Warning!|体重[kg]には数値を入力して下さい。"};
+    c = defaults();
+    c.ageMax = "24";
+    c.heightMin = "abc";
+    c.weightMin = "x";
+    QTest::newRow("the first field that is not a number is named")
+        << c << QStringList{} << QStringList{"Warning!|身長[cm]には数値を入力して下さい。"};
     c = defaults();
     c.ageMin = "30";
     c.ageMax = "20";
-    QTest::newRow("lower above upper") << c << QStringList{};
+    QTest::newRow("lower above upper") << c << QStringList{} << QStringList{};
     c = defaults();
     c.landingPart = "子供's 椅子";
-    QTest::newRow("apostrophe category") << c << QStringList{"3"};
+    QTest::newRow("apostrophe category") << c << QStringList{"3"} << QStringList{};
     c = defaults();
     c.landingPart = "手,膝";
-    QTest::newRow("comma category") << c << QStringList{"4"};
+    QTest::newRow("comma category") << c << QStringList{"4"} << QStringList{};
     c = defaults();
     c.cause = "";
-    QTest::newRow("empty category matches no NULL") << c << QStringList{};
+    QTest::newRow("empty category matches no NULL") << c << QStringList{} << QStringList{};
     c = defaults();
     c.weightMin = "100";
-    QTest::newRow("no match") << c << QStringList{};
+    QTest::newRow("no match") << c << QStringList{} << QStringList{};
 }
 
 void tst_Search::searchListsExactlyTheMatchingRecords()
 {
     QFETCH(SearchConditions, conditions);
     QFETCH(QStringList, fallIds);
+    QFETCH(QStringList, messages);
 
+    ModalDriver driver;
     search(conditions);
+    QCOMPARE(driver.messages(), messages);
     QCOMPARE(listedFallIds(), fallIds);
     QCOMPARE(window->rowCount, fallIds.size());
     // The panel keeps what the user set.

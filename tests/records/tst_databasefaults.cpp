@@ -1,0 +1,411 @@
+#include "app/korvane.h"
+#include "fixturedatabase.h"
+#include "tests/export/modaldriver.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <linux/capability.h>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// A Korvane.db that is locked, damaged or not a database at all is reported, never shown as an
+// empty or complete listing, and never written to.
+
+namespace {
+
+constexpr int mainTableRows = 3000;
+const QString unreadableStart = QStringLiteral("Warning!|データベースファイルを読み込めません。\n");
+
+// Records whose texts fill many pages of the main table.
+QList<FallRecord> manyRecords()
+{
+    QList<FallRecord> records(mainTableRows);
+    for (int i = 0; i < mainTableRows; ++i) {
+        records[i].fallId = i + 1;
+        records[i].subjectId = 1;
+        records[i].fallNumber = 1;
+        records[i].precedingAction = QStringLiteral("歩行中に段差でつまずいた %1").arg(i);
+    }
+    return records;
+}
+
+int pageSize(const QByteArray &file)
+{
+    const int size = (uchar(file[16]) << 8) | uchar(file[17]);
+    return size == 1 ? 65536 : size;
+}
+
+// Fills one page with bytes that are no b-tree page.
+void damagePage(QByteArray &file, int page)
+{
+    const int size = pageSize(file);
+    file.replace(qsizetype(page) * size, size, QByteArray(size, '\xff'));
+}
+
+// What a writer does to the header when it changes the file, so that readers drop their cache.
+void bumpChangeCounter(QByteArray &file)
+{
+    quint32 counter = 0;
+    for (int i = 24; i < 28; ++i)
+        counter = (counter << 8) | uchar(file[i]);
+    ++counter;
+    for (int i = 27; i >= 24; --i, counter >>= 8)
+        file[i] = char(counter & 0xff);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The folder's entries with the bytes of each regular file, to show that nothing was written.
+QStringList snapshot(const QString &folder)
+{
+    QStringList entries;
+    const QFileInfoList infos = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &info : infos) {
+        // A FIFO is not opened: reading it would block.
+        const QByteArray hash = info.isFile() ? QCryptographicHash::hash(readAll(info.filePath()),
+                                                                         QCryptographicHash::Sha1)
+                                                    .toHex()
+                                              : QByteArray("-");
+        entries.append(info.fileName() + u' ' + QString::number(info.size()) + u' ' +
+                       QString::fromLatin1(hash));
+    }
+    return entries;
+}
+
+// A second program's connection that holds an exclusive lock on the file while it lives.
+class ExclusiveLock
+{
+public:
+    explicit ExclusiveLock(const QString &path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QSqlQuery query(db);
+        held = db.open() && query.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")) &&
+               query.exec(QStringLiteral("BEGIN EXCLUSIVE")) &&
+               query.exec(QStringLiteral("SELECT count(*) FROM Korvane"));
+    }
+    ~ExclusiveLock()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    bool held = false;
+
+private:
+    const QString name = QStringLiteral("other program");
+};
+
+// Takes from this process the right to read any file whatever its permissions, as root has.
+class WithoutReadOverride
+{
+public:
+    WithoutReadOverride()
+    {
+        syscall(SYS_capget, &header, data);
+        saved[0] = data[0];
+        saved[1] = data[1];
+        data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header, data);
+    }
+    ~WithoutReadOverride() { syscall(SYS_capset, &header, saved); }
+
+private:
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    __user_cap_data_struct saved[2]{};
+};
+
+enum class Fault
+{
+    Fifo,
+    Folder,
+    Unreadable,
+    EmptyFile,
+    NotADatabase,
+    Truncated,
+    DamagedHeader,
+    DamagedMiddle,
+    HotJournal,
+    ExclusiveLock
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class tst_DatabaseFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void startUp_data();
+    void startUp();
+    void lockAfterStartUpIsReportedOnce();
+    void damageFoundByASearchKeepsTheRowsRead();
+    void damagedTimeSeriesTableReplacesNoFile();
+
+private:
+    QString database() const { return dir->filePath(QStringLiteral("Korvane.db")); }
+    bool writeHotJournal();
+
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void tst_DatabaseFaults::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    QVERIFY(QDir::setCurrent(dir->path()));
+}
+
+// The state a writer leaves when it dies in the middle of a transaction: changed pages in the
+// file and the journal that would undo them.
+bool tst_DatabaseFaults::writeHotJournal()
+{
+    QTemporaryDir writerFolder;
+    const QString path = writerFolder.filePath(QStringLiteral("Korvane.db"));
+    if (!writeFallDatabase(path, manyRecords()))
+        return false;
+    bool copied = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "writer");
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        copied = db.open() && query.exec("PRAGMA cache_size = 1") && query.exec("BEGIN") &&
+                 query.exec("UPDATE Korvane SET 直前行動 = 'x'") && QFile::copy(path, database()) &&
+                 QFile::copy(path + QStringLiteral("-journal"), database() + "-journal");
+        query.exec("ROLLBACK");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("writer");
+    return copied;
+}
+
+void tst_DatabaseFaults::startUp_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("message"); // the start of the box's title|text; empty for none
+    QTest::addColumn<QString>("reason");  // part of the database's reason in the box
+
+    const QString notFound = QStringLiteral("Warning!|データベースファイルが見つかりません。\n"
+                                            "ソフトウェアと同じフォルダに*.dbを置いて下さい。");
+    QTest::newRow("FIFO") << Fault::Fifo << notFound << QString();
+    QTest::newRow("folder") << Fault::Folder << notFound << QString();
+    QTest::newRow("unreadable") << Fault::Unreadable << unreadableStart << "Permission denied";
+    // An empty file is an empty database: no main table, so nothing to list.
+    QTest::newRow("0 bytes") << Fault::EmptyFile << QString() << QString();
+    QTest::newRow("not a database")
+        << Fault::NotADatabase << unreadableStart << "file is not a database";
+    QTest::newRow("truncated") << Fault::Truncated << unreadableStart << "malformed";
+    QTest::newRow("damaged header")
+        << Fault::DamagedHeader << unreadableStart << "file is not a database";
+    QTest::newRow("damaged middle") << Fault::DamagedMiddle << unreadableStart << "malformed";
+    QTest::newRow("hot journal") << Fault::HotJournal << unreadableStart << "readonly";
+    QTest::newRow("exclusive lock") << Fault::ExclusiveLock << unreadableStart << "locked";
+}
+
+void tst_DatabaseFaults::startUp()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, message);
+    QFETCH(QString, reason);
+
+    const bool damaged =
+        fault == Fault::Truncated || fault == Fault::DamagedHeader || fault == Fault::DamagedMiddle;
+    if (damaged || fault == Fault::ExclusiveLock || fault == Fault::Unreadable)
+        QVERIFY(writeFallDatabase(database(), manyRecords()));
+    QByteArray bytes = readAll(database());
+    switch (fault) {
+    case Fault::Fifo:
+        QCOMPARE(mkfifo(qPrintable(database()), 0644), 0);
+        break;
+    case Fault::Folder:
+        QVERIFY(QDir().mkdir(database()));
+        break;
+    case Fault::Unreadable:
+        QVERIFY(QFile::setPermissions(database(), {}));
+        break;
+    case Fault::EmptyFile:
+        QVERIFY(writeAll(database(), {}));
+        break;
+    case Fault::NotADatabase:
+        QVERIFY(writeAll(database(), QByteArray("転倒ID,個人ID\n1,2\n").repeated(200)));
+        break;
+    case Fault::Truncated:
+        QVERIFY(writeAll(database(), bytes.left(bytes.size() / 2)));
+        break;
+    case Fault::DamagedHeader:
+        bytes.replace(0, 16, QByteArray(16, '\0'));
+        QVERIFY(writeAll(database(), bytes));
+        break;
+    case Fault::DamagedMiddle:
+        damagePage(bytes, int(bytes.size() / pageSize(bytes) / 2));
+        QVERIFY(writeAll(database(), bytes));
+        break;
+    case Fault::HotJournal:
+        QVERIFY(writeHotJournal());
+        break;
+    case Fault::ExclusiveLock:
+        break;
+    }
+    const QStringList before = snapshot(dir->path());
+    std::unique_ptr<ExclusiveLock> lock;
+    if (fault == Fault::ExclusiveLock) {
+        lock = std::make_unique<ExclusiveLock>(database());
+        QVERIFY(lock->held);
+    }
+    std::unique_ptr<WithoutReadOverride> asUser;
+    if (fault == Fault::Unreadable)
+        asUser = std::make_unique<WithoutReadOverride>();
+
+    ModalDriver driver;
+    {
+        Korvane window;
+        asUser.reset();
+        if (message.isEmpty()) {
+            QVERIFY(window.isDatabaseOpen());
+            QCOMPARE(window.rowCount, 0);
+            QCOMPARE(window.landingPartCombo->count(), 1);
+            QVERIFY(driver.messages().isEmpty());
+        } else {
+            QVERIFY(!window.isDatabaseOpen());
+            QCOMPARE(driver.messages().size(), 1);
+            const QString shown = driver.messages().first();
+            QVERIFY2(shown.startsWith(message), qPrintable(shown));
+            QVERIFY2(shown.contains(reason, Qt::CaseInsensitive), qPrintable(shown));
+        }
+    }
+    lock.reset();
+    QCOMPARE(snapshot(dir->path()), before);
+}
+
+void tst_DatabaseFaults::lockAfterStartUpIsReportedOnce()
+{
+    QList<FallRecord> records(2);
+    records[1].fallId = 2;
+    QVERIFY(writeFallDatabase(database(), records));
+    QStringList tables;
+    for (const char *kind :
+         {"accel", "accel_z", "vel", "vel_z", "angle_body", "angle_head", "motion"})
+        tables << QStringLiteral("CREATE TABLE %1_1_1 (t REAL, v REAL)").arg(kind)
+               << QStringLiteral("INSERT INTO %1_1_1 VALUES (0.5, 1.5)").arg(kind);
+    QVERIFY(runOnDatabase(database(), tables));
+    QTemporaryDir exportFolder;
+    const QString earlier = exportFolder.filePath(QStringLiteral("accel.csv"));
+    QVERIFY(writeAll(earlier, "0.25,1,\n"));
+
+    Korvane window;
+    QVERIFY(window.isDatabaseOpen());
+    window.tableWidget->setCurrentCell(1, 0);
+    const QStringList databaseBefore = snapshot(dir->path());
+    const QStringList exportBefore = snapshot(exportFolder.path());
+    ExclusiveLock lock(database());
+    QVERIFY(lock.held);
+
+    {
+        ModalDriver driver({exportFolder.path()});
+        window.outputDatas();
+        QCOMPARE(driver.messages(),
+                 QStringList{"エラー|accel.csvのデータをデータベースから読み込めません。\n"
+                             "database is locked"});
+    }
+    QCOMPARE(snapshot(exportFolder.path()), exportBefore);
+
+    {
+        ModalDriver driver;
+        window.searchButton->click();
+        QCOMPARE(driver.messages(),
+                 QStringList{"Warning!|データベースを検索できません。\ndatabase is locked"});
+        QCOMPARE(window.rowCount, 0);
+        QCOMPARE(window.tableWidget->rowCount(), 0);
+    }
+    QCOMPARE(snapshot(dir->path()), databaseBefore);
+}
+
+void tst_DatabaseFaults::damageFoundByASearchKeepsTheRowsRead()
+{
+    QVERIFY(writeFallDatabase(database(), manyRecords()));
+    Korvane window;
+    QVERIFY(window.isDatabaseOpen());
+    QCOMPARE(window.rowCount, mainTableRows);
+
+    // Another program damages the file while the window is open.
+    QByteArray bytes = readAll(database());
+    damagePage(bytes, int(bytes.size() / pageSize(bytes) / 2));
+    bumpChangeCounter(bytes);
+    QVERIFY(writeAll(database(), bytes));
+
+    ModalDriver driver;
+    window.searchButton->click();
+    const int listed = window.rowCount;
+    QVERIFY2(listed > 0 && listed < mainTableRows, qPrintable(QString::number(listed)));
+    QCOMPARE(window.tableWidget->rowCount(), listed);
+    QCOMPARE(window.tableWidget->item(listed - 1, 0)->text(), QString::number(listed));
+    QCOMPARE(driver.messages(),
+             QStringList{QStringLiteral("Warning!|データベースの読込みが途中で失敗しました。\n"
+                                        "表示している%1件は検索結果の一部です。\n"
+                                        "database disk image is malformed")
+                             .arg(listed)});
+    QCOMPARE(readAll(database()), bytes);
+}
+
+void tst_DatabaseFaults::damagedTimeSeriesTableReplacesNoFile()
+{
+    QVERIFY(writeFallDatabase(database(), {FallRecord{}}));
+    // Written last, so its pages are the end of the file.
+    QVERIFY(runOnDatabase(
+        database(), {"CREATE TABLE accel_1_1 AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                     "SELECT i + 1 FROM n WHERE i < 50000) SELECT i * 0.001 AS t, i * 0.5 AS a, "
+                     "i * 0.25 AS b FROM n"}));
+    QByteArray bytes = readAll(database());
+    const int pages = int(bytes.size() / pageSize(bytes));
+    damagePage(bytes, pages - pages / 3);
+    QVERIFY(writeAll(database(), bytes));
+    QTemporaryDir exportFolder;
+    QVERIFY(writeAll(exportFolder.filePath(QStringLiteral("accel.csv")), "0.25,1,\n"));
+    QVERIFY(writeAll(exportFolder.filePath(QStringLiteral("motion.3d")), "1,2,3,\n"));
+    const QStringList exportBefore = snapshot(exportFolder.path());
+
+    Korvane window;
+    QVERIFY(window.isDatabaseOpen());
+    window.tableWidget->setCurrentCell(0, 0);
+    ModalDriver driver({exportFolder.path()});
+    window.outputDatas();
+    QCOMPARE(driver.messages(),
+             QStringList{"エラー|accel.csvのデータをデータベースから読み込めません。\n"
+                         "database disk image is malformed"});
+    QCOMPARE(snapshot(exportFolder.path()), exportBefore);
+    QCOMPARE(readAll(database()), bytes);
+}
+
+QTEST_MAIN(tst_DatabaseFaults)
+#include "tst_databasefaults.moc"

@@ -69,9 +69,9 @@ Painter::~Painter() = default;
 
 void Painter::setData(int kind, QList<double> firstClasses, QList<double> firstValues,
                       QList<double> secondClasses, QList<double> secondValues, int percentile,
-                      int mode, int maxCount, int histogramSeries)
+                      int chartMode, int maxCount, int histogramSeries)
 {
-    this->mode = mode;
+    mode = chartMode;
     const PainterTexts texts =
         painterTexts({title, firstSeriesName, secondSeriesName, unit}, kind, mode, histogramSeries);
     title = texts.title;

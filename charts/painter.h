@@ -22,8 +22,8 @@ public:
 
     // Replaces the chart's content (mode 1 cumulative, -1 histogram) and schedules a repaint.
     void setData(int kind, QList<double> firstClasses, QList<double> firstValues,
-                 QList<double> secondClasses, QList<double> secondValues, int percentile, int mode,
-                 int maxCount, int histogramSeries);
+                 QList<double> secondClasses, QList<double> secondValues, int percentile,
+                 int chartMode, int maxCount, int histogramSeries);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

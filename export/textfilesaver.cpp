@@ -30,8 +30,8 @@ QString csvNotCreatedMessage()
     return QStringLiteral("CSVファイルを作成できません");
 }
 
-LineWriter::LineWriter(QIODevice &device, QStringEncoder encoder)
-    : device(device), encoder(std::move(encoder))
+LineWriter::LineWriter(QIODevice &target, QStringEncoder textEncoder)
+    : device(target), encoder(std::move(textEncoder))
 {
     pending.reserve(2 * blockSize);
 }

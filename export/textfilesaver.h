@@ -20,7 +20,7 @@ QString csvNotCreatedMessage();
 class LineWriter
 {
 public:
-    LineWriter(QIODevice &device, QStringEncoder encoder);
+    LineWriter(QIODevice &target, QStringEncoder textEncoder);
     LineWriter(const LineWriter &) = delete;
     LineWriter &operator=(const LineWriter &) = delete;
 

@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds everything into build/.
+# Installs what is missing, then configures and builds everything: into build/, or with
+# "asan" into build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+mode="${1:-}"
+case "$mode" in
+  "") build="$root/build"; options=() ;;
+  asan) build="$root/build-asan"; options=(-DKORVANE_SANITIZE=ON) ;;
+  *) echo "usage: $0 [asan]" >&2; exit 2 ;;
+esac
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$root/build" -j"$(nproc)"
+cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
+cmake --build "$build" -j"$(nproc)"

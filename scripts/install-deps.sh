@@ -9,6 +9,7 @@ packages=(
   qt6-multimedia-dev libqt6multimedia6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-noto-cjk sqlite3
+  clang-format
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests headless.
+# Builds everything and runs all tests headless; "asan" does so in build-asan/ under the sanitizers.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/build.sh"
-cd "$root/build"
+mode="${1:-}"
+bash "$root/scripts/build.sh" "$mode"
+cd "$root/build${mode:+-$mode}"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

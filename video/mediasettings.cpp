@@ -2,7 +2,7 @@
 
 #include <QMediaPlayer>
 
-MediaSettings::MediaSettings(QMediaPlayer *player) : QObject(player), player(player)
+MediaSettings::MediaSettings(QMediaPlayer *mediaPlayer) : QObject(mediaPlayer), player(mediaPlayer)
 {
 }
 

@@ -12,7 +12,7 @@ class MediaSettings : public QObject
     Q_PROPERTY(int playCount READ playCount WRITE setPlayCount)
 
 public:
-    explicit MediaSettings(QMediaPlayer *player);
+    explicit MediaSettings(QMediaPlayer *mediaPlayer);
 
     int playCount() const;
     void setPlayCount(int count);

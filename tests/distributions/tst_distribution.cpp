@@ -132,12 +132,13 @@ QString histogramDifference(const Histogram &actual, const Histogram &expected)
     return text;
 }
 
-QJsonArray vectorCases(const char *key)
+// The vector file's cases by kind; empty when the file is missing or not valid JSON.
+QJsonObject readVectors()
 {
     QFile file(QStringLiteral(DISTRIBUTION_VECTORS));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String(key)).toArray();
+    return QJsonDocument::fromJson(file.readAll()).object();
 }
 
 } // namespace
@@ -147,6 +148,7 @@ class tst_Distribution : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void bounds_data();
     void bounds();
     void cumulative_data();
@@ -163,7 +165,20 @@ private slots:
     void cumulativeVectors();
     void histogramVectors_data();
     void histogramVectors();
+
+private:
+    QJsonObject vectors; // independently computed cases, kept in the project
 };
+
+void tst_Distribution::initTestCase()
+{
+    // Missing vectors fail the run rather than leave their cases out.
+    vectors = readVectors();
+    QVERIFY2(!vectors.value("cumulative").toArray().isEmpty(),
+             "no cumulative cases in " DISTRIBUTION_VECTORS);
+    QVERIFY2(!vectors.value("histogram").toArray().isEmpty(),
+             "no histogram cases in " DISTRIBUTION_VECTORS);
+}
 
 void tst_Distribution::bounds_data()
 {
@@ -413,9 +428,7 @@ void tst_Distribution::cumulativeVectors_data()
 {
     QTest::addColumn<QJsonObject>("testCase");
 
-    const QJsonArray cases = vectorCases("cumulative");
-    if (cases.isEmpty())
-        QSKIP("distribution vectors not found");
+    const QJsonArray cases = vectors.value("cumulative").toArray();
     for (qsizetype i = 0; i < cases.size(); ++i)
         QTest::addRow("%lld", static_cast<long long>(i)) << cases.at(i).toObject();
 }
@@ -443,9 +456,7 @@ void tst_Distribution::histogramVectors_data()
 {
     QTest::addColumn<QJsonObject>("testCase");
 
-    const QJsonArray cases = vectorCases("histogram");
-    if (cases.isEmpty())
-        QSKIP("distribution vectors not found");
+    const QJsonArray cases = vectors.value("histogram").toArray();
     for (qsizetype i = 0; i < cases.size(); ++i)
         QTest::addRow("%lld", static_cast<long long>(i)) << cases.at(i).toObject();
 }

@@ -37,7 +37,7 @@ struct SeenDialog
 class ModalDriver : public QObject
 {
 public:
-    explicit ModalDriver(QStringList answers = {}) : answers(std::move(answers))
+    explicit ModalDriver(QStringList queuedAnswers = {}) : answers(std::move(queuedAnswers))
     {
         connect(&timer, &QTimer::timeout, this, &ModalDriver::poll);
         timer.start(10);
@@ -64,8 +64,9 @@ private:
         if (handled.contains(modal)) {
             // A dialog that ignored its answer is closed, so that a failing test ends.
             if (modal == handled.last() && ++pollsSinceAnswer == 100) {
-                seenDialogs.append(
-                    {SeenDialog::Other, QStringLiteral("still open: ") + modal->windowTitle()});
+                SeenDialog stillOpen;
+                stillOpen.title = QStringLiteral("still open: ") + modal->windowTitle();
+                seenDialogs.append(stillOpen);
                 QMetaObject::invokeMethod(modal, &QWidget::close, Qt::QueuedConnection);
             }
             return;

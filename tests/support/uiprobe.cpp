@@ -1,14 +1,15 @@
 // A probe preloaded into the unmodified korvane program (LD_PRELOAD) for tests and screenshots.
 // With KORVANE_PROBE_OUTPUT set to a folder it waits for the main window, writes report.txt
-// (window title, listed rows, working folder), saves pictures of the window, of a histogram and
-// of the situation window, then closes every window so that the program ends. A message box
-// shown instead of the window is written to the report and accepted.
+// (window title, listed rows, working folder), saves pictures of the window, of the velocity
+// histogram and of the situation window, then closes every window so that the program ends. A
+// message box shown instead of the window is written to the report and accepted.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QRect>
 #include <QSaveFile>
 #include <QTableWidget>
 #include <QTimer>
@@ -18,8 +19,15 @@
 namespace {
 
 constexpr int pollInterval = 50;
-// Lets a window manager finish placing and sizing a new window before it is pictured.
-constexpr int settleTime = 500;
+
+// How long a new window must keep its geometry before it is pictured, so that a window
+// manager has finished placing and sizing it: KORVANE_PROBE_QUIET milliseconds, default 300.
+int quietTime()
+{
+    bool ok = false;
+    const int time = qEnvironmentVariableIntValue("KORVANE_PROBE_QUIET", &ok);
+    return ok ? time : 300;
+}
 
 QString outputFolder()
 {
@@ -67,11 +75,26 @@ void clickButton(QWidget *window, const QString &text)
     }
 }
 
-// Calls `then` with the widget once `find` returns one, polling from the event loop.
+// Calls `then` with the widget once its geometry has kept still for the quiet time.
+void whenSettled(QWidget *widget, const std::function<void(QWidget *)> &then, QRect geometry,
+                 int stillFor)
+{
+    if (widget->geometry() != geometry)
+        stillFor = 0;
+    if (stillFor >= quietTime()) {
+        then(widget);
+        return;
+    }
+    QTimer::singleShot(pollInterval, widget, [widget, then, stillFor] {
+        whenSettled(widget, then, widget->geometry(), stillFor + pollInterval);
+    });
+}
+
+// Calls `then` with the widget once `find` returns one and it has settled.
 void whenFound(const std::function<QWidget *()> &find, const std::function<void(QWidget *)> &then)
 {
     if (QWidget *widget = find()) {
-        QTimer::singleShot(settleTime, widget, [widget, then] { then(widget); });
+        whenSettled(widget, then, widget->geometry(), 0);
         return;
     }
     QTimer::singleShot(pollInterval, qApp, [find, then] { whenFound(find, then); });
@@ -100,12 +123,16 @@ void probeMainWindow(QWidget *window)
 
     clickButton(window, QStringLiteral("ヒストグラム"));
     clickButton(window, QStringLiteral("再描画"));
+    // The leftmost chart: the velocities.
+    QWidget *velocityChart = nullptr;
     for (QWidget *chart : window->findChildren<QWidget *>()) {
-        if (QLatin1String(chart->metaObject()->className()) == QLatin1String("Painter")) {
-            savePicture(chart, QStringLiteral("histogram.png"));
-            break;
-        }
+        if (QLatin1String(chart->metaObject()->className()) == QLatin1String("Painter") &&
+            (!velocityChart ||
+             chart->mapTo(window, QPoint()).x() < velocityChart->mapTo(window, QPoint()).x()))
+            velocityChart = chart;
     }
+    if (velocityChart)
+        savePicture(velocityChart, QStringLiteral("histogram.png"));
     pictureSituationWindow(window);
 }
 

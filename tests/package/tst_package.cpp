@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 // Builds the Debian package, unpacks it into a temporary root and starts the unpacked program.
 class tst_Package : public QObject

@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 
+#include "app/conditioncombobox.h"
 #include "app/messages.h"
 #include "records/distincttexts.h"
 #include "records/recordcolumns.h"
@@ -41,7 +42,7 @@ QLineEdit *narrowEdit(const QString &text, QWidget *parent)
 
 QComboBox *choiceCombo(const QStringList &items, QWidget *parent)
 {
-    auto *combo = new QComboBox(parent);
+    auto *combo = new ConditionComboBox(parent);
     combo->addItems(items);
     return combo;
 }
@@ -173,6 +174,10 @@ void Korvane::createWidgets()
     searchLayout->addWidget(searchButton);
     connect(searchButton, &QPushButton::clicked, this, &Korvane::setSELECT);
     connect(searchButton, &QPushButton::clicked, this, &Korvane::updateGraph);
+    // Return in a range field searches as the button does.
+    for (QLineEdit *edit :
+         {ageMinEdit, ageMaxEdit, heightMinEdit, heightMaxEdit, weightMinEdit, weightMaxEdit})
+        connect(edit, &QLineEdit::returnPressed, searchButton, &QPushButton::click);
     searchGroup = new QGroupBox(QStringLiteral("検索条件"), this);
     searchGroup->setLayout(searchLayout);
 

@@ -6,6 +6,11 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    const StartRequest request = enterRequestedFolder(parseCommandLine(app.arguments()));
+    if (request.outcome != StartRequest::Outcome::Open) {
+        printRequestText(request);
+        return exitStatus(request.outcome);
+    }
     restrictPluginPathToExecutableFolder(app);
 
     Korvane window;

@@ -3,10 +3,31 @@
 #include "app/korvane.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
 
 void restrictPluginPathToExecutableFolder(QCoreApplication &app)
 {
     app.setLibraryPaths({QCoreApplication::applicationDirPath()});
+}
+
+StartRequest enterRequestedFolder(StartRequest request)
+{
+    if (request.outcome == StartRequest::Outcome::Open && !request.folder.isEmpty() &&
+        !QDir::setCurrent(request.folder)) {
+        request.outcome = StartRequest::Outcome::Fail;
+        request.text = QStringLiteral("korvane: cannot enter the folder %1.").arg(request.folder);
+    }
+    return request;
+}
+
+void printRequestText(const StartRequest &request)
+{
+    std::FILE *stream = request.outcome == StartRequest::Outcome::Fail ? stderr : stdout;
+    QByteArray text = request.text.toLocal8Bit();
+    if (!text.endsWith('\n'))
+        text.append('\n');
+    std::fputs(text.constData(), stream);
 }
 
 bool showMainWindow(Korvane &window)

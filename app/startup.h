@@ -1,10 +1,20 @@
 #pragma once
 
+#include "app/commandline.h"
+
 class QCoreApplication;
 class Korvane;
 
 // Plug-ins (the SQL driver among them) are looked up beside the executable only.
 void restrictPluginPathToExecutableFolder(QCoreApplication &app);
+
+// Makes the folder of an Open request the working directory, so that the database and the
+// videos are found there; a folder that cannot be entered turns the request into a failure.
+StartRequest enterRequestedFolder(StartRequest request);
+
+// Prints the text of a request that ends before any window: help and version on standard
+// output, failures on standard error.
+void printRequestText(const StartRequest &request);
 
 // Titles and shows the main window maximized; false when its database did not open.
 bool showMainWindow(Korvane &window);

@@ -10,6 +10,10 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-noto-cjk sqlite3
   clang-format
+  # packaging and its test: cpack's DEB generator (dpkg-shlibdeps, strip), lintian
+  dpkg-dev fakeroot file binutils lintian
+  # scripts/screenshots.sh: a virtual display with a window manager
+  xvfb xauth openbox
 )
 
 missing=()

@@ -6,10 +6,20 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+// A category and how often it occurs, relative to the others of its list.
+struct Weighted
+{
+    const char *name;
+    double weight;
+};
 
 // splitmix64: small, fast and the same on every platform.
 class Random
@@ -31,24 +41,71 @@ public:
     bool chance(double p) { return uniform() < p; }
     // Sum of uniforms: a cheap bell shape in [-1, 1].
     double bell() { return (uniform() + uniform() + uniform() - 1.5) / 1.5; }
-
-    template <std::size_t N> const char *pick(const std::array<const char *, N> &items)
+    // Standard normal (Box-Muller).
+    double normal()
     {
-        return items[next() % N];
+        const double radius = std::sqrt(-2.0 * std::log(1.0 - uniform()));
+        return radius * std::cos(2.0 * pi * uniform());
+    }
+    double normal(double mean, double deviation, double low, double high)
+    {
+        return std::clamp(mean + deviation * normal(), low, high);
+    }
+    // Right-skewed: the logarithm is normal.
+    double logNormal(double median, double spread, double low, double high)
+    {
+        return std::clamp(median * std::exp(spread * normal()), low, high);
+    }
+
+    template <std::size_t N> const char *pick(const std::array<Weighted, N> &items)
+    {
+        double total = 0.0;
+        for (const Weighted &item : items)
+            total += item.weight;
+        double drawn = uniform(0.0, total);
+        for (const Weighted &item : items) {
+            drawn -= item.weight;
+            if (drawn < 0.0)
+                return item.name;
+        }
+        return items.back().name;
     }
 
 private:
     std::uint64_t state;
 };
 
-const std::array<const char *, 10> landingParts{"頭部", "後頭部", "前額部", "顔面", "臀部",
-                                                "手",   "膝",     "肘",     "肩",   "背部"};
-const std::array<const char *, 10> precedingActions{"歩行", "走行",     "つかまり立ち", "立位",
-                                                    "座位", "はいはい", "階段昇降",     "方向転換",
-                                                    "跳躍", "寝返り"};
-const std::array<const char *, 9> causes{"つまずき", "滑り",       "バランス喪失",
-                                         "衝突",     "踏み外し",   "転落",
-                                         "押された", "引っかかり", "よろめき"};
+// Falls of small children land mostly on the back of the head, the forehead and the buttocks,
+// walk or run just before, and trip or slip far more often than they are pushed.
+const std::array<Weighted, 10> landingParts{{{"後頭部", 26},
+                                             {"前額部", 18},
+                                             {"臀部", 16},
+                                             {"手", 12},
+                                             {"顔面", 9},
+                                             {"頭部", 7},
+                                             {"膝", 5},
+                                             {"肘", 3},
+                                             {"肩", 2},
+                                             {"背部", 2}}};
+const std::array<Weighted, 10> precedingActions{{{"歩行", 30},
+                                                 {"走行", 18},
+                                                 {"つかまり立ち", 12},
+                                                 {"立位", 10},
+                                                 {"座位", 8},
+                                                 {"はいはい", 7},
+                                                 {"階段昇降", 5},
+                                                 {"方向転換", 5},
+                                                 {"跳躍", 3},
+                                                 {"寝返り", 2}}};
+const std::array<Weighted, 9> causes{{{"つまずき", 28},
+                                      {"滑り", 20},
+                                      {"バランス喪失", 18},
+                                      {"衝突", 10},
+                                      {"踏み外し", 8},
+                                      {"転落", 6},
+                                      {"押された", 4},
+                                      {"引っかかり", 4},
+                                      {"よろめき", 2}}};
 
 double rounded(double value, int decimals)
 {
@@ -216,17 +273,25 @@ QString writeTables(QSqlDatabase &db, const DemoDatabaseOptions &options)
         const double height = 62.0 + 0.68 * age + heightAtBirth - 0.0013 * age * age * 2.0;
         const double weight = (6.5 + 0.21 * age - 0.0008 * age * age) * weightFactor;
 
+        // Head speed at impact: a bell around what a fall from a toddler's height gives, with a
+        // smaller horizontal part. Peak head acceleration: right-skewed, a few hard impacts.
+        // Body axis: forward or backward falls; head angle: broad around upright.
+        const double verticalSpeed = random.normal(2.3, 0.55, 0.5, 4.2);
+        const double horizontalSpeed = std::abs(random.normal(0.0, 0.6, -2.5, 2.5));
+        const double verticalPeak = random.logNormal(110.0, 0.5, 15.0, 600.0);
+        const double horizontalPeak = verticalPeak * std::abs(random.normal(0.0, 0.45, -1.5, 1.5));
+        const double bodyAxisAngle = random.chance(0.55) ? random.normal(60.0, 18.0, 0.0, 180.0)
+                                                         : random.normal(125.0, 20.0, 0.0, 180.0);
         const Fall fall{fallId,
                         subjectId,
                         fallNumber,
-                        rounded(-random.uniform(0.5, 3.8), 4),
-                        rounded(-random.uniform(20.0, 320.0), 3),
-                        rounded(random.uniform(0.0, 180.0), 2),
-                        rounded(random.uniform(0.0, 180.0), 2)};
-        const double resultantVelocity =
-            rounded(std::abs(fall.verticalVelocity) * random.uniform(1.0, 1.4), 4);
-        const double resultantAcceleration =
-            rounded(std::abs(fall.verticalAcceleration) * random.uniform(1.0, 1.5), 3);
+                        -rounded(verticalSpeed, 4),
+                        -rounded(verticalPeak, 3),
+                        rounded(bodyAxisAngle, 2),
+                        rounded(random.normal(90.0, 40.0, 0.0, 180.0), 2)};
+        // Rounding keeps the order: the resultant is never below its vertical part.
+        const double resultantVelocity = rounded(std::hypot(verticalSpeed, horizontalSpeed), 4);
+        const double resultantAcceleration = rounded(std::hypot(verticalPeak, horizontalPeak), 3);
 
         QVariant landingPart = QString::fromUtf8(random.pick(landingParts));
         QVariant precedingAction = QString::fromUtf8(random.pick(precedingActions));

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Refreshes the README's pictures in docs/ (main window, a histogram, situation window) from
+# the demo database: runs the program under Xvfb and openbox with the UI probe preloaded,
+# which takes the pictures from inside the running program and then closes it.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/build.sh"
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$root/build/bin/make_demo_db" --series 0 --output "$work/Korvane.db"
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$work/display" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+openbox --startup "touch $work/openbox-ready" &
+pids+=($!)
+for _ in $(seq 100); do [ -e "$work/openbox-ready" ] && break; sleep 0.1; done
+
+mkdir -p "$work/pictures"
+QT_QPA_PLATFORM=xcb LD_PRELOAD="$root/build/tests/libkorvane_uiprobe.so" \
+  KORVANE_PROBE_OUTPUT="$work/pictures" KORVANE_PROBE_QUIET=1500 timeout 120 "$root/build/bin/korvane" "$work"
+cat "$work/pictures/report.txt"
+grep -q '^rows [1-9]' "$work/pictures/report.txt"
+
+mkdir -p "$root/docs"
+for picture in main-window histogram situation-window; do
+  cp "$work/pictures/$picture.png" "$root/docs/$picture.png"
+done
+echo "Pictures written to docs/."

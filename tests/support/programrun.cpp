@@ -1,0 +1,53 @@
+#include "programrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                      const QString &workingFolder, const QStringList &environment)
+{
+    QProcess process;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString &entry : environment) {
+        const qsizetype split = entry.indexOf(QLatin1Char('='));
+        variables.insert(entry.left(split), entry.mid(split + 1));
+    }
+    process.setProcessEnvironment(variables);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
+    ProgramRun run;
+    run.finished = process.waitForFinished(60000);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.standardError = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+QStringList probeEnvironment(const QString &outputFolder)
+{
+    return {QStringLiteral("LD_PRELOAD=") + QStringLiteral(KORVANE_UIPROBE),
+            QStringLiteral("KORVANE_PROBE_OUTPUT=") + outputFolder};
+}
+
+QMap<QString, QString> probeReport(const QString &outputFolder)
+{
+    QMap<QString, QString> report;
+    QFile file(QDir(outputFolder).filePath(QStringLiteral("report.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return report;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const qsizetype split = line.indexOf(QLatin1Char(' '));
+        if (split > 0)
+            report.insert(line.left(split), line.mid(split + 1));
+    }
+    return report;
+}

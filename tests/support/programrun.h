@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// The end of a program run by a test.
+struct ProgramRun
+{
+    bool finished = false; // false: it did not end by itself and was killed
+    int exitCode = -1;
+    QString standardOutput;
+    QString standardError;
+};
+
+// Runs a program headless to its end, with extra environment entries ("NAME=value"); a program
+// still running after a minute is killed.
+ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                      const QString &workingFolder = QString(),
+                      const QStringList &environment = QStringList());
+
+// Environment entries that preload the UI probe into the program; it writes its report and
+// pictures into outputFolder and then closes the program's windows.
+QStringList probeEnvironment(const QString &outputFolder);
+
+// The probe's report as key and value ("rows" -> "5"); empty when it wrote none.
+QMap<QString, QString> probeReport(const QString &outputFolder);

@@ -1,0 +1,163 @@
+// A probe preloaded into the unmodified korvane program (LD_PRELOAD) for tests and screenshots.
+// With KORVANE_PROBE_OUTPUT set to a folder it waits for the main window, writes report.txt
+// (window title, listed rows, working folder), saves pictures of the window, of the velocity
+// histogram and of the situation window, then closes every window so that the program ends. A
+// message box shown instead of the window is written to the report and accepted.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QRect>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+
+namespace {
+
+constexpr int pollInterval = 50;
+
+// How long a new window must keep its geometry before it is pictured, so that a window
+// manager has finished placing and sizing it: KORVANE_PROBE_QUIET milliseconds, default 300.
+int quietTime()
+{
+    bool ok = false;
+    const int time = qEnvironmentVariableIntValue("KORVANE_PROBE_QUIET", &ok);
+    return ok ? time : 300;
+}
+
+QString outputFolder()
+{
+    return qEnvironmentVariable("KORVANE_PROBE_OUTPUT");
+}
+
+void writeReport(const QStringList &lines)
+{
+    QSaveFile file(QDir(outputFolder()).filePath(QStringLiteral("report.txt")));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+        file.commit();
+    }
+}
+
+void savePicture(QWidget *widget, const QString &name)
+{
+    widget->grab().save(QDir(outputFolder()).filePath(name));
+}
+
+QWidget *visibleTopLevel(const std::function<bool(QWidget *)> &matches)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowHandle() && widget->windowHandle()->isExposed() &&
+            matches(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+QWidget *mainWindow()
+{
+    return visibleTopLevel(
+        [](QWidget *widget) { return widget->objectName() == QLatin1String("KorvaneClass"); });
+}
+
+// Clicks the button of the main window that shows the text, as a user would.
+void clickButton(QWidget *window, const QString &text)
+{
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    }
+}
+
+// Calls `then` with the widget once its geometry has kept still for the quiet time.
+void whenSettled(QWidget *widget, const std::function<void(QWidget *)> &then, QRect geometry,
+                 int stillFor)
+{
+    if (widget->geometry() != geometry)
+        stillFor = 0;
+    if (stillFor >= quietTime()) {
+        then(widget);
+        return;
+    }
+    QTimer::singleShot(pollInterval, widget, [widget, then, stillFor] {
+        whenSettled(widget, then, widget->geometry(), stillFor + pollInterval);
+    });
+}
+
+// Calls `then` with the widget once `find` returns one and it has settled.
+void whenFound(const std::function<QWidget *()> &find, const std::function<void(QWidget *)> &then)
+{
+    if (QWidget *widget = find()) {
+        whenSettled(widget, then, widget->geometry(), 0);
+        return;
+    }
+    QTimer::singleShot(pollInterval, qApp, [find, then] { whenFound(find, then); });
+}
+
+void pictureSituationWindow(QWidget *window)
+{
+    clickButton(window, QStringLiteral("転倒状況確率分布を表示"));
+    whenFound(
+        [window] {
+            return visibleTopLevel([window](QWidget *widget) { return widget != window; });
+        },
+        [](QWidget *situation) {
+            savePicture(situation, QStringLiteral("situation-window.png"));
+            QApplication::closeAllWindows();
+        });
+}
+
+void probeMainWindow(QWidget *window)
+{
+    const auto *table = window->findChild<QTableWidget *>();
+    writeReport({QStringLiteral("title ") + window->windowTitle(),
+                 QStringLiteral("rows %1").arg(table ? table->rowCount() : -1),
+                 QStringLiteral("folder ") + QDir::currentPath()});
+    savePicture(window, QStringLiteral("main-window.png"));
+
+    clickButton(window, QStringLiteral("ヒストグラム"));
+    clickButton(window, QStringLiteral("再描画"));
+    // The leftmost chart: the velocities.
+    QWidget *velocityChart = nullptr;
+    for (QWidget *chart : window->findChildren<QWidget *>()) {
+        if (QLatin1String(chart->metaObject()->className()) == QLatin1String("Painter") &&
+            (!velocityChart ||
+             chart->mapTo(window, QPoint()).x() < velocityChart->mapTo(window, QPoint()).x()))
+            velocityChart = chart;
+    }
+    if (velocityChart)
+        savePicture(velocityChart, QStringLiteral("histogram.png"));
+    pictureSituationWindow(window);
+}
+
+// Polls until the main window is up or a message box asks for an answer.
+void poll()
+{
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        writeReport(
+            {QStringLiteral("message ") + box->windowTitle() + QLatin1Char('|') + box->text()});
+        box->accept();
+        return;
+    }
+    if (mainWindow()) {
+        whenFound(mainWindow, probeMainWindow);
+        return;
+    }
+    QTimer::singleShot(pollInterval, qApp, poll);
+}
+
+void startProbe()
+{
+    if (!outputFolder().isEmpty())
+        QTimer::singleShot(0, qApp, poll);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startProbe)

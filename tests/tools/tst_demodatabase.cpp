@@ -1,0 +1,244 @@
+#include "tools/demodatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The main table's columns by position, as the program reads them.
+struct DemoColumns
+{
+    QList<QList<double>> numbers;             // positions 5 to 10
+    QList<QMap<QString, int>> categoryCounts; // positions 2 to 4
+    int records = 0;
+    int seriesTables = 0;
+};
+
+DemoColumns readDemo(const QString &path)
+{
+    DemoColumns columns;
+    columns.numbers.resize(6);
+    columns.categoryCounts.resize(3);
+    const QString connection = QStringLiteral("demo-check");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT * FROM Korvane"));
+            while (query.next()) {
+                for (int c = 0; c < 3; ++c)
+                    ++columns.categoryCounts[c][query.value(2 + c).toString()];
+                for (int c = 0; c < 6; ++c)
+                    columns.numbers[c].append(query.value(5 + c).toDouble());
+                ++columns.records;
+            }
+            query.exec(
+                QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'vel\\_z\\_%' "
+                               "ESCAPE '\\'"));
+            if (query.next())
+                columns.seriesTables = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return columns;
+}
+
+double skewness(const QList<double> &values)
+{
+    double mean = 0.0;
+    for (double v : values)
+        mean += v;
+    mean /= values.size();
+    double second = 0.0, third = 0.0;
+    for (double v : values) {
+        second += (v - mean) * (v - mean);
+        third += (v - mean) * (v - mean) * (v - mean);
+    }
+    second /= values.size();
+    third /= values.size();
+    return third / std::pow(second, 1.5);
+}
+
+// The share of values in the middle third of their range: about 1/3 for uniform noise.
+double middleThirdShare(const QList<double> &values)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const double third = (*high - *low) / 3.0;
+    const auto inMiddle = std::count_if(values.begin(), values.end(), [&](double v) {
+        return v >= *low + third && v <= *high - third;
+    });
+    return double(inMiddle) / values.size();
+}
+
+QList<double> magnitudes(const QList<double> &values)
+{
+    QList<double> sizes;
+    for (double v : values)
+        sizes.append(std::abs(v));
+    return sizes;
+}
+
+} // namespace
+
+class tst_DemoDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sameOptionsGiveTheSameBytes();
+    void optionsAreKept();
+    void resultantsExceedTheirVerticalParts();
+    void speedsAreBellShapedAndAccelerationsSkewed();
+    void anglesSpreadOverTheirRange_data();
+    void anglesSpreadOverTheirRange();
+    void categoriesOccurUnequallyOften_data();
+    void categoriesOccurUnequallyOften();
+
+private:
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+
+    QTemporaryDir dir;
+    DemoColumns demo;
+};
+
+void tst_DemoDatabase::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    DemoDatabaseOptions options;
+    options.records = 800;
+    options.seriesFalls = 3;
+    options.samples = 10;
+    options.path = path("Korvane.db");
+    QCOMPARE(writeDemoDatabase(options), QString());
+    demo = readDemo(options.path);
+}
+
+void tst_DemoDatabase::sameOptionsGiveTheSameBytes()
+{
+    DemoDatabaseOptions options;
+    options.records = 200;
+    options.seriesFalls = 4;
+    options.samples = 20;
+    options.path = path("first.db");
+    QCOMPARE(writeDemoDatabase(options), QString());
+    options.path = path("second.db");
+    QCOMPARE(writeDemoDatabase(options), QString());
+    options.seed += 1;
+    options.path = path("other seed.db");
+    QCOMPARE(writeDemoDatabase(options), QString());
+
+    const QByteArray first = fileBytes(path("first.db"));
+    QVERIFY(!first.isEmpty());
+    QVERIFY(first == fileBytes(path("second.db")));
+    QVERIFY(first != fileBytes(path("other seed.db")));
+}
+
+void tst_DemoDatabase::optionsAreKept()
+{
+    QCOMPARE(demo.records, 800);
+    QCOMPARE(demo.seriesTables, 3);
+}
+
+void tst_DemoDatabase::resultantsExceedTheirVerticalParts()
+{
+    for (int pair : {0, 2}) {
+        const QList<double> &vertical = demo.numbers[pair];
+        const QList<double> &resultant = demo.numbers[pair + 1];
+        int strictlyLarger = 0;
+        for (int i = 0; i < vertical.size(); ++i) {
+            QVERIFY2(vertical[i] < 0.0, qPrintable(QString::number(vertical[i])));
+            QVERIFY2(resultant[i] >= -vertical[i], qPrintable(QStringLiteral("record %1: %2 < |%3|")
+                                                                  .arg(i + 1)
+                                                                  .arg(resultant[i])
+                                                                  .arg(vertical[i])));
+            strictlyLarger += resultant[i] > -vertical[i];
+        }
+        // The horizontal part is not always nil.
+        QVERIFY(strictlyLarger > vertical.size() * 0.9);
+    }
+}
+
+void tst_DemoDatabase::speedsAreBellShapedAndAccelerationsSkewed()
+{
+    for (int column : {0, 1}) {
+        const QList<double> speeds = magnitudes(demo.numbers[column]);
+        QVERIFY2(middleThirdShare(speeds) > 0.5, qPrintable(QString::number(column)));
+        QVERIFY(std::abs(skewness(speeds)) < 1.0);
+    }
+    for (int column : {2, 3}) {
+        const QList<double> accelerations = magnitudes(demo.numbers[column]);
+        QVERIFY2(skewness(accelerations) > 0.8,
+                 qPrintable(QString::number(skewness(accelerations))));
+        QVERIFY(middleThirdShare(accelerations) < 0.5);
+    }
+}
+
+void tst_DemoDatabase::anglesSpreadOverTheirRange_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::newRow("body axis") << 4;
+    QTest::newRow("head") << 5;
+}
+
+void tst_DemoDatabase::anglesSpreadOverTheirRange()
+{
+    QFETCH(int, column);
+    const QList<double> &angles = demo.numbers[column];
+    QList<int> perTwentyDegrees(9);
+    for (double angle : angles) {
+        QVERIFY(angle >= 0.0 && angle <= 180.0);
+        ++perTwentyDegrees[std::min(8, int(angle / 20.0))];
+    }
+    for (int bin = 1; bin < 8; ++bin)
+        QVERIFY2(perTwentyDegrees[bin] > 0, qPrintable(QString::number(bin)));
+    QVERIFY(perTwentyDegrees[0] + perTwentyDegrees[8] > 0);
+    // Not uniform: some twenty degrees hold far more falls than others.
+    const auto [fewest, most] =
+        std::minmax_element(perTwentyDegrees.begin() + 1, perTwentyDegrees.end() - 1);
+    QVERIFY(*most > 2 * *fewest);
+}
+
+void tst_DemoDatabase::categoriesOccurUnequallyOften_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("kinds");
+    QTest::newRow("landing part") << 0 << 10;
+    QTest::newRow("preceding action") << 1 << 10;
+    QTest::newRow("cause") << 2 << 9;
+}
+
+void tst_DemoDatabase::categoriesOccurUnequallyOften()
+{
+    QFETCH(int, category);
+    QFETCH(int, kinds);
+    QMap<QString, int> counts = demo.categoryCounts[category];
+    // The few records that exercise odd texts are not part of the shape.
+    for (auto it = counts.begin(); it != counts.end();) {
+        if (it.value() <= 1)
+            it = counts.erase(it);
+        else
+            ++it;
+    }
+    QCOMPARE(counts.size(), kinds);
+    const QList<int> sizes = counts.values();
+    const auto [fewest, most] = std::minmax_element(sizes.begin(), sizes.end());
+    QVERIFY2(*most >= 5 * *fewest, qPrintable(QStringLiteral("%1 / %2").arg(*most).arg(*fewest)));
+}
+
+QTEST_MAIN(tst_DemoDatabase)
+#include "tst_demodatabase.moc"

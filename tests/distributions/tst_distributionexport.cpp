@@ -31,6 +31,8 @@ private slots:
     void noGraphKindDoesNothing();
     void noListedRecordsIsReported();
     void rejectedWidthWritesNothing();
+    void rejectedWidthNamesTheCause_data();
+    void rejectedWidthNamesTheCause();
     void cancelledDialogWritesNothing();
     void unwritableTargetIsReported();
 
@@ -298,6 +300,46 @@ void tst_DistributionExport::rejectedWidthWritesNothing()
     QCOMPARE(driver.seen().first().kind, SeenDialog::Message);
     QCOMPARE(driver.seen().first().title, QStringLiteral("Warning!"));
     QVERIFY(!QFile::exists(home.filePath(QStringLiteral("zero.csv"))));
+}
+
+void tst_DistributionExport::rejectedWidthNamesTheCause_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<bool>("histogram");
+    QTest::addColumn<QString>("text");
+    const QString notPositive = QStringLiteral("速度の刻み幅では分布を計算できません。\n"
+                                               "正の刻み幅を入力して下さい。");
+    const QString unfit = QStringLiteral("速度の刻み幅では分布を計算できません。\n"
+                                         "刻み幅が値の範囲に対して小さすぎるか大きすぎます。");
+    const QString notClassable =
+        QStringLiteral("速度の分布を計算できません。\n"
+                       "値に無限大・非数または大きすぎる数値が含まれています。");
+    QTest::newRow("zero") << QList<double>{1.23} << "0" << false << notPositive;
+    QTest::newRow("not a number") << QList<double>{1.23} << "abc" << true << notPositive;
+    QTest::newRow("too small") << QList<double>{0, 5} << "1e-8" << false << unfit;
+    QTest::newRow("too large") << QList<double>{1.23} << "3.4e38" << true << unfit;
+    QTest::newRow("infinite value") << QList<double>{0, qInf()} << "0.1" << false << notClassable;
+    QTest::newRow("too large a value") << QList<double>{1e30, 0} << "0.1" << true << notClassable;
+}
+
+void tst_DistributionExport::rejectedWidthNamesTheCause()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(QString, width);
+    QFETCH(bool, histogram);
+    QFETCH(QString, text);
+    // The start-up drawing may already warn about the values.
+    ModalDriver driver({home.filePath(QStringLiteral("rejected.csv"))});
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(velocityRecords(values, values)), QString());
+    if (histogram)
+        chooseHistogram(*fixture.window, false, true);
+    fixture.window->velocityStepEdit->setText(width);
+    const QStringList before = driver.messages();
+    fixture.window->calculateData1();
+    QCOMPARE(driver.messages(), before + QStringList{QStringLiteral("Warning!|") + text});
+    QVERIFY(!QFile::exists(home.filePath(QStringLiteral("rejected.csv"))));
 }
 
 void tst_DistributionExport::cancelledDialogWritesNothing()

@@ -73,6 +73,7 @@ private:
     friend class tst_DistributionExport;
     friend class tst_TableExport;
     friend class tst_TimeSeriesExport;
+    friend class tst_FullDisk;
     friend class tst_SituationWindow;
     friend class tst_TableMenu;
     friend class tst_VideoPlayback;

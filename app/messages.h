@@ -2,6 +2,7 @@
 
 class QString;
 class QWidget;
+enum class BinWidthCheck;
 
 // Short boxes shared by the actions of the main window.
 
@@ -11,8 +12,8 @@ void informNoListedRecords(QWidget *parent);
 // No row of the result table has been chosen.
 void informNoCurrentRow(QWidget *parent);
 
-// The bin width of a quantity (速度, 加速度 or 角度) cannot make classes.
-void warnUnusableBinWidth(QWidget *parent, const QString &quantity);
+// The bin width of a quantity (速度, 加速度 or 角度) cannot make classes, for the reason given.
+void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthCheck reason);
 
 // Start-up: "Korvane.db" is missing or is not a regular file.
 void warnDatabaseNotFound();

@@ -1,7 +1,7 @@
 #pragma once
 
 // The distribution loops written out plainly, as a baseline for the test and the benchmark: every
-// class counts all values again. Only for widths that isUsableBinWidth accepts.
+// class counts all values again. Only for widths that checkBinWidth finds usable.
 
 #include "distributions/distribution.h"
 

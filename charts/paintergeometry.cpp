@@ -1,5 +1,7 @@
 #include "charts/paintergeometry.h"
 
+#include "charts/cformat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -222,7 +224,7 @@ PainterGeometry painterGeometry(const QList<double> &firstClasses, const QList<d
 
 QString classLabel(double value)
 {
-    return QString::asprintf("%10.1lf", value);
+    return cFormatted("%10.1lf", value);
 }
 
 int truncatedCoordinate(double value)

@@ -55,7 +55,7 @@ PainterGeometry painterGeometry(const QList<double> &firstClasses, const QList<d
                                 const QList<double> &secondValues, int percentile, int mode,
                                 int maxCount);
 
-// A class value as an axis label: "%10.1lf" with '.' as decimal point.
+// A class value as an axis label: "%10.1lf" of the C library, with '.' as decimal point.
 QString classLabel(double value);
 
 // A real coordinate truncated toward zero, held within the int range.

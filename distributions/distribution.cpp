@@ -10,6 +10,8 @@ namespace {
 constexpr double maxClassCount = 1e6;
 // w * 10^45 reaches 1 for the smallest positive float, so the exponent search stops there.
 constexpr int maxExponent = 45;
+// A width whose classes have the coarsest unit, 10.
+constexpr float coarsestUnitWidth = 10.0f;
 
 float single(double value)
 {
@@ -23,6 +25,12 @@ double truncated(double value)
     if (!(value > -2147483649.0 && value < 2147483648.0))
         return INT_MIN;
     return std::trunc(value);
+}
+
+// Whether bounds, compared in single precision, lie at or beyond both extremes.
+bool encloses(const ClassBounds &bounds, double minimum, double maximum)
+{
+    return single(bounds.lower) <= single(minimum) && single(bounds.upper) >= single(maximum);
 }
 
 struct Extremes
@@ -41,6 +49,23 @@ void widen(Extremes &extremes, const std::vector<double> &values, std::size_t fi
         if (single(extremes.maximum) < single(value))
             extremes.maximum = value;
     }
+}
+
+// The range of a cumulative computation: seeded with the first value of the first column, then
+// widened by the rest of it and by the whole second column.
+Extremes cumulativeExtremes(const std::vector<double> &first, const std::vector<double> &second)
+{
+    Extremes extremes{first.front(), first.front()};
+    widen(extremes, first, 1);
+    widen(extremes, second, 0);
+    return extremes;
+}
+
+Extremes histogramExtremes(const std::vector<double> &values)
+{
+    Extremes extremes{values.front(), values.front()};
+    widen(extremes, values, 1);
+    return extremes;
 }
 
 // Index of the first threshold (ascending) for which holds() is true, size() when none is;
@@ -173,29 +198,48 @@ ClassBounds classBounds(double minimum, double maximum, float width)
     return {single(lower), single(upper)};
 }
 
-bool isUsableBinWidth(float width, double minimum, double maximum)
+BinWidthCheck checkBinWidth(float width, double minimum, double maximum)
 {
-    if (!(width > 0.0f) || !std::isfinite(width) || !std::isfinite(minimum) ||
-        !std::isfinite(maximum))
-        return false;
+    if (!(width > 0.0f))
+        return BinWidthCheck::NotPositive;
+    if (!std::isfinite(minimum) || !std::isfinite(maximum))
+        return BinWidthCheck::ValuesNotClassable;
+    if (!std::isfinite(width))
+        return BinWidthCheck::UnfitForValues;
+    // Values out of the truncation's range give bounds that do not enclose them. The coarsest
+    // unit, 10, holds the largest values; when even it fails, no width helps.
     const ClassBounds bounds = classBounds(minimum, maximum, width);
-    // Values out of the truncation's range give bounds that do not enclose them.
-    if (single(bounds.lower) > single(minimum) || single(bounds.upper) < single(maximum))
-        return false;
+    if (!encloses(bounds, minimum, maximum))
+        return encloses(classBounds(minimum, maximum, coarsestUnitWidth), minimum, maximum)
+                   ? BinWidthCheck::UnfitForValues
+                   : BinWidthCheck::ValuesNotClassable;
     // Every class value and edge of both computations lies in [lowest, highest].
     const double lowest = std::min(bounds.lower, minimum) - width;
     const double highest = std::max(bounds.upper, maximum) + 2.0 * width;
     if (!(lowest >= -FLT_MAX && highest <= FLT_MAX))
-        return false;
+        return BinWidthCheck::UnfitForValues;
     if ((highest - lowest) / width > maxClassCount)
-        return false;
+        return BinWidthCheck::UnfitForValues;
     // The widest gap between neighbouring floats in the range; a smaller step is lost in rounding.
     const double magnitude = std::max(-lowest, highest);
     float edge = single(magnitude);
     if (edge < magnitude)
         edge = std::nextafter(edge, INFINITY);
     const double gap = static_cast<double>(std::nextafter(edge, INFINITY)) - edge;
-    return 2.0 * width > gap;
+    return 2.0 * width > gap ? BinWidthCheck::Usable : BinWidthCheck::UnfitForValues;
+}
+
+BinWidthCheck checkCumulativeBinWidth(const std::vector<double> &first,
+                                      const std::vector<double> &second, float width)
+{
+    const Extremes extremes = cumulativeExtremes(first, second);
+    return checkBinWidth(width, extremes.minimum, extremes.maximum);
+}
+
+BinWidthCheck checkHistogramBinWidth(const std::vector<double> &values, float width)
+{
+    const Extremes extremes = histogramExtremes(values);
+    return checkBinWidth(width, extremes.minimum, extremes.maximum);
 }
 
 std::optional<CumulativeSeries> cumulativeDistribution(const std::vector<double> &first,
@@ -204,10 +248,8 @@ std::optional<CumulativeSeries> cumulativeDistribution(const std::vector<double>
 {
     if (first.empty())
         return std::nullopt;
-    Extremes extremes{first.front(), first.front()};
-    widen(extremes, first, 1);
-    widen(extremes, second, 0);
-    if (!isUsableBinWidth(width, extremes.minimum, extremes.maximum))
+    const Extremes extremes = cumulativeExtremes(first, second);
+    if (checkBinWidth(width, extremes.minimum, extremes.maximum) != BinWidthCheck::Usable)
         return std::nullopt;
 
     CumulativeSeries series;
@@ -227,9 +269,8 @@ std::optional<Histogram> histogramDistribution(const std::vector<double> &values
 {
     if (values.empty())
         return std::nullopt;
-    Extremes extremes{values.front(), values.front()};
-    widen(extremes, values, 1);
-    if (!isUsableBinWidth(width, extremes.minimum, extremes.maximum))
+    const Extremes extremes = histogramExtremes(values);
+    if (checkBinWidth(width, extremes.minimum, extremes.maximum) != BinWidthCheck::Usable)
         return std::nullopt;
 
     Histogram histogram;

@@ -41,9 +41,27 @@ struct Histogram
 // of 10^-k (width < 1), 1 (width < 10) or 10. Meaningful for a positive finite width only.
 ClassBounds classBounds(double minimum, double maximum, float width);
 
-// True when minimum and maximum are finite and the width is a positive finite number that moves
+// Whether a bin width can class the values from minimum to maximum, and if not, why.
+enum class BinWidthCheck
+{
+    Usable,
+    // Zero, negative or not a number.
+    NotPositive,
+    // Too small or too large for these values: more than a million classes, a step that is lost
+    // in a single-precision class edge, edges beyond single precision, or a unit too fine for the
+    // values' magnitude.
+    UnfitForValues,
+    // A value is infinite, not a number, or too large for classes of any width.
+    ValuesNotClassable,
+};
+
+// Usable when minimum and maximum are finite and the width is a positive finite number that moves
 // every single-precision class edge around them and makes at most a million classes there.
-bool isUsableBinWidth(float width, double minimum, double maximum);
+BinWidthCheck checkBinWidth(float width, double minimum, double maximum);
+// The check of the range that each computation below takes from its values (not empty).
+BinWidthCheck checkCumulativeBinWidth(const std::vector<double> &first,
+                                      const std::vector<double> &second, float width);
+BinWidthCheck checkHistogramBinWidth(const std::vector<double> &values, float width);
 
 // Both return nothing when there are no values or the width is not usable for their range.
 // The cumulative frequencies are fractions of all rows, the longer column's size; a shorter column

@@ -1,5 +1,6 @@
 #include "distributions/distributioncsv.h"
 
+#include "charts/cformat.h"
 #include "distributions/quantity.h"
 
 QuantityTexts quantityTexts(int kind)
@@ -20,6 +21,11 @@ namespace {
 
 const QString title = QStringLiteral("累積相対度数分布");
 
+QString csvNumber(double value)
+{
+    return cFormatted("%lf", value);
+}
+
 } // namespace
 
 QStringList cumulativeCsvHeader(int kind)
@@ -31,7 +37,8 @@ QStringList cumulativeCsvHeader(int kind)
 
 QString cumulativeCsvLine(double classValue, double firstFraction, double secondFraction)
 {
-    return QString::asprintf("%lf,%lf,%lf", classValue, firstFraction * 100, secondFraction * 100);
+    return csvNumber(classValue) + u',' + csvNumber(firstFraction * 100) + u',' +
+           csvNumber(secondFraction * 100);
 }
 
 QStringList histogramCsvHeader(int kind, bool firstSeries)
@@ -43,10 +50,10 @@ QStringList histogramCsvHeader(int kind, bool firstSeries)
 
 QString histogramCsvLine(double edge, double frequency)
 {
-    return QString::asprintf("%lf,%lf", edge, frequency);
+    return csvNumber(edge) + u',' + csvNumber(frequency);
 }
 
 QString histogramCsvLastLine(double edge)
 {
-    return QString::asprintf("%lf,", edge);
+    return csvNumber(edge) + u',';
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// Lines of the two distribution file layouts. Numbers are written as "%lf".
+// Lines of the two distribution file layouts. Numbers are written as "%lf" of the C library.
 
 // The series labels and unit of a quantity (1 velocity, 2 acceleration, 3 angle).
 struct QuantityTexts

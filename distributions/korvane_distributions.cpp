@@ -73,11 +73,12 @@ bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
 
     const float width =
         binWidth(*velocityStepEdit, *accelerationStepEdit, *angleStepEdit, firstColumn);
-    const std::optional<CumulativeSeries> series =
-        cumulativeDistribution(columnValues(*tableWidget, rowCount, firstColumn),
-                               columnValues(*tableWidget, rowCount, secondColumn), width);
+    const std::vector<double> first = columnValues(*tableWidget, rowCount, firstColumn);
+    const std::vector<double> second = columnValues(*tableWidget, rowCount, secondColumn);
+    const std::optional<CumulativeSeries> series = cumulativeDistribution(first, second, width);
     if (!series) {
-        warnUnusableBinWidth(this, quantityName(firstColumn));
+        warnUnusableBinWidth(this, quantityName(firstColumn),
+                             checkCumulativeBinWidth(first, second, width));
         return false;
     }
     firstClasses = toList(series->firstClasses);
@@ -105,10 +106,11 @@ bool Korvane::calculateHistogram(int firstColumn, int secondColumn)
 
     const float width =
         binWidth(*velocityStepEdit, *accelerationStepEdit, *angleStepEdit, firstColumn);
-    const std::optional<Histogram> histogram =
-        histogramDistribution(columnValues(*tableWidget, rowCount, column), width);
+    const std::vector<double> values = columnValues(*tableWidget, rowCount, column);
+    const std::optional<Histogram> histogram = histogramDistribution(values, width);
     if (!histogram) {
-        warnUnusableBinWidth(this, quantityName(firstColumn));
+        warnUnusableBinWidth(this, quantityName(firstColumn),
+                             checkHistogramBinWidth(values, width));
         return false;
     }
     firstClasses = toList(histogram->edges);

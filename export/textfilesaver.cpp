@@ -63,11 +63,13 @@ void LineWriter::writePending()
 bool saveTextFile(const QString &path, const std::function<void(LineWriter &)> &writeLines)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that each block reaches the file at once and its failure is seen here: a
+    // buffer flushed by commit() could fail (a full disk) without commit() noticing.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     LineWriter writer(file, systemTextEncoder());
     writeLines(writer);
-    if (!writer.flush())
+    if (!writer.flush() || file.error() != QFileDevice::NoError)
         file.cancelWriting();
     // Discards the written file unless every write succeeded.
     return file.commit();

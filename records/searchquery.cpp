@@ -36,8 +36,16 @@ public:
 
     void addCategory(const QString &column, const QString &choice)
     {
-        if (choice != unspecified)
+        if (choice == unspecified)
+            return;
+        if (choice.isEmpty()) {
+            // The empty entry stands for empty and NULL cells alike. Its text is bound as an
+            // empty string that is not null: a null QString would be bound as NULL.
+            terms.append(QStringLiteral("(%1 = ? OR %1 IS NULL)").arg(column));
+            values.append(QStringLiteral(""));
+        } else {
             add(column, "=", choice);
+        }
     }
 
     SearchQuery query() const

@@ -14,16 +14,20 @@ packages=(
   dpkg-dev fakeroot file binutils lintian
   # scripts/screenshots.sh: a virtual display with a window manager
   xvfb xauth openbox
+  locales
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update
-"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update
+  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# Tests format numbers under a C locale whose decimal point is a comma.
+locale -a | grep -qx 'de_DE.utf8' || "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8

@@ -57,7 +57,8 @@ private slots:
     void sevenClassLabels();
     void nonPositiveMaxCountDrawsNoBars_data();
     void nonPositiveMaxCountDrawsNoBars();
-    void labelsUseDecimalPoint();
+    void labelsUseCFormat_data();
+    void labelsUseCFormat();
     void texts_data();
     void texts();
     void widgetKeepsTextsAcrossCalls();
@@ -247,17 +248,35 @@ void tst_Painter::nonPositiveMaxCountDrawsNoBars()
     QCOMPARE(image.pixelColor(100, 299), QColor(Qt::white));
 }
 
-void tst_Painter::labelsUseDecimalPoint()
+void tst_Painter::labelsUseCFormat_data()
 {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("rounded") << -0.26 << "      -0.3";
+    QTest::newRow("wide") << 12345678.96 << "12345679.0";
+    // Exact binary ties round to even, as in C.
+    QTest::newRow("tie down") << 0.25 << "       0.2";
+    QTest::newRow("tie up") << 0.75 << "       0.8";
+    QTest::newRow("negative tie") << -0.25 << "      -0.2";
+    QTest::newRow("negative zero") << -0.0 << "      -0.0";
+    QTest::newRow("rounded to negative zero") << -0.04 << "      -0.0";
+    QTest::newRow("infinite") << qInf() << "       inf";
+    QTest::newRow("longer than the width") << 1e30 << "1000000000000000019884624838656.0";
+}
+
+void tst_Painter::labelsUseCFormat()
+{
+    QFETCH(double, value);
+    QFETCH(QString, label);
+    // Neither the toolkit's nor the C library's locale changes the decimal point.
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    const QString label = classLabel(-0.26);
-    const QString wide = classLabel(12345678.96);
+    QVERIFY2(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"),
+             "the locale de_DE.UTF-8 is missing: run scripts/install-deps.sh");
+    const QString written = classLabel(value);
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(saved);
-    QCOMPARE(label, QStringLiteral("      -0.3"));
-    QCOMPARE(wide, QStringLiteral("12345679.0"));
+    QCOMPARE(written, label);
 }
 
 void tst_Painter::texts_data()

@@ -334,27 +334,43 @@ void tst_Distribution::binWidthCheck_data()
     QTest::addColumn<QString>("width");
     QTest::addColumn<double>("minimum");
     QTest::addColumn<double>("maximum");
-    QTest::addColumn<bool>("usable");
+    QTest::addColumn<BinWidthCheck>("check");
 
-    QTest::newRow("0") << "0" << 999.5 << 1000.5 << false;
-    QTest::newRow("-1") << "-1" << 999.5 << 1000.5 << false;
-    QTest::newRow("abc") << "abc" << 999.5 << 1000.5 << false;
-    QTest::newRow("nan") << "nan" << 999.5 << 1000.5 << false;
-    QTest::newRow("inf") << "inf" << 999.5 << 1000.5 << false;
-    QTest::newRow("1e-30 around 1000") << "1e-30" << 999.5 << 1000.5 << false;
-    QTest::newRow("7 million classes") << "0.0001" << -300.0 << 400.0 << false;
-    QTest::newRow("700 thousand classes") << "0.001" << -300.0 << 400.0 << true;
-    QTest::newRow("0.01 lost around a million") << "0.01" << 999999.5 << 1000000.5 << false;
-    QTest::newRow("0.07 moves around a million") << "0.07" << 999999.5 << 1000000.5 << true;
-    QTest::newRow("values out of int range") << "0.1" << 1e12 << 1e12 << false;
-    QTest::newRow("values beyond truncation, wide classes") << "1e19" << -1e15 << 0.0 << false;
-    QTest::newRow("NaN value") << "0.1" << notANumber << 1.0 << false;
-    QTest::newRow("NaN value, wide classes") << "100" << notANumber << 1.0 << false;
-    QTest::newRow("infinite value") << "1" << 0.0 << infinity << false;
-    QTest::newRow("edges beyond single precision") << "3e38" << 0.0 << 1.0 << false;
-    QTest::newRow("1e30") << "1e30" << 0.0 << 1.0 << true;
-    QTest::newRow("velocity 0.1") << "0.1" << -4.0 << 5.0 << true;
-    QTest::newRow("angle 250") << "250" << 0.0 << 180.0 << true;
+    constexpr BinWidthCheck usable = BinWidthCheck::Usable;
+    constexpr BinWidthCheck notPositive = BinWidthCheck::NotPositive;
+    constexpr BinWidthCheck unfit = BinWidthCheck::UnfitForValues;
+    constexpr BinWidthCheck notClassable = BinWidthCheck::ValuesNotClassable;
+    QTest::newRow("0") << "0" << 999.5 << 1000.5 << notPositive;
+    QTest::newRow("-1") << "-1" << 999.5 << 1000.5 << notPositive;
+    QTest::newRow("abc") << "abc" << 999.5 << 1000.5 << notPositive;
+    QTest::newRow("nan") << "nan" << 999.5 << 1000.5 << notPositive;
+    QTest::newRow("-1 with a NaN value") << "-1" << notANumber << 1.0 << notPositive;
+    QTest::newRow("inf") << "inf" << 999.5 << 1000.5 << unfit;
+    QTest::newRow("1e-30 around 1000") << "1e-30" << 999.5 << 1000.5 << unfit;
+    QTest::newRow("1e-8 around 1000: unit too fine") << "1e-8" << 999.5 << 1000.5 << unfit;
+    QTest::newRow("1e-8 from 0 to 5") << "1e-8" << 0.0 << 5.0 << unfit;
+    QTest::newRow("7 million classes") << "0.0001" << -300.0 << 400.0 << unfit;
+    QTest::newRow("700 thousand classes") << "0.001" << -300.0 << 400.0 << usable;
+    QTest::newRow("0.01 lost around a million") << "0.01" << 999999.5 << 1000000.5 << unfit;
+    QTest::newRow("0.07 moves around a million") << "0.07" << 999999.5 << 1000000.5 << usable;
+    QTest::newRow("values out of int range") << "0.1" << 1e12 << 1e12 << notClassable;
+    QTest::newRow("values beyond truncation, wide classes")
+        << "1e19" << -1e15 << 0.0 << notClassable;
+    QTest::newRow("1e30 value") << "10" << 0.0 << 1e30 << notClassable;
+    // 2^31 fits whole units of 10, so wider classes hold it.
+    QTest::newRow("2^31 value, 0.1") << "0.1" << 0.0 << 2147483648.0 << unfit;
+    QTest::newRow("2^31 value, 10") << "10" << 0.0 << 2147483648.0 << unfit;
+    QTest::newRow("2^31 value, 10000") << "10000" << 0.0 << 2147483648.0 << usable;
+    QTest::newRow("2^35 value") << "1e6" << 0.0 << 34359738368.0 << notClassable;
+    QTest::newRow("NaN value") << "0.1" << notANumber << 1.0 << notClassable;
+    QTest::newRow("NaN value, wide classes") << "100" << notANumber << 1.0 << notClassable;
+    QTest::newRow("infinite value") << "1" << 0.0 << infinity << notClassable;
+    QTest::newRow("infinite value, infinite width") << "inf" << -infinity << 0.0 << notClassable;
+    QTest::newRow("edges beyond single precision") << "3e38" << 0.0 << 1.0 << unfit;
+    QTest::newRow("3.4e38") << "3.4e38" << 0.0 << 1.0 << unfit;
+    QTest::newRow("1e30") << "1e30" << 0.0 << 1.0 << usable;
+    QTest::newRow("velocity 0.1") << "0.1" << -4.0 << 5.0 << usable;
+    QTest::newRow("angle 250") << "250" << 0.0 << 180.0 << usable;
 }
 
 void tst_Distribution::binWidthCheck()
@@ -362,11 +378,14 @@ void tst_Distribution::binWidthCheck()
     QFETCH(QString, width);
     QFETCH(double, minimum);
     QFETCH(double, maximum);
-    QFETCH(bool, usable);
+    QFETCH(BinWidthCheck, check);
 
     const float binWidth = width.toFloat();
-    QCOMPARE(isUsableBinWidth(binWidth, minimum, maximum), usable);
+    QCOMPARE(checkBinWidth(binWidth, minimum, maximum), check);
+    const bool usable = check == BinWidthCheck::Usable;
     const std::vector<double> values{minimum, maximum};
+    QCOMPARE(checkCumulativeBinWidth(values, values, binWidth), check);
+    QCOMPARE(checkHistogramBinWidth(values, binWidth), check);
     QCOMPARE(cumulativeDistribution(values, values, binWidth).has_value(), usable);
     const std::optional<Histogram> histogram = histogramDistribution(values, binWidth);
     QCOMPARE(histogram.has_value(), usable);
@@ -405,7 +424,7 @@ void tst_Distribution::matchesReference()
         addPointsInRange(random, firstEdges.edges, first, firstLowest, firstHighest);
         first.resize(std::min(first.size(), second.size()));
         second.resize(first.size());
-        QVERIFY2(isUsableBinWidth(width, lowest, highest), where.constData());
+        QVERIFY2(checkBinWidth(width, lowest, highest) == BinWidthCheck::Usable, where.constData());
 
         const std::optional<CumulativeSeries> series = cumulativeDistribution(first, second, width);
         QVERIFY2(series, where.constData());

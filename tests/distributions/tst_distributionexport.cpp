@@ -1,4 +1,5 @@
 #include "app/korvane.h"
+#include "charts/cformat.h"
 #include "distributions/distributioncsv.h"
 #include "export/textfilesaver.h"
 #include "tests/export/exportfixture.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QtTest>
+#include <clocale>
 #include <cmath>
 
 class tst_DistributionExport : public QObject
@@ -20,6 +22,7 @@ private slots:
     void numberLines();
     void headerInShiftJis();
     void cumulativeFile();
+    void cumulativeFileRoundsTiesAsC();
     void histogramFile();
     void histogramLabel_data();
     void histogramLabel();
@@ -28,6 +31,8 @@ private slots:
     void noGraphKindDoesNothing();
     void noListedRecordsIsReported();
     void rejectedWidthWritesNothing();
+    void rejectedWidthNamesTheCause_data();
+    void rejectedWidthNamesTheCause();
     void cancelledDialogWritesNothing();
     void unwritableTargetIsReported();
 
@@ -78,14 +83,21 @@ void tst_DistributionExport::chooseHistogram(Korvane &window, bool verticalOrBod
 
 void tst_DistributionExport::numberLines()
 {
-    // The user's locale does not change the decimal point.
+    // Neither the toolkit's nor the C library's locale changes the decimal point.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QCOMPARE(cumulativeCsvLine(0.1, 0.25, 1.0), QStringLiteral("0.100000,25.000000,100.000000"));
-    QCOMPARE(cumulativeCsvLine(-0.3, 0.0, 0.0), QStringLiteral("-0.300000,0.000000,0.000000"));
-    QCOMPARE(histogramCsvLine(-1.0, 2.0), QStringLiteral("-1.000000,2.000000"));
-    QCOMPARE(histogramCsvLine(1234567.5, 10.0), QStringLiteral("1234567.500000,10.000000"));
-    QCOMPARE(histogramCsvLastLine(3.0), QStringLiteral("3.000000,"));
+    QVERIFY2(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"),
+             "the locale de_DE.UTF-8 is missing: run scripts/install-deps.sh");
+    const QStringList lines{
+        cumulativeCsvLine(0.1, 0.25, 1.0), cumulativeCsvLine(-0.3, 0.0, 0.0),
+        histogramCsvLine(-1.0, 2.0), histogramCsvLine(1234567.5, 10.0), histogramCsvLastLine(3.0),
+        // Exact binary ties round to even, as in C; negative zero keeps its sign.
+        cumulativeCsvLine(0.0078125, 0.0, -0.0), histogramCsvLine(2.0234375, 1e20)};
+    std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
+    QCOMPARE(lines,
+             QStringList({"0.100000,25.000000,100.000000", "-0.300000,0.000000,0.000000",
+                          "-1.000000,2.000000", "1234567.500000,10.000000", "3.000000,",
+                          "0.007812,0.000000,-0.000000", "2.023438,100000000000000000000.000000"}));
 }
 
 void tst_DistributionExport::headerInShiftJis()
@@ -127,6 +139,20 @@ void tst_DistributionExport::cumulativeFile()
     QCOMPARE(dialog.nameFilters, QStringList({"CSV Files (*.csv)", "All Files (*)"}));
     QCOMPARE(dialog.parent, fixture.window.get());
     QVERIFY(!fixture.window->progressDialog);
+}
+
+void tst_DistributionExport::cumulativeFileRoundsTiesAsC()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(velocityRecords({-0.5}, {0.5})), QString());
+    // Classes from -1 a width of 1 + 2^-7 apart: 0.0078125 and 2.0234375 are exact ties.
+    fixture.window->velocityStepEdit->setText(QStringLiteral("1.0078125"));
+    const QString path = home.filePath(QStringLiteral("ties.csv"));
+    ModalDriver driver({path});
+    fixture.window->calculateData1();
+    QCOMPARE(fileLines(path).mid(3),
+             QStringList({"-1.000000,0.000000,0.000000", "0.007812,100.000000,0.000000",
+                          "1.015625,100.000000,100.000000", "2.023438,100.000000,100.000000", ""}));
 }
 
 void tst_DistributionExport::histogramFile()
@@ -229,8 +255,9 @@ void tst_DistributionExport::cumulativeColumnsShareClassValue()
         for (const double value : second)
             atOrBelow += float(value) <= classValue ? 1 : 0;
         const double fraction = double(atOrBelow) / double(second.size());
-        expected.append(
-            QString::asprintf("%lf,%lf,%lf", classes[i], firstValues[i] * 100, fraction * 100));
+        expected.append(cFormatted("%lf", classes[i]) + u',' +
+                        cFormatted("%lf", firstValues[i] * 100) + u',' +
+                        cFormatted("%lf", fraction * 100));
     }
     expected.append(QString());
     QCOMPARE(fileLines(path), expected);
@@ -273,6 +300,46 @@ void tst_DistributionExport::rejectedWidthWritesNothing()
     QCOMPARE(driver.seen().first().kind, SeenDialog::Message);
     QCOMPARE(driver.seen().first().title, QStringLiteral("Warning!"));
     QVERIFY(!QFile::exists(home.filePath(QStringLiteral("zero.csv"))));
+}
+
+void tst_DistributionExport::rejectedWidthNamesTheCause_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<bool>("histogram");
+    QTest::addColumn<QString>("text");
+    const QString notPositive = QStringLiteral("速度の刻み幅では分布を計算できません。\n"
+                                               "正の刻み幅を入力して下さい。");
+    const QString unfit = QStringLiteral("速度の刻み幅では分布を計算できません。\n"
+                                         "刻み幅が値の範囲に対して小さすぎるか大きすぎます。");
+    const QString notClassable =
+        QStringLiteral("速度の分布を計算できません。\n"
+                       "値に無限大・非数または大きすぎる数値が含まれています。");
+    QTest::newRow("zero") << QList<double>{1.23} << "0" << false << notPositive;
+    QTest::newRow("not a number") << QList<double>{1.23} << "abc" << true << notPositive;
+    QTest::newRow("too small") << QList<double>{0, 5} << "1e-8" << false << unfit;
+    QTest::newRow("too large") << QList<double>{1.23} << "3.4e38" << true << unfit;
+    QTest::newRow("infinite value") << QList<double>{0, qInf()} << "0.1" << false << notClassable;
+    QTest::newRow("too large a value") << QList<double>{1e30, 0} << "0.1" << true << notClassable;
+}
+
+void tst_DistributionExport::rejectedWidthNamesTheCause()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(QString, width);
+    QFETCH(bool, histogram);
+    QFETCH(QString, text);
+    // The start-up drawing may already warn about the values.
+    ModalDriver driver({home.filePath(QStringLiteral("rejected.csv"))});
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(velocityRecords(values, values)), QString());
+    if (histogram)
+        chooseHistogram(*fixture.window, false, true);
+    fixture.window->velocityStepEdit->setText(width);
+    const QStringList before = driver.messages();
+    fixture.window->calculateData1();
+    QCOMPARE(driver.messages(), before + QStringList{QStringLiteral("Warning!|") + text});
+    QVERIFY(!QFile::exists(home.filePath(QStringLiteral("rejected.csv"))));
 }
 
 void tst_DistributionExport::cancelledDialogWritesNothing()

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -54,6 +55,7 @@ private slots:
     void redrawShowsTheHistogramOfTheChosenSeries();
     void searchWithoutMatchesKeepsTheCharts();
     void unusableWidthWarnsAndKeepsThatChart();
+    void classLabelsRoundTiesAsC();
     void chartMenuOffersTheExport();
 
 private:
@@ -291,6 +293,20 @@ void tst_GraphPanel::unusableWidthWarnsAndKeepsThatChart()
     QCOMPARE(titles, QStringList({"Warning!"}));
     QVERIFY(content(window->velocityChart) == velocityBefore);
     QVERIFY(!(content(window->angleChart) == angleBefore));
+}
+
+void tst_GraphPanel::classLabelsRoundTiesAsC()
+{
+    // The smallest vertical velocity -0.6 and the width 1.25 give the classes -1, 0.25, 1.5, ...
+    const QStringList vertical{"-0.6", "-0.5", "-0.3", "-0.4"};
+    for (int row = 0; row < vertical.size(); ++row)
+        window->tableWidget->item(row, 5)->setText(vertical[row]);
+    window->velocityStepEdit->setText("1.25");
+    window->redrawButton->click();
+    const PainterGeometry &g = window->velocityChart->chartGeometry;
+    // 0.25 and 2.75 are exact ties, rounded to the even digit.
+    QCOMPARE(g.xLabels, QStringList({"       0.2", "       0.2", "       1.5", "       2.8"}));
+    QCOMPARE(g.percentileLabels, QStringList({"      -1.0", "       1.5"}));
 }
 
 void tst_GraphPanel::chartMenuOffersTheExport()

@@ -70,13 +70,20 @@ void tst_Search::initTestCase()
 {
     QVERIFY(dir.isValid());
     QVERIFY(QDir::setCurrent(dir.path()));
-    FallRecord withNull = record(5, 36, "m", 100, 14, QStringLiteral("頭部"), "l", "l");
+    // Situation cells that are empty texts or NULL.
+    const QString empty = QStringLiteral(""); // not null, so it is stored as a text
+    FallRecord second = record(2, 24, "f", 99.9, 11, empty, "r", "r");
+    FallRecord third = record(3, 25, "m", 110, 15, QStringLiteral("子供's 椅子"), "r", "r");
+    third.precedingAction = QVariant();
+    FallRecord fourth = record(4, 11, "f", 80, 9, QStringLiteral("手,膝"), "l", "r");
+    fourth.cause = empty;
+    FallRecord withNull = record(5, 36, "m", 100, 14, empty, "l", "l");
+    withNull.landingPart = QVariant();
+    withNull.precedingAction = empty;
     withNull.cause = QVariant();
-    QVERIFY(writeFallDatabase(
-        "Korvane.db", {record(1, 12, "f", 100, 10, QStringLiteral("頭部"), "r", "l"),
-                       record(2, 24, "f", 99.9, 11, QStringLiteral("臀部"), "r", "r"),
-                       record(3, 25, "m", 110, 15, QStringLiteral("子供's 椅子"), "r", "r"),
-                       record(4, 11, "f", 80, 9, QStringLiteral("手,膝"), "l", "r"), withNull}));
+    QVERIFY(writeFallDatabase("Korvane.db",
+                              {record(1, 12, "f", 100, 10, QStringLiteral("頭部"), "r", "l"),
+                               second, third, fourth, withNull}));
 }
 
 void tst_Search::init()
@@ -159,8 +166,14 @@ void tst_Search::statementBindsEveryValueInConditionOrder_data()
         << all
         << "SELECT * FROM Korvane WHERE 月齢 >= ? AND 月齢 <= ? AND 性別 = ? AND 身長 >= ? AND "
            "身長 <= ? AND 体重 >= ? AND 体重 <= ? AND 着地部位 = ? AND 直前行動 = ? AND "
-           "転倒原因 = ? AND 利き手 = ? AND 利き足 = ?"
+           "(転倒原因 = ? OR 転倒原因 IS NULL) AND 利き手 = ? AND 利き足 = ?"
         << QVariantList{1.0, 2.0, "m", 3.0, 4.5, 5.0, 6.0, "頭部' OR '1'='1", "歩行", "", "l", "r"};
+
+    SearchConditions empty = defaults();
+    empty.landingPart = QString();
+    QTest::newRow("empty landing part")
+        << empty << "SELECT * FROM Korvane WHERE (着地部位 = ? OR 着地部位 IS NULL)"
+        << QVariantList{""};
 }
 
 void tst_Search::statementBindsEveryValueInConditionOrder()
@@ -173,6 +186,9 @@ void tst_Search::statementBindsEveryValueInConditionOrder()
     QVERIFY(query);
     QCOMPARE(query->statement, statement);
     QCOMPARE(query->values, values);
+    // A null text would be bound as NULL.
+    for (const QVariant &value : query->values)
+        QVERIFY(value.typeId() != QMetaType::QString || !value.toString().isNull());
 }
 
 void tst_Search::searchListsExactlyTheMatchingRecords_data()
@@ -231,8 +247,20 @@ void tst_Search::searchListsExactlyTheMatchingRecords_data()
     c.landingPart = "手,膝";
     QTest::newRow("comma category") << c << QStringList{"4"} << QStringList{};
     c = defaults();
+    c.landingPart = "";
+    QTest::newRow("empty landing part: empty and NULL")
+        << c << QStringList{"2", "5"} << QStringList{};
+    c = defaults();
+    c.precedingAction = "";
+    QTest::newRow("empty preceding action: NULL and empty")
+        << c << QStringList{"3", "5"} << QStringList{};
+    c = defaults();
     c.cause = "";
-    QTest::newRow("empty category matches no NULL") << c << QStringList{} << QStringList{};
+    c.sex = "女";
+    QTest::newRow("empty cause with another condition") << c << QStringList{"4"} << QStringList{};
+    c = defaults();
+    c.cause = "";
+    QTest::newRow("empty cause: empty and NULL") << c << QStringList{"4", "5"} << QStringList{};
     c = defaults();
     c.weightMin = "100";
     QTest::newRow("no match") << c << QStringList{} << QStringList{};

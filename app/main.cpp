@@ -5,12 +5,18 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    const StartRequest request = enterRequestedFolder(parseCommandLine(app.arguments()));
+    // The command line is answered before the window system is reached, so that help, version
+    // and usage errors need no display.
+    StartRequest request;
+    {
+        const QCoreApplication commandLine(argc, argv);
+        request = enterRequestedFolder(parseCommandLine(commandLine.arguments()));
+    }
     if (request.outcome != StartRequest::Outcome::Open) {
         printRequestText(request);
         return exitStatus(request.outcome);
     }
+    QApplication app(argc, argv);
     restrictPluginPathToExecutableFolder(app);
 
     Korvane window;

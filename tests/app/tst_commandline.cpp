@@ -152,8 +152,10 @@ void tst_CommandLine::programEndsBeforeAnyWindow()
     QFETCH(QString, standardOutput);
     QFETCH(QString, standardError);
 
-    // A window would keep the program running until it is killed.
-    const ProgramRun run = runProgram(KORVANE_BINARY, arguments, dir.path());
+    // A window would keep the program running until it is killed. No display is offered: a
+    // program that reached the window system would abort.
+    const ProgramRun run = runProgram(KORVANE_BINARY, arguments, dir.path(),
+                                      {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="});
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, exitCode);
     if (standardOutput.isEmpty())

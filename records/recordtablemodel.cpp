@@ -1,0 +1,160 @@
+#include "records/recordtablemodel.h"
+
+#include "records/recordcolumns.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <new>
+
+RecordTableModel::RecordTableModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    for (int column = 0; column < RecordColumn::Count; ++column) {
+        if (isCategoryColumn(column))
+            columns[std::size_t(column)] = CategoryColumn();
+    }
+}
+
+bool RecordTableModel::isCategoryColumn(int column)
+{
+    switch (column) {
+    case RecordColumn::LandingPart:
+    case RecordColumn::PrecedingAction:
+    case RecordColumn::Cause:
+    case RecordColumn::Sex:
+    case RecordColumn::DominantHand:
+    case RecordColumn::DominantFoot:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int RecordTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : listedRows;
+}
+
+int RecordTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : RecordColumn::Count;
+}
+
+QVariant RecordTableModel::data(const QModelIndex &index, int role) const
+{
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isStoredCell(index))
+        return QVariant();
+    return text(index.row(), index.column());
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const int sections = orientation == Qt::Horizontal ? RecordColumn::Count : listedRows;
+    if (section < 0 || section >= sections)
+        return QVariant();
+    if (orientation == Qt::Horizontal && section < headerLabels.size()) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return headerLabels[section];
+        return QVariant();
+    }
+    return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+}
+
+Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const
+{
+    if (!isStoredCell(index))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
+bool RecordTableModel::isStoredCell(const QModelIndex &index) const
+{
+    // While a fill announces its rows the views may still know rows that are gone.
+    const qsizetype storedRows =
+        std::visit([](const auto &cells) { return cells.size(); }, columns.front());
+    return index.isValid() && index.model() == this && index.row() < storedRows &&
+           index.column() < RecordColumn::Count;
+}
+
+void RecordTableModel::setHeaderLabels(const QStringList &labels)
+{
+    headerLabels = labels;
+    emit headerDataChanged(Qt::Horizontal, 0, RecordColumn::Count - 1);
+}
+
+RecordRead RecordTableModel::fill(QSqlQuery &query)
+{
+    for (StoredColumn &column : columns)
+        std::visit([](auto &cells) { cells.release(); }, column);
+
+    RecordRead read;
+    try {
+        while (query.next()) {
+            for (int column = 0; column < RecordColumn::Count; ++column) {
+                const QVariant value = query.value(column);
+                std::visit([&value](auto &cells) { cells.append(value); },
+                           columns[std::size_t(column)]);
+            }
+            ++read.rows;
+        }
+        read.error = query.lastError();
+    } catch (const std::bad_alloc &) {
+        // The rows that fit stay listed.
+        for (StoredColumn &column : columns)
+            std::visit([&read](auto &cells) { cells.truncate(read.rows); }, column);
+        read.error = QSqlError(QString(), QStringLiteral("out of memory"), QSqlError::UnknownError);
+    }
+    announce(read.rows);
+    return read;
+}
+
+void RecordTableModel::announce(int rows)
+{
+    const int before = listedRows;
+    if (rows > before) {
+        beginInsertRows(QModelIndex(), before, rows - 1);
+        listedRows = rows;
+        endInsertRows();
+    } else if (rows < before) {
+        beginRemoveRows(QModelIndex(), rows, before - 1);
+        listedRows = rows;
+        endRemoveRows();
+    }
+    const int changed = std::min(before, rows);
+    if (changed > 0)
+        emit dataChanged(index(0, 0), index(changed - 1, RecordColumn::Count - 1));
+}
+
+QString RecordTableModel::text(int row, int column) const
+{
+    return std::visit([row](const auto &cells) { return QString(cells.text(row)); },
+                      columns[std::size_t(column)]);
+}
+
+double RecordTableModel::number(int row, int column) const
+{
+    return std::visit([row](const auto &cells) { return cells.number(row); },
+                      columns[std::size_t(column)]);
+}
+
+std::vector<double> RecordTableModel::numbers(int column) const
+{
+    const StoredColumn &stored = columns[std::size_t(column)];
+    if (const auto *values = std::get_if<ValueColumn>(&stored))
+        return values->numbers();
+    const auto &texts = std::get<CategoryColumn>(stored);
+    std::vector<double> all(std::size_t(texts.size()));
+    for (std::size_t row = 0; row < all.size(); ++row)
+        all[row] = texts.number(qsizetype(row));
+    return all;
+}
+
+int RecordTableModel::integer(int row, int column) const
+{
+    return std::visit([row](const auto &cells) { return cells.integer(row); },
+                      columns[std::size_t(column)]);
+}
+
+const CategoryColumn &RecordTableModel::categories(int column) const
+{
+    return std::get<CategoryColumn>(columns[std::size_t(column)]);
+}

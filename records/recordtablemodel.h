@@ -1,0 +1,70 @@
+#pragma once
+
+#include "records/categorycolumn.h"
+#include "records/valuecolumn.h"
+
+#include <QAbstractTableModel>
+#include <QSqlError>
+#include <QStringList>
+#include <array>
+#include <variant>
+#include <vector>
+
+class QSqlQuery;
+
+// How a fill went: the rows listed, and why reading stopped early (no error when every row of
+// the query was read).
+struct RecordRead
+{
+    int rows = 0;
+    QSqlError error;
+};
+
+// The listed fall records, 18 columns, kept compactly: numbers as numbers, texts of a column in
+// one buffer, and the texts of the situation and code columns once per distinct text. Its cells
+// show what a table item holding QVariant::toString() of the value read would show, and can be
+// selected but not edited.
+class RecordTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit RecordTableModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Labels of the first columns; the others show their numbers, as rows do.
+    void setHeaderLabels(const QStringList &labels);
+
+    // Replaces the rows with the rows the query still has, in its order. The old rows are freed
+    // before the first new one is read; rows read before an error stay listed.
+    RecordRead fill(QSqlQuery &query);
+
+    // Cell reads, for 0 <= row < rowCount() and 0 <= column < 18.
+    QString text(int row, int column) const;
+    // The text as QString::toDouble() reads it; 0 when it is not a number.
+    double number(int row, int column) const;
+    // number() of every row of the column, row 0 first.
+    std::vector<double> numbers(int column) const;
+    // The text as QString::toInt() reads it; 0 when it is not an integer.
+    int integer(int row, int column) const;
+    // The situation columns (2 to 4) and the code columns (12, 15, 16).
+    static bool isCategoryColumn(int column);
+    const CategoryColumn &categories(int column) const;
+
+private:
+    using StoredColumn = std::variant<ValueColumn, CategoryColumn>;
+
+    // Tells the views how the listing changed from listedRows rows to rows.
+    void announce(int rows);
+    bool isStoredCell(const QModelIndex &index) const;
+
+    std::array<StoredColumn, 18> columns;
+    QStringList headerLabels;
+    int listedRows = 0; // what the views know; the columns may hold fewer while a fill runs
+};

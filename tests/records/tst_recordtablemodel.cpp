@@ -1,0 +1,421 @@
+#include "records/cellnumber.h"
+#include "records/recordcolumns.h"
+#include "records/recordtablemodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Values of every kind the main table may hold, as SQL literals.
+const QStringList cellLiterals = {
+    "NULL",
+    "0",
+    "1",
+    "-1",
+    "42",
+    "2147483647",
+    "2147483648",
+    "-2147483648",
+    "-2147483649",
+    "9223372036854775807",
+    "-9223372036854775808",
+    "123456789012345678",
+    "1.5",
+    "0.1",
+    "1.0/3",
+    "123456.78901234567",
+    "-0.0",
+    "3.0",
+    "-2.5",
+    "1e300",
+    "-1e-300",
+    "4.9e-324",
+    "1.7976931348623157e308",
+    "1e21",
+    "1e-7",
+    "123456789012.0",
+    "9007199254740993.0",
+    "1e999",
+    "-1e999",
+    "''",
+    "'頭部'",
+    "'a,b'",
+    "'say \"hi\"'",
+    "'it''s'",
+    "'1.5'",
+    "' 2'",
+    "'1e3'",
+    "'-0'",
+    "'12'",
+    "'0x1F'",
+    "'inf'",
+    "'nan'",
+    "'2147483648'",
+    "'１２'",
+    "'line\nbreak'",
+    "'指定なし'",
+    "X'414243'",
+};
+
+class FixtureDatabase
+{
+public:
+    explicit FixtureDatabase(const QString &path)
+    {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+    }
+    ~FixtureDatabase()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+    }
+
+    // A main table without declared types, so that every value keeps the kind it was written as.
+    bool create(const QStringList &rows)
+    {
+        QStringList columns;
+        for (int column = 0; column < RecordColumn::Count; ++column)
+            columns.append(QStringLiteral("c%1").arg(column));
+        db.transaction();
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("DROP TABLE IF EXISTS Korvane")) ||
+            !query.exec(QStringLiteral("CREATE TABLE Korvane (%1)").arg(columns.join(", "))))
+            return false;
+        for (const QString &row : rows) {
+            if (!query.exec(QStringLiteral("INSERT INTO Korvane VALUES (%1)").arg(row))) {
+                qWarning("%s: %s", qPrintable(row), qPrintable(query.lastError().text()));
+                return false;
+            }
+        }
+        return db.commit();
+    }
+
+    QSqlQuery select(const QString &statement = QStringLiteral("SELECT * FROM Korvane")) const
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.exec(statement);
+        return query;
+    }
+
+private:
+    const QString connection = QStringLiteral("model-fixture");
+    QSqlDatabase db;
+};
+
+// Rows of 18 literals: each literal once in every column, shifted so that rows mix kinds.
+QStringList everyKindRows()
+{
+    QStringList rows;
+    for (qsizetype first = 0; first < cellLiterals.size(); ++first) {
+        QStringList row;
+        for (int column = 0; column < RecordColumn::Count; ++column)
+            row.append(cellLiterals[(first + column) % cellLiterals.size()]);
+        rows.append(row.join(", "));
+    }
+    return rows;
+}
+
+QStringList randomRealRows(int count)
+{
+    QRandomGenerator random(20261220);
+    QStringList rows;
+    while (rows.size() < count) {
+        QStringList row;
+        while (row.size() < RecordColumn::Count) {
+            double value = 0.0;
+            const quint64 bits = random.generate64();
+            std::memcpy(&value, &bits, sizeof value);
+            if (row.size() % 2)
+                value = (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-8, 9));
+            if (std::isfinite(value))
+                row.append(QString::number(value, 'g', 17));
+        }
+        rows.append(row.join(", "));
+    }
+    return rows;
+}
+
+QStringList numberedRows(int first, int count, const QString &landingPart)
+{
+    QStringList rows;
+    for (int fall = first; fall < first + count; ++fall)
+        rows.append(
+            QStringLiteral("%1, 7, '%2', '歩行', NULL, 1.5, 2, 3, 4, 5, 6, 24, 'm', 85.5, 12, "
+                           "'r', 'l', %1")
+                .arg(fall)
+                .arg(landingPart));
+    return rows;
+}
+
+} // namespace
+
+// The compact model against what the item table showed: QVariant::toString() of every value.
+class tst_RecordTableModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void cellsReadLikeVariantTexts_data();
+    void cellsReadLikeVariantTexts();
+    void actsLikeItemTable();
+    void categoriesInFirstAppearanceOrder();
+    void refillReplacesRows();
+    void errorKeepsRowsReadBefore();
+    void failedStatementListsNothing();
+    void truncateKeepsEarlierCells();
+
+private:
+    QTemporaryDir folder;
+    std::unique_ptr<FixtureDatabase> database;
+};
+
+void tst_RecordTableModel::init()
+{
+    QVERIFY(folder.isValid());
+    database = std::make_unique<FixtureDatabase>(folder.filePath(QStringLiteral("Korvane.db")));
+}
+
+void tst_RecordTableModel::cleanup()
+{
+    database.reset();
+}
+
+void tst_RecordTableModel::cellsReadLikeVariantTexts_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("every kind in every column") << everyKindRows();
+    QTest::newRow("random reals") << randomRealRows(300);
+}
+
+void tst_RecordTableModel::cellsReadLikeVariantTexts()
+{
+    QFETCH(QStringList, rows);
+    QVERIFY(database->create(rows));
+
+    RecordTableModel model;
+    QSqlQuery query = database->select();
+    const RecordRead read = model.fill(query);
+    QCOMPARE(read.rows, rows.size());
+    QVERIFY2(!read.error.isValid(), qPrintable(read.error.text()));
+    QCOMPARE(model.rowCount(), rows.size());
+    QCOMPARE(model.columnCount(), 18);
+
+    QSqlQuery reference = database->select();
+    for (int row = 0; reference.next(); ++row) {
+        for (int column = 0; column < RecordColumn::Count; ++column) {
+            const QVariant value = reference.value(column);
+            const QString text = value.toString();
+            const QString where = QStringLiteral("row %1 column %2 (%3 %4)")
+                                      .arg(row)
+                                      .arg(column)
+                                      .arg(QString::fromLatin1(value.typeName()), text);
+            QVERIFY2(model.text(row, column) == text, qPrintable(where));
+            QVERIFY2(model.data(model.index(row, column)) == QVariant(text), qPrintable(where));
+            QVERIFY2(sameBits(model.number(row, column), cellNumber(text)), qPrintable(where));
+            QVERIFY2(model.integer(row, column) == text.toInt(), qPrintable(where));
+            if (RecordTableModel::isCategoryColumn(column))
+                QVERIFY2(model.categories(column).text(row) == text, qPrintable(where));
+        }
+    }
+    for (int column = 0; column < RecordColumn::Count; ++column) {
+        const std::vector<double> numbers = model.numbers(column);
+        QCOMPARE(numbers.size(), std::size_t(rows.size()));
+        for (int row = 0; row < rows.size(); ++row)
+            QVERIFY(sameBits(numbers[std::size_t(row)], model.number(row, column)));
+    }
+}
+
+void tst_RecordTableModel::actsLikeItemTable()
+{
+    QVERIFY(database->create(everyKindRows().mid(0, 12)));
+    QTableWidget items(0, RecordColumn::Count);
+    {
+        QSqlQuery query = database->select();
+        for (int row = 0; query.next(); ++row) {
+            items.setRowCount(row + 1);
+            for (int column = 0; column < RecordColumn::Count; ++column) {
+                auto *item = new QTableWidgetItem(query.value(column).toString());
+                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+                items.setItem(row, column, item);
+            }
+        }
+    }
+    const QStringList labels = recordHeaderLabels();
+    items.setHorizontalHeaderLabels(labels);
+    RecordTableModel model;
+    model.setHeaderLabels(labels);
+    QSqlQuery query = database->select();
+    model.fill(query);
+
+    const QAbstractItemModel &expected = *items.model();
+    QCOMPARE(model.rowCount(), expected.rowCount());
+    QCOMPARE(model.columnCount(), expected.columnCount());
+    for (int role = 0; role <= Qt::UserRole + 1; ++role) {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            for (int column = 0; column < model.columnCount(); ++column) {
+                const QModelIndex cell = model.index(row, column);
+                QCOMPARE(model.data(cell, role), expected.data(expected.index(row, column), role));
+                QCOMPARE(model.flags(cell), expected.flags(expected.index(row, column)));
+            }
+        }
+        for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+            const int sections = orientation == Qt::Horizontal ? 20 : model.rowCount() + 2;
+            for (int section = -1; section < sections; ++section)
+                QCOMPARE(model.headerData(section, orientation, role),
+                         expected.headerData(section, orientation, role));
+        }
+    }
+    QCOMPARE(int(model.flags(model.index(0, 0))), 0x21);
+}
+
+void tst_RecordTableModel::categoriesInFirstAppearanceOrder()
+{
+    QStringList rows = numberedRows(1, 6, QStringLiteral("B"));
+    rows[1].replace(QStringLiteral("'B'"), QStringLiteral("'A'"));
+    rows[3].replace(QStringLiteral("'B'"), QStringLiteral("'C'"));
+    rows[4].replace(QStringLiteral("'B'"), QStringLiteral("NULL"));
+    rows[5].replace(QStringLiteral("'B'"), QStringLiteral("'A'"));
+    QVERIFY(database->create(rows));
+
+    RecordTableModel model;
+    QSqlQuery query = database->select();
+    model.fill(query);
+    const CategoryColumn &parts = model.categories(RecordColumn::LandingPart);
+    QCOMPARE(parts.texts(), (QStringList{"B", "A", "C", ""}));
+    QList<qsizetype> indexes;
+    for (int row = 0; row < model.rowCount(); ++row)
+        indexes.append(parts.textIndex(row));
+    QCOMPARE(indexes, (QList<qsizetype>{0, 1, 0, 2, 3, 1}));
+    QCOMPARE(model.categories(RecordColumn::Cause).texts(), QStringList{QString()});
+    QCOMPARE(model.categories(RecordColumn::Sex).texts(), QStringList{"m"});
+}
+
+void tst_RecordTableModel::refillReplacesRows()
+{
+    QVERIFY(database->create(numberedRows(1, 5, QStringLiteral("頭部")) +
+                             numberedRows(6, 3, QStringLiteral("顔"))));
+    RecordTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    QSqlQuery all = database->select();
+    QCOMPARE(model.fill(all).rows, 8);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted[0][1].toInt(), 0);
+    QCOMPARE(inserted[0][2].toInt(), 7);
+    QCOMPARE(changed.size(), 0);
+
+    QSqlQuery fewer = database->select(QStringLiteral("SELECT * FROM Korvane WHERE c2 = '顔'"));
+    QCOMPARE(model.fill(fewer).rows, 3);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed[0][1].toInt(), 3);
+    QCOMPARE(removed[0][2].toInt(), 7);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0][0].toModelIndex(), model.index(0, 0));
+    QCOMPARE(changed[0][1].toModelIndex(), model.index(2, 17));
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(model.text(row, RecordColumn::FallId), QString::number(6 + row));
+        QCOMPARE(model.text(row, RecordColumn::LandingPart), QStringLiteral("顔"));
+    }
+    QCOMPARE(model.categories(RecordColumn::LandingPart).texts(), QStringList{"顔"});
+
+    QSqlQuery more = database->select(QStringLiteral("SELECT * FROM Korvane WHERE c0 > 1"));
+    QCOMPARE(model.fill(more).rows, 7);
+    QCOMPARE(inserted.size(), 2);
+    QCOMPARE(inserted[1][1].toInt(), 3);
+    QCOMPARE(inserted[1][2].toInt(), 6);
+    QCOMPARE(model.text(6, RecordColumn::FallId), QStringLiteral("8"));
+    QCOMPARE(model.headerData(6, Qt::Vertical), QVariant(7));
+
+    QSqlQuery none = database->select(QStringLiteral("SELECT * FROM Korvane WHERE c0 > 99"));
+    QCOMPARE(model.fill(none).rows, 0);
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(model.categories(RecordColumn::LandingPart).texts().isEmpty());
+}
+
+void tst_RecordTableModel::errorKeepsRowsReadBefore()
+{
+    QVERIFY(database->create(numberedRows(1, 5, QStringLiteral("頭部"))));
+    RecordTableModel model;
+    // abs() of the smallest integer fails at the third row.
+    QSqlQuery query = database->select(
+        QStringLiteral("SELECT c0, c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, c13, c14, "
+                       "c15, c16, CASE WHEN c0 < 3 THEN c17 ELSE abs(-9223372036854775807 - 1) "
+                       "END FROM Korvane"));
+    const RecordRead read = model.fill(query);
+    QCOMPARE(read.rows, 2);
+    QVERIFY(read.error.isValid());
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.text(1, RecordColumn::FallId), QStringLiteral("2"));
+    QCOMPARE(model.text(1, RecordColumn::FallNumber), QStringLiteral("2"));
+}
+
+void tst_RecordTableModel::failedStatementListsNothing()
+{
+    QVERIFY(database->create(numberedRows(1, 2, QStringLiteral("頭部"))));
+    RecordTableModel model;
+    QSqlQuery all = database->select();
+    model.fill(all);
+    QSqlQuery missing = database->select(QStringLiteral("SELECT * FROM Missing"));
+    const RecordRead read = model.fill(missing);
+    QCOMPARE(read.rows, 0);
+    QVERIFY(read.error.isValid());
+    QCOMPARE(model.rowCount(), 0);
+
+    QSqlQuery notRun;
+    QCOMPARE(model.fill(notRun).rows, 0);
+}
+
+void tst_RecordTableModel::truncateKeepsEarlierCells()
+{
+    ValueColumn values;
+    for (const QVariant &value : {QVariant(1), QVariant(QStringLiteral("a")), QVariant(2.5),
+                                  QVariant(QStringLiteral("bc")), QVariant(QStringLiteral("d"))})
+        values.append(value);
+    values.truncate(3);
+    values.append(QStringLiteral("xyz"));
+    QCOMPARE(values.size(), 4);
+    QCOMPARE(values.text(1), QStringLiteral("a"));
+    QCOMPARE(values.text(2), QStringLiteral("2.5"));
+    QCOMPARE(values.text(3), QStringLiteral("xyz"));
+
+    CategoryColumn texts;
+    for (const char *text : {"A", "B", "A", "C", "B"})
+        texts.append(QString::fromLatin1(text));
+    texts.truncate(3);
+    QCOMPARE(texts.texts(), (QStringList{"A", "B"}));
+    texts.append(QStringLiteral("C"));
+    texts.append(QStringLiteral("A"));
+    QCOMPARE(texts.texts(), (QStringList{"A", "B", "C"}));
+    QCOMPARE(texts.textIndex(3), 2);
+    QCOMPARE(texts.textIndex(4), 0);
+}
+
+QTEST_MAIN(tst_RecordTableModel)
+#include "tst_recordtablemodel.moc"

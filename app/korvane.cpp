@@ -2,8 +2,8 @@
 
 #include "app/conditioncombobox.h"
 #include "app/messages.h"
-#include "records/distincttexts.h"
 #include "records/recordcolumns.h"
+#include "records/recordtablemodel.h"
 #include "records/tableread.h"
 #include "video/videoplayer.h"
 
@@ -128,30 +128,29 @@ void Korvane::createWidgets()
     precedingActionCombo = choiceCombo({unspecified}, this);
     causeCombo = choiceCombo({unspecified}, this);
 
-    // One pass over the main table lists the situation categories and counts the records.
+    // One pass over the main table lists every record and, from the same rows, the situation
+    // categories in the order of their first appearance.
     {
-        DistinctTexts landingParts(unspecified);
-        DistinctTexts precedingActions(unspecified);
-        DistinctTexts causes(unspecified);
+        recordModel = new RecordTableModel(this);
         QSqlQuery query;
         query.setForwardOnly(true);
         query.exec(QStringLiteral("SELECT * FROM Korvane"));
-        recordCount = 0;
-        while (query.next()) {
-            landingParts.add(query.value(RecordColumn::LandingPart).toString());
-            precedingActions.add(query.value(RecordColumn::PrecedingAction).toString());
-            causes.add(query.value(RecordColumn::Cause).toString());
-            ++recordCount;
-        }
-        if (const QString failure = tableReadFailure(query, QStringLiteral("Korvane"));
+        const RecordRead read = recordModel->fill(query);
+        if (const QString failure = tableReadFailure(read.error, QStringLiteral("Korvane"));
             !failure.isEmpty()) {
             warnDatabaseUnreadable(failure);
             databaseOpen = false;
             return;
         }
-        landingPartCombo->addItems(landingParts.added());
-        precedingActionCombo->addItems(precedingActions.added());
-        causeCombo->addItems(causes.added());
+        recordCount = read.rows;
+        const auto addCategories = [this](QComboBox *combo, int column) {
+            QStringList texts = recordModel->categories(column).texts();
+            texts.removeOne(unspecified); // the combo holds it already
+            combo->addItems(texts);
+        };
+        addCategories(landingPartCombo, RecordColumn::LandingPart);
+        addCategories(precedingActionCombo, RecordColumn::PrecedingAction);
+        addCategories(causeCombo, RecordColumn::Cause);
     }
     for (QComboBox *combo : {landingPartCombo, precedingActionCombo, causeCombo})
         combo->setFixedWidth(200);

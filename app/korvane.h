@@ -20,11 +20,11 @@ class QProgressDialog;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 class QVBoxLayout;
 class Painter;
 class Painter2;
+class RecordTableModel;
 class VideoPlayer;
 
 // The main window: search panel, graph settings, output buttons, result table and chart row.
@@ -98,7 +98,9 @@ private:
     void outputHistogramCsv(int kind);
     void calculateSitu();
 
-    QTableWidget *tableWidget = nullptr;
+    QTableView *tableWidget = nullptr;
+    // The listed records that tableWidget shows; owned by it.
+    RecordTableModel *recordModel = nullptr;
     KorvaneClass ui;
     std::unique_ptr<VideoPlayer> videoPlayer;
     Painter *velocityChart = nullptr;
@@ -109,7 +111,6 @@ private:
     QPointer<Painter2> causeChart;
     double rangeUpper = 0.0;
     double rangeLower = 0.0;
-    QTableWidgetItem *newItem = nullptr;
     QSplitter *tableSplitter = nullptr;
     QSplitter *panelSplitter = nullptr;
     QSplitter *mainSplitter = nullptr;

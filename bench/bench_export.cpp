@@ -4,7 +4,8 @@
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
 #include "export/timeseriescsv.h"
-#include "records/resulttable.h"
+#include "records/recordcolumns.h"
+#include "records/recordtablemodel.h"
 #include "tools/demodatabase.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QProgressDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -83,15 +83,15 @@ int main(int argc, char *argv[])
     db.setDatabaseName(options.path);
     db.open();
 
-    QTableWidget table(0, 18);
+    RecordTableModel table;
     {
         QSqlQuery query;
         query.setForwardOnly(true);
         query.exec(QStringLiteral("SELECT * FROM Korvane"));
-        fillResultTable(table, query);
+        table.fill(query);
     }
-    const int subjectId = table.item(0, 1)->text().toInt();
-    const int fallNumber = table.item(0, 17)->text().toInt();
+    const int subjectId = table.integer(0, RecordColumn::SubjectId);
+    const int fallNumber = table.integer(0, RecordColumn::FallNumber);
     std::printf("%d rows, %d samples per time-series table (fall %d_%d)\n\n", table.rowCount(),
                 samples, subjectId, fallNumber);
 

@@ -1,32 +1,78 @@
-// Start-up and search on a large database, against reading the same rows through QSqlQuery.
-// Usage: bench_startup [records]   (default 100000)
+// Start-up, search, redraw, situation window, memory and quit on large databases, against reading
+// the same rows through QSqlQuery. Every measurement runs in a fresh process of its own, so that
+// peak memory and caches are its own.
+// Usage: bench_startup [records ...]   (default 100000 1000000)
 #include "app/korvane.h"
+#include "app/startup.h"
+#include "charts/painter2.h"
 #include "tools/demodatabase.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPushButton>
+#include <QHash>
+#include <QProcess>
+#include <QScrollArea>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 #include <vector>
 
 namespace {
 
-double peakMegabytes()
+double peakBytes()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    return usage.ru_maxrss * 1024.0;
+}
+
+// Runs the application's event loop until each watched widget has been painted once.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::vector<QWidget *> widgets) : pending(std::move(widgets))
+    {
+        for (QWidget *widget : pending)
+            widget->installEventFilter(this);
+    }
+
+    void wait()
+    {
+        while (!pending.empty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The widget paints right after this, before processEvents() returns.
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            pending.erase(std::remove(pending.begin(), pending.end(), watched), pending.end());
+        }
+        return false;
+    }
+
+private:
+    std::vector<QWidget *> pending;
+};
+
+void print(const char *key, double value)
+{
+    std::printf("%s %.9g\n", key, value);
+    std::fflush(stdout);
 }
 
 // Every row of the main table read as texts, the least any listing has to do.
-double baselineSeconds()
+void runBaseline(const QElapsedTimer &sinceExec)
 {
-    QElapsedTimer timer;
-    timer.start();
     std::vector<QString> cells;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "baseline");
@@ -40,9 +86,8 @@ double baselineSeconds()
                 cells.push_back(query.value(column).toString());
     }
     QSqlDatabase::removeDatabase("baseline");
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("baseline: %zu cells read\n", cells.size());
-    return seconds;
+    print("baseline", sinceExec.nsecsElapsed() / 1e9);
+    print("cells", double(cells.size()));
 }
 
 } // namespace
@@ -50,50 +95,145 @@ double baselineSeconds()
 class BenchStartup
 {
 public:
-    static void run(int records)
+    static void runWindow(const QElapsedTimer &sinceExec)
     {
-        QTemporaryDir dir;
-        QDir::setCurrent(dir.path());
-        DemoDatabaseOptions options;
-        options.records = records;
-        options.samples = 0;
-        options.seriesFalls = 0;
-        if (const QString error = writeDemoDatabase(options); !error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        auto window = std::make_unique<Korvane>();
+        if (!showMainWindow(*window))
             return;
-        }
+        PaintWatch({window->tableWidget->viewport()}).wait();
+        print("startup", sinceExec.nsecsElapsed() / 1e9);
+        print("rows", window->rowCount);
 
-        const double baseline = baselineSeconds();
         QElapsedTimer timer;
         timer.start();
-        Korvane window;
-        const double startup = timer.nsecsElapsed() / 1e9;
+        window->setSELECT();
+        print("search", timer.nsecsElapsed() / 1e9);
 
         timer.restart();
-        window.setSELECT();
-        const double search = timer.nsecsElapsed() / 1e9;
-        timer.restart();
-        window.updateGraph();
-        const double graph = timer.nsecsElapsed() / 1e9;
+        window->updateGraph();
+        print("redraw", timer.nsecsElapsed() / 1e9);
 
-        std::printf("records                         %d (listed %d)\n", records, window.rowCount);
-        std::printf("baseline (QSqlQuery to strings) %8.3f s\n", baseline);
-        std::printf("start-up with table and charts  %8.3f s  %6.2fx baseline\n", startup,
-                    startup / baseline);
-        std::printf("search listing every record     %8.3f s  %6.2fx baseline\n", search,
-                    search / baseline);
-        std::printf("graph update after the search   %8.3f s  %6.2fx baseline, %5.1f%% of search\n",
-                    graph, graph / baseline, 100.0 * graph / search);
-        std::printf("peak memory                     %8.1f MB\n", peakMegabytes());
+        timer.restart();
+        // Without records it would only say so in a message box.
+        if (window->rowCount > 0)
+            window->outputSitu();
+        if (window->situationWindow)
+            PaintWatch({window->landingPartChart, window->precedingActionChart, window->causeChart})
+                .wait();
+        print("situation", timer.nsecsElapsed() / 1e9);
+        if (window->situationWindow)
+            window->situationWindow->close();
+        QCoreApplication::processEvents();
+
+        timer.restart();
+        window.reset();
+        print("quit", timer.nsecsElapsed() / 1e9);
+        print("peak", peakBytes());
     }
 };
 
+namespace {
+
+using Figures = QHash<QString, double>;
+
+// Runs one measurement in a child process in the database's folder.
+Figures measure(const QString &mode, const QString &folder)
+{
+    QProcess child;
+    child.setWorkingDirectory(folder);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode});
+    child.waitForFinished(-1);
+    Figures figures;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            figures.insert(QString::fromLatin1(parts[0]), parts[1].toDouble());
+    }
+    return figures;
+}
+
+bool writeDatabase(const QString &folder, int records, bool oneLandingPart)
+{
+    DemoDatabaseOptions options;
+    options.records = records;
+    options.samples = 10;
+    options.seriesFalls = 1;
+    options.path = folder + QStringLiteral("/Korvane.db");
+    if (const QString error = writeDemoDatabase(options); !error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    if (!oneLandingPart)
+        return true;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "one category");
+        db.setDatabaseName(options.path);
+        ok =
+            db.open() && QSqlQuery(db).exec(QStringLiteral("UPDATE Korvane SET 着地部位 = '頭部'"));
+    }
+    QSqlDatabase::removeDatabase("one category");
+    return ok;
+}
+
+void report(int records)
+{
+    QTemporaryDir ordinary, oneCategory, empty;
+    if (!writeDatabase(ordinary.path(), records, false) ||
+        !writeDatabase(oneCategory.path(), records, true) || !writeDatabase(empty.path(), 0, false))
+        return;
+
+    const Figures baseline = measure(QStringLiteral("baseline"), ordinary.path());
+    const Figures window = measure(QStringLiteral("window"), ordinary.path());
+    const Figures single = measure(QStringLiteral("window"), oneCategory.path());
+    const Figures none = measure(QStringLiteral("window"), empty.path());
+    const double base = baseline.value("baseline");
+
+    std::printf("\n%d records (listed %.0f)\n", records, window.value("rows"));
+    std::printf("%-44s %9.3f s\n", "baseline: exec to all rows read as strings", base);
+    std::printf("%-44s %9.3f s  %7.2fx baseline  (aim 1.5x)\n", "exec to first paint of the table",
+                window.value("startup"), window.value("startup") / base);
+    std::printf("%-44s %9.3f s  %7.2fx baseline  (aim 1.3x)\n", "search listing every record",
+                window.value("search"), window.value("search") / base);
+    std::printf("%-44s %9.3f s  %6.1f%% of baseline (aim 5%%)\n", "redraw (updateGraph)",
+                window.value("redraw"), 100.0 * window.value("redraw") / base);
+    std::printf("%-44s %9.3f s\n", "situation window, to its charts painted",
+                window.value("situation"));
+    std::printf("%-44s %9.3f s  %7.2fx ordinary  (aim 2x)\n", "the same, one landing part for all",
+                single.value("situation"), single.value("situation") / window.value("situation"));
+    std::printf("%-44s %9.1f MB, empty program %.1f MB: %.0f bytes per record (aim 400)\n",
+                "peak memory", window.value("peak") / 1e6, none.value("peak") / 1e6,
+                (window.value("peak") - none.value("peak")) / records);
+    std::printf("%-44s %9.3f s  (aim 0.1 s)\n", "quit (destroying the window)",
+                window.value("quit"));
+    std::fflush(stdout);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceExec;
+    sinceExec.start();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    BenchStartup::run(records > 0 ? records : 100000);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("--child")) {
+        if (arguments[1] == QLatin1String("baseline"))
+            runBaseline(sinceExec);
+        else
+            BenchStartup::runWindow(sinceExec);
+        return 0;
+    }
+    std::vector<int> counts;
+    for (const QString &argument : arguments)
+        if (const int records = argument.toInt(); records > 0)
+            counts.push_back(records);
+    if (counts.empty())
+        counts = {100000, 1000000};
+    for (const int records : counts)
+        report(records);
     return 0;
 }

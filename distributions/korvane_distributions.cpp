@@ -2,27 +2,13 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "distributions/distribution.h"
-#include "records/cellnumber.h"
 #include "records/recordcolumns.h"
+#include "records/recordtablemodel.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QTableWidget>
-#include <algorithm>
 
 namespace {
-
-// The values of rows 0 to rows - 1 of a column; a cell that is not a number counts as 0.
-std::vector<double> columnValues(const QTableWidget &table, int rows, int column)
-{
-    std::vector<double> values;
-    values.reserve(static_cast<std::size_t>(std::max(rows, 0)));
-    for (int row = 0; row < rows; ++row) {
-        const QTableWidgetItem *item = table.item(row, column);
-        values.push_back(item ? cellNumber(item->text()) : 0.0);
-    }
-    return values;
-}
 
 QList<double> toList(const std::vector<double> &values)
 {
@@ -73,8 +59,8 @@ bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
 
     const float width =
         binWidth(*velocityStepEdit, *accelerationStepEdit, *angleStepEdit, firstColumn);
-    const std::vector<double> first = columnValues(*tableWidget, rowCount, firstColumn);
-    const std::vector<double> second = columnValues(*tableWidget, rowCount, secondColumn);
+    const std::vector<double> first = recordModel->numbers(firstColumn);
+    const std::vector<double> second = recordModel->numbers(secondColumn);
     const std::optional<CumulativeSeries> series = cumulativeDistribution(first, second, width);
     if (!series) {
         warnUnusableBinWidth(this, quantityName(firstColumn),
@@ -106,7 +92,7 @@ bool Korvane::calculateHistogram(int firstColumn, int secondColumn)
 
     const float width =
         binWidth(*velocityStepEdit, *accelerationStepEdit, *angleStepEdit, firstColumn);
-    const std::vector<double> values = columnValues(*tableWidget, rowCount, column);
+    const std::vector<double> values = recordModel->numbers(column);
     const std::optional<Histogram> histogram = histogramDistribution(values, width);
     if (!histogram) {
         warnUnusableBinWidth(this, quantityName(firstColumn),

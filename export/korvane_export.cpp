@@ -6,11 +6,12 @@
 #include "export/textfilesaver.h"
 #include "export/timeseriescsv.h"
 #include "records/fallidentifier.h"
+#include "records/recordtablemodel.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QProgressDialog>
-#include <QTableWidget>
+#include <QTableView>
 
 void Korvane::outputData()
 {
@@ -22,9 +23,9 @@ void Korvane::outputTable()
     const QString path = askCsvFileName(nullptr);
     if (path.isEmpty())
         return;
-    progressDialog = makeExportProgressDialog(tableWidget->rowCount());
+    progressDialog = makeExportProgressDialog(recordModel->rowCount());
     const bool saved = saveTextFile(path, [this](LineWriter &out) {
-        writeTableCsv(out, *tableWidget, [this](int rows) { progressDialog->setValue(rows); });
+        writeTableCsv(out, *recordModel, [this](int rows) { progressDialog->setValue(rows); });
     });
     progressDialog.reset();
     if (!saved)
@@ -33,12 +34,12 @@ void Korvane::outputTable()
 
 void Korvane::outputDatas()
 {
-    const int row = tableWidget->currentRow();
+    const int row = tableWidget->currentIndex().row();
     if (row < 0) {
         informNoCurrentRow(this);
         return;
     }
-    const FallIdentifier fall = fallIdentifierOfRow(*tableWidget, row);
+    const FallIdentifier fall = fallIdentifierOfRow(*recordModel, row);
 
     const QString folder = QFileDialog::getExistingDirectory(
         nullptr, tr("Choose a folder to save under"), QDir::homePath(), QFileDialog::ShowDirsOnly);

@@ -2,8 +2,7 @@
 
 #include "export/csvfield.h"
 #include "export/textfilesaver.h"
-
-#include <QTableWidget>
+#include "records/recordtablemodel.h"
 
 QString tableCsvHeader()
 {
@@ -12,20 +11,19 @@ QString tableCsvHeader()
                           "利き手,利き足,転倒回数");
 }
 
-void writeTableCsv(LineWriter &out, const QTableWidget &table,
+void writeTableCsv(LineWriter &out, const RecordTableModel &records,
                    const std::function<void(int)> &rowWritten)
 {
     out.writeLine(tableCsvHeader());
-    const int rows = table.rowCount();
-    const int columns = table.columnCount();
+    const int rows = records.rowCount();
+    const int columns = records.columnCount();
     QString line;
     for (int row = 0; row < rows; ++row) {
         line.clear();
         for (int column = 0; column < columns; ++column) {
             if (column > 0)
                 line.append(u',');
-            if (const QTableWidgetItem *item = table.item(row, column))
-                appendCsvField(line, item->text());
+            appendCsvField(line, records.text(row, column));
         }
         out.writeLine(line);
         if (rowWritten)

@@ -1,21 +1,10 @@
 #include "records/fallidentifier.h"
 
 #include "records/recordcolumns.h"
+#include "records/recordtablemodel.h"
 
-#include <QTableWidget>
-
-namespace {
-
-int cellInteger(const QTableWidget &table, int row, int column)
+FallIdentifier fallIdentifierOfRow(const RecordTableModel &records, int row)
 {
-    const QTableWidgetItem *item = table.item(row, column);
-    return item ? item->text().toInt() : 0;
-}
-
-} // namespace
-
-FallIdentifier fallIdentifierOfRow(const QTableWidget &table, int row)
-{
-    return {cellInteger(table, row, RecordColumn::SubjectId),
-            cellInteger(table, row, RecordColumn::FallNumber)};
+    return {records.integer(row, RecordColumn::SubjectId),
+            records.integer(row, RecordColumn::FallNumber)};
 }

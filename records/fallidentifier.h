@@ -1,8 +1,8 @@
 #pragma once
 
-class QTableWidget;
+class RecordTableModel;
 
-// The fall of a result table row: its subject ID and fall number.
+// The fall of a listed record: its subject ID and fall number.
 struct FallIdentifier
 {
     int subjectId = 0;
@@ -10,4 +10,4 @@ struct FallIdentifier
 };
 
 // Both read from the row's cells as decimal integers; a text that is not one gives 0.
-FallIdentifier fallIdentifierOfRow(const QTableWidget &table, int row);
+FallIdentifier fallIdentifierOfRow(const RecordTableModel &records, int row);

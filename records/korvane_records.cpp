@@ -1,44 +1,37 @@
 // The main window's result table and search.
 #include "app/korvane.h"
 #include "app/messages.h"
-#include "records/recordcolumns.h"
-#include "records/resulttable.h"
+#include "records/recordtablemodel.h"
 #include "records/searchquery.h"
 #include "records/tableread.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTableView>
 
 void Korvane::createTable()
 {
-    tableWidget = new QTableWidget(recordCount, RecordColumn::Count, this);
-    QSqlQuery query;
-    query.setForwardOnly(true);
-    query.exec(QStringLiteral("SELECT * FROM Korvane"));
-    rowCount = fillResultTable(*tableWidget, query);
-    if (const QString failure = tableReadFailure(query, QStringLiteral("Korvane"));
-        !failure.isEmpty()) {
-        warnDatabaseUnreadable(failure);
-        databaseOpen = false;
-        return;
-    }
-    tableWidget->setHorizontalHeaderLabels(headerLabels);
+    // The records were read by the start-up pass; the table shows them.
+    tableWidget = new QTableView(this);
+    tableWidget->setModel(recordModel);
+    rowCount = recordCount;
+    recordModel->setHeaderLabels(headerLabels);
     tableSplitter->addWidget(tableWidget);
     tableSplitter->setStretchFactor(tableSplitter->indexOf(tableWidget), 1);
     tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tableWidget, &QTableWidget::customContextMenuRequested, this,
+    connect(tableWidget, &QTableView::customContextMenuRequested, this,
             &Korvane::contextMenuEvent1);
     createGraphPanel();
 }
 
 void Korvane::fillTable(QSqlQuery query)
 {
-    rowCount = fillResultTable(*tableWidget, query);
+    const RecordRead read = recordModel->fill(query);
+    rowCount = read.rows;
     tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     // Rows read before an error stay listed; the box says the listing is short.
-    const QString failure = tableReadFailure(query, QStringLiteral("Korvane"));
+    const QString failure = tableReadFailure(read.error, QStringLiteral("Korvane"));
     if (failure.isEmpty())
         return;
     if (rowCount == 0)

@@ -15,7 +15,11 @@ QString reason(const QSqlError &error)
 
 QString tableReadFailure(const QSqlQuery &query, const QString &table)
 {
-    const QSqlError error = query.lastError();
+    return tableReadFailure(query.lastError(), table);
+}
+
+QString tableReadFailure(const QSqlError &error, const QString &table)
+{
     if (!error.isValid())
         return {};
     // Only a schema that can be read tells a missing table from a damaged or locked database.

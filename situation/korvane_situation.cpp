@@ -3,30 +3,16 @@
 #include "app/messages.h"
 #include "charts/painter2.h"
 #include "records/recordcolumns.h"
+#include "records/recordtablemodel.h"
 #include "situation/situationtally.h"
 
 #include <QScrollArea>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <memory>
 #include <utility>
 
 namespace {
-
-// The cell texts of one column of the first rows of the table.
-QStringList columnTexts(const QTableWidget *table, int rows, int column)
-{
-    QStringList texts;
-    if (!table)
-        return texts;
-    texts.reserve(rows);
-    for (int row = 0; row < rows; ++row) {
-        const QTableWidgetItem *item = table->item(row, column);
-        texts.append(item ? item->text() : QString());
-    }
-    return texts;
-}
 
 std::unique_ptr<Painter2> situationChart(int category, const QStringList &names,
                                          const QList<int> &counts, int axisMax)
@@ -45,7 +31,7 @@ void Korvane::calculateSitu()
     // Each column is read once and replaces its three members.
     const auto tallyColumn = [this](int column, QStringList &names, QList<int> &counts,
                                     int &largest) {
-        SituationTally tally = tallySituations(columnTexts(tableWidget, rowCount, column));
+        SituationTally tally = tallySituations(recordModel->categories(column));
         names = std::move(tally.names);
         counts = std::move(tally.counts);
         largest = tally.largest;

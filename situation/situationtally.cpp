@@ -1,38 +1,31 @@
 #include "situation/situationtally.h"
 
-#include <QHash>
+#include "records/categorycolumn.h"
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
 
-SituationTally tallySituations(const QStringList &cellTexts)
+SituationTally tallySituations(const CategoryColumn &column)
 {
-    // First-appearance order, one pass.
-    QHash<QString, qsizetype> indexOf;
-    QStringList texts;
-    QList<int> counts;
-    for (const QString &text : cellTexts) {
-        const auto found = indexOf.constFind(text);
-        if (found != indexOf.constEnd()) {
-            ++counts[*found];
-        } else {
-            indexOf.insert(text, texts.size());
-            texts.append(text);
-            counts.append(1);
-        }
-    }
+    // The column numbers its texts in the order of their first appearance.
+    const QStringList &texts = column.texts();
+    std::vector<int> counts(static_cast<std::size_t>(texts.size()));
+    for (qsizetype row = 0; row < column.size(); ++row)
+        ++counts[static_cast<std::size_t>(column.textIndex(row))];
 
-    std::vector<qsizetype> order(static_cast<std::size_t>(texts.size()));
+    std::vector<qsizetype> order(counts.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&counts](qsizetype a, qsizetype b) { return counts[a] > counts[b]; });
+    std::stable_sort(order.begin(), order.end(), [&counts](qsizetype a, qsizetype b) {
+        return counts[std::size_t(a)] > counts[std::size_t(b)];
+    });
 
     SituationTally tally;
     tally.names.reserve(texts.size());
     tally.counts.reserve(texts.size());
     for (const qsizetype i : order) {
         tally.names.append(texts[i]);
-        tally.counts.append(counts[i]);
+        tally.counts.append(counts[std::size_t(i)]);
     }
     if (!tally.counts.isEmpty())
         tally.largest = tally.counts.first();

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringList>
 
+class CategoryColumn;
+
 // The distinct texts of one situation column and how often each occurs.
 struct SituationTally
 {
@@ -11,5 +13,5 @@ struct SituationTally
     int largest = 0;   // the first count, 0 when there are no texts
 };
 
-// Texts are distinct by exact, case-sensitive equality.
-SituationTally tallySituations(const QStringList &cellTexts);
+// Texts are distinct by exact, case-sensitive equality, as the column keeps them.
+SituationTally tallySituations(const CategoryColumn &column);

@@ -1,11 +1,12 @@
 // The main window's result table menu and video playback.
 #include "app/korvane.h"
 #include "records/fallidentifier.h"
+#include "records/recordtablemodel.h"
 #include "video/fallvideopath.h"
 #include "video/videoplayer.h"
 
 #include <QMenu>
-#include <QTableWidget>
+#include <QTableView>
 
 void Korvane::contextMenuEvent1(const QPoint &pos)
 {
@@ -28,14 +29,15 @@ void Korvane::setVideoRowColumn()
 {
     if (!tableWidget)
         return;
-    displayVideo(tableWidget->currentRow(), tableWidget->currentColumn());
+    const QModelIndex current = tableWidget->currentIndex();
+    displayVideo(current.row(), current.column());
 }
 
 void Korvane::displayVideo(int row, int)
 {
-    if (!tableWidget || row < 0 || row >= tableWidget->rowCount())
+    if (!recordModel || row < 0 || row >= recordModel->rowCount())
         return;
-    const FallIdentifier fall = fallIdentifierOfRow(*tableWidget, row);
+    const FallIdentifier fall = fallIdentifierOfRow(*recordModel, row);
 
     videoPlayer = std::make_unique<VideoPlayer>();
     videoPlayer->play(fallVideoPath(fall.subjectId, fall.fallNumber));

@@ -11,7 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
@@ -110,7 +110,7 @@ void tst_ConditionPanel::returnSearchesLikeTheButton()
     Korvane window;
     const QList<QLineEdit *> fields = searchGroup(window)->findChildren<QLineEdit *>();
     QCOMPARE(fields.size(), 6);
-    auto *table = window.findChild<QTableWidget *>();
+    const QAbstractItemModel *table = window.findChild<QTableView *>()->model();
     QCOMPARE(table->rowCount(), 4);
     const QList<QImage> allRecords = chartPictures(window);
 

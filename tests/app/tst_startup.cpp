@@ -1,6 +1,7 @@
 #include "app/korvane.h"
 #include "app/startup.h"
 #include "fixturedatabase.h"
+#include "tablecells.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -91,11 +92,11 @@ void tst_Startup::listsAllRecordsAndFillsTheConditionLists()
     QVERIFY(window.isDatabaseOpen());
     QCOMPARE(window.recordCount, 5);
     QCOMPARE(window.rowCount, 5);
-    QCOMPARE(window.tableWidget->rowCount(), 5);
-    QCOMPARE(window.tableWidget->columnCount(), 18);
+    QCOMPARE(tableRows(*window.tableWidget), 5);
+    QCOMPARE(window.tableWidget->model()->columnCount(), 18);
     QStringList headers;
     for (int c = 0; c < 18; ++c)
-        headers.append(window.tableWidget->horizontalHeaderItem(c)->text());
+        headers.append(headerText(*window.tableWidget, c));
     QCOMPARE(headers,
              QStringList({"転倒ID", "個人ID", "着地部位", "直前行動", "転倒原因", "鉛直方向速度",
                           "合成速度", "鉛直方向加速度", "合成加速度", "体軸角度", "頭部角度",
@@ -113,7 +114,7 @@ void tst_Startup::listsAllRecordsAndFillsTheConditionLists()
         QCOMPARE(combo->maximumWidth(), 200);
         QCOMPARE(combo->currentIndex(), 0);
     }
-    QCOMPARE(window.tableWidget->item(2, 2)->text(), QStringLiteral("B"));
+    QCOMPARE(cellText(*window.tableWidget, 2, 2), QStringLiteral("B"));
     QCOMPARE(window.tableWidget->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
@@ -175,8 +176,8 @@ void tst_Startup::emptyOrForeignDatabaseListsNothing()
     QVERIFY(window.isDatabaseOpen());
     QCOMPARE(window.recordCount, 0);
     QCOMPARE(window.rowCount, 0);
-    QCOMPARE(window.tableWidget->rowCount(), 0);
-    QCOMPARE(window.tableWidget->horizontalHeaderItem(17)->text(), QStringLiteral("転倒回数"));
+    QCOMPARE(tableRows(*window.tableWidget), 0);
+    QCOMPARE(headerText(*window.tableWidget, 17), QStringLiteral("転倒回数"));
     QCOMPARE(comboItems(window.landingPartCombo), QStringList({"指定なし"}));
     QCOMPARE(comboItems(window.causeCombo), QStringList({"指定なし"}));
 }

@@ -4,13 +4,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -298,9 +298,22 @@ void tst_GraphPanel::unusableWidthWarnsAndKeepsThatChart()
 void tst_GraphPanel::classLabelsRoundTiesAsC()
 {
     // The smallest vertical velocity -0.6 and the width 1.25 give the classes -1, 0.25, 1.5, ...
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    const QString database = other.filePath(QStringLiteral("Korvane.db"));
+    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("Korvane.db")), database));
     const QStringList vertical{"-0.6", "-0.5", "-0.3", "-0.4"};
+    QStringList updates;
     for (int row = 0; row < vertical.size(); ++row)
-        window->tableWidget->item(row, 5)->setText(vertical[row]);
+        updates.append(
+            QStringLiteral("UPDATE Korvane SET vertical_velocity = %1 WHERE fall_id = %2")
+                .arg(vertical[row])
+                .arg(row + 1));
+    QVERIFY(runOnDatabase(database, updates));
+    QVERIFY(QDir::setCurrent(other.path()));
+    window = std::make_unique<Korvane>();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QCOMPARE(window->rowCount, 4);
     window->velocityStepEdit->setText("1.25");
     window->redrawButton->click();
     const PainterGeometry &g = window->velocityChart->chartGeometry;

@@ -1,11 +1,12 @@
 // The exports on a real full filesystem: a 64 KiB tmpfs mounted for each test (needs root).
 #include "app/korvane.h"
 #include "export/timeseriescsv.h"
+#include "tablecells.h"
 #include "tests/export/exportfixture.h"
 #include "tests/export/modaldriver.h"
 
 #include <QCheckBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
@@ -246,7 +247,7 @@ void tst_FullDisk::exportTimeSeriesOverExistingFiles(int freePages, int &named)
     const QString filled = disk->fill(freePages);
     QVERIFY2(filled.isEmpty(), qPrintable(filled));
 
-    fixture.window->tableWidget->setCurrentCell(0, 4);
+    setCurrentCell(*fixture.window->tableWidget, 0, 4);
     ModalDriver driver({disk->path()});
     fixture.window->outputDatas();
 

@@ -2,13 +2,13 @@
 #include "export/csvfield.h"
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
+#include "records/recordtablemodel.h"
 #include "tests/export/exportfixture.h"
 #include "tests/export/modaldriver.h"
 
 #include <QBuffer>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QtTest>
 
 class tst_TableExport : public QObject
@@ -104,7 +104,7 @@ void tst_TableExport::headerInShiftJis()
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
-    const QTableWidget table(0, 18);
+    const RecordTableModel table;
     LineWriter out(buffer, QStringEncoder("Shift_JIS"));
     writeTableCsv(out, table, {});
     QVERIFY(out.flush());

@@ -1,10 +1,11 @@
 #include "app/korvane.h"
 #include "export/timeseriescsv.h"
+#include "tablecells.h"
 #include "tests/export/exportfixture.h"
 #include "tests/export/modaldriver.h"
 
 #include <QProgressDialog>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 #include <map>
 
@@ -103,7 +104,7 @@ void tst_TimeSeriesExport::cleanup()
 
 QList<SeenDialog> tst_TimeSeriesExport::exportRow(int row, const QString &folder)
 {
-    fixture->window->tableWidget->setCurrentCell(row, 4);
+    setCurrentCell(*fixture->window->tableWidget, row, 4);
     ModalDriver driver({folder});
     fixture->window->outputDatas();
     return driver.seen();
@@ -223,7 +224,7 @@ void tst_TimeSeriesExport::failingStepEndsExport()
 
 void tst_TimeSeriesExport::noCurrentRowIsReported()
 {
-    QCOMPARE(fixture->window->tableWidget->currentRow(), -1);
+    QCOMPARE(currentRow(*fixture->window->tableWidget), -1);
     ModalDriver driver({home.path()});
     fixture->window->outputDatas();
     QCOMPARE(driver.seen().size(), 1);

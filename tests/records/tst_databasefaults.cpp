@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 #include "fixturedatabase.h"
+#include "tablecells.h"
 #include "tests/export/modaldriver.h"
 
 #include <QComboBox>
@@ -10,7 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <linux/capability.h>
@@ -325,7 +326,7 @@ void tst_DatabaseFaults::lockAfterStartUpIsReportedOnce()
 
     Korvane window;
     QVERIFY(window.isDatabaseOpen());
-    window.tableWidget->setCurrentCell(1, 0);
+    setCurrentCell(*window.tableWidget, 1, 0);
     const QStringList databaseBefore = snapshot(dir->path());
     const QStringList exportBefore = snapshot(exportFolder.path());
     ExclusiveLock lock(database());
@@ -346,7 +347,7 @@ void tst_DatabaseFaults::lockAfterStartUpIsReportedOnce()
         QCOMPARE(driver.messages(),
                  QStringList{"Warning!|データベースを検索できません。\ndatabase is locked"});
         QCOMPARE(window.rowCount, 0);
-        QCOMPARE(window.tableWidget->rowCount(), 0);
+        QCOMPARE(tableRows(*window.tableWidget), 0);
     }
     QCOMPARE(snapshot(dir->path()), databaseBefore);
 }
@@ -368,8 +369,8 @@ void tst_DatabaseFaults::damageFoundByASearchKeepsTheRowsRead()
     window.searchButton->click();
     const int listed = window.rowCount;
     QVERIFY2(listed > 0 && listed < mainTableRows, qPrintable(QString::number(listed)));
-    QCOMPARE(window.tableWidget->rowCount(), listed);
-    QCOMPARE(window.tableWidget->item(listed - 1, 0)->text(), QString::number(listed));
+    QCOMPARE(tableRows(*window.tableWidget), listed);
+    QCOMPARE(cellText(*window.tableWidget, listed - 1, 0), QString::number(listed));
     QCOMPARE(driver.messages(),
              QStringList{QStringLiteral("Warning!|データベースの読込みが途中で失敗しました。\n"
                                         "表示している%1件は検索結果の一部です。\n"
@@ -397,7 +398,7 @@ void tst_DatabaseFaults::damagedTimeSeriesTableReplacesNoFile()
 
     Korvane window;
     QVERIFY(window.isDatabaseOpen());
-    window.tableWidget->setCurrentCell(0, 0);
+    setCurrentCell(*window.tableWidget, 0, 0);
     ModalDriver driver({exportFolder.path()});
     window.outputDatas();
     QCOMPARE(driver.messages(),

@@ -4,13 +4,16 @@
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -155,6 +158,35 @@ QStringList randomRealRows(int count)
     return rows;
 }
 
+// How the item table was refilled: items replaced in place, rows added in blocks while needed,
+// the surplus removed at the end.
+void refillItems(QTableWidget &table, QSqlQuery &query)
+{
+    int rows = 0;
+    while (query.next()) {
+        if (rows == table.rowCount())
+            table.setRowCount(rows + 4096);
+        for (int column = 0; column < RecordColumn::Count; ++column) {
+            auto *item = new QTableWidgetItem(query.value(column).toString());
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            table.setItem(rows, column, item);
+        }
+        ++rows;
+    }
+    table.setRowCount(rows);
+}
+
+QList<QPoint> selectedCells(const QAbstractItemView &view)
+{
+    QList<QPoint> cells;
+    for (const QModelIndex &index : view.selectionModel()->selectedIndexes())
+        cells.append(QPoint(index.column(), index.row()));
+    std::sort(cells.begin(), cells.end(), [](const QPoint &a, const QPoint &b) {
+        return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+    });
+    return cells;
+}
+
 QStringList numberedRows(int first, int count, const QString &landingPart)
 {
     QStringList rows;
@@ -186,6 +218,7 @@ private slots:
     void errorKeepsRowsReadBefore();
     void failedStatementListsNothing();
     void truncateKeepsEarlierCells();
+    void viewKeepsCurrentCellSelectionAndScrollAsItemTable();
 
 private:
     QTemporaryDir folder;
@@ -415,6 +448,59 @@ void tst_RecordTableModel::truncateKeepsEarlierCells()
     QCOMPARE(texts.texts(), (QStringList{"A", "B", "C"}));
     QCOMPARE(texts.textIndex(3), 2);
     QCOMPARE(texts.textIndex(4), 0);
+}
+
+void tst_RecordTableModel::viewKeepsCurrentCellSelectionAndScrollAsItemTable()
+{
+    QVERIFY(database->create(numberedRows(1, 300, QStringLiteral("頭部"))));
+    QTableWidget items(0, RecordColumn::Count);
+    RecordTableModel model;
+    QTableView view;
+    view.setModel(&model);
+    for (QAbstractItemView *table :
+         {static_cast<QAbstractItemView *>(&items), static_cast<QAbstractItemView *>(&view)}) {
+        table->resize(500, 300);
+        table->show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto refill = [&](const QString &condition) {
+        QSqlQuery forItems = database->select(QStringLiteral("SELECT * FROM Korvane ") + condition);
+        refillItems(items, forItems);
+        QSqlQuery forModel = database->select(QStringLiteral("SELECT * FROM Korvane ") + condition);
+        model.fill(forModel);
+        QCoreApplication::processEvents();
+    };
+    const auto compareViews = [&] {
+        QCOMPARE(view.currentIndex().row(), items.currentIndex().row());
+        QCOMPARE(view.currentIndex().column(), items.currentIndex().column());
+        QCOMPARE(selectedCells(view), selectedCells(items));
+        QCOMPARE(view.verticalScrollBar()->maximum(), items.verticalScrollBar()->maximum());
+        QCOMPARE(view.verticalScrollBar()->value(), items.verticalScrollBar()->value());
+    };
+
+    refill(QString());
+    QCOMPARE(model.rowCount(), 300);
+    for (QAbstractItemView *table :
+         {static_cast<QAbstractItemView *>(&items), static_cast<QAbstractItemView *>(&view)}) {
+        const QAbstractItemModel &cells = *table->model();
+        table->setCurrentIndex(cells.index(250, 3));
+        table->selectionModel()->select(QItemSelection(cells.index(10, 2), cells.index(260, 4)),
+                                        QItemSelectionModel::Select);
+        table->scrollToBottom();
+    }
+    QCoreApplication::processEvents();
+    compareViews();
+
+    // Fewer rows: the current cell beyond them moves up, the selection shrinks, the view scrolls.
+    refill(QStringLiteral("WHERE c0 <= 120"));
+    QCOMPARE(view.currentIndex().row(), 119);
+    compareViews();
+    // More rows again: the current cell and the selection stay where they are.
+    refill(QStringLiteral("WHERE c0 <= 200"));
+    compareViews();
+    refill(QStringLiteral("WHERE c0 > 999"));
+    QVERIFY(!view.currentIndex().isValid());
+    compareViews();
 }
 
 QTEST_MAIN(tst_RecordTableModel)

@@ -1,13 +1,14 @@
 #include "app/korvane.h"
 #include "fixturedatabase.h"
 #include "records/searchquery.h"
+#include "tablecells.h"
 #include "tests/export/modaldriver.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -99,8 +100,8 @@ void tst_Search::cleanup()
 QStringList tst_Search::listedFallIds() const
 {
     QStringList ids;
-    for (int row = 0; row < window->tableWidget->rowCount(); ++row)
-        ids.append(window->tableWidget->item(row, 0)->text());
+    for (int row = 0; row < tableRows(*window->tableWidget); ++row)
+        ids.append(cellText(*window->tableWidget, row, 0));
     return ids;
 }
 
@@ -291,33 +292,34 @@ void tst_Search::smallerResultReplacesLargerOne()
     c.sex = "男";
     search(c);
     QCOMPARE(listedFallIds(), QStringList({"3", "5"}));
-    QCOMPARE(window->tableWidget->rowCount(), 2);
+    QCOMPARE(tableRows(*window->tableWidget), 2);
     for (int row = 0; row < 2; ++row)
-        QCOMPARE(window->tableWidget->item(row, 12)->text(), QStringLiteral("m"));
+        QCOMPARE(cellText(*window->tableWidget, row, 12), QStringLiteral("m"));
     search(defaults());
     QCOMPARE(listedFallIds(), QStringList({"1", "2", "3", "4", "5"}));
 }
 
 void tst_Search::cellsShowStoredValuesAndCannotBeEdited()
 {
-    QTableWidget *table = window->tableWidget;
-    for (int row = 0; row < table->rowCount(); ++row)
-        for (int column = 0; column < table->columnCount(); ++column)
-            QCOMPARE(int(table->item(row, column)->flags()), 0x21);
-    QCOMPARE(table->item(4, 4)->text(), QString()); // NULL
-    QCOMPARE(table->item(0, 12)->text(), QStringLiteral("f"));
-    QCOMPARE(table->item(0, 15)->text(), QStringLiteral("r"));
-    QCOMPARE(table->item(0, 16)->text(), QStringLiteral("l"));
-    QCOMPARE(table->item(1, 13)->text(), QStringLiteral("99.9"));
-    QCOMPARE(table->item(0, 5)->text(), QStringLiteral("-1.5"));
-    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("11"));
+    QTableView *table = window->tableWidget;
+    const QAbstractItemModel *model = table->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            QCOMPARE(int(model->index(row, column).flags()), 0x21);
+    QCOMPARE(cellText(*table, 4, 4), QString()); // NULL
+    QCOMPARE(cellText(*table, 0, 12), QStringLiteral("f"));
+    QCOMPARE(cellText(*table, 0, 15), QStringLiteral("r"));
+    QCOMPARE(cellText(*table, 0, 16), QStringLiteral("l"));
+    QCOMPARE(cellText(*table, 1, 13), QStringLiteral("99.9"));
+    QCOMPARE(cellText(*table, 0, 5), QStringLiteral("-1.5"));
+    QCOMPARE(cellText(*table, 0, 1), QStringLiteral("11"));
 
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    const QRect cell = table->visualItemRect(table->item(0, 2));
+    const QRect cell = table->visualRect(model->index(0, 2));
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QVERIFY(table->viewport()->findChildren<QLineEdit *>().isEmpty());
-    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("頭部"));
+    QCOMPARE(cellText(*table, 0, 2), QStringLiteral("頭部"));
 }
 
 QTEST_MAIN(tst_Search)

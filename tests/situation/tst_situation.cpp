@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 #include "charts/painter2.h"
+#include "records/categorycolumn.h"
 #include "situation/situationtally.h"
 
 #include <QApplication>
@@ -159,7 +160,10 @@ void tst_SituationWindow::tally()
     QFETCH(QList<int>, counts);
     QFETCH(int, largest);
 
-    const SituationTally tally = tallySituations(cells);
+    CategoryColumn column;
+    for (const QString &cell : cells)
+        column.append(cell);
+    const SituationTally tally = tallySituations(column);
     QCOMPARE(tally.names, names);
     QCOMPARE(tally.counts, counts);
     QCOMPARE(tally.largest, largest);

@@ -11,7 +11,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QSaveFile>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -115,9 +115,9 @@ void pictureSituationWindow(QWidget *window)
 
 void probeMainWindow(QWidget *window)
 {
-    const auto *table = window->findChild<QTableWidget *>();
+    const auto *table = window->findChild<QTableView *>();
     writeReport({QStringLiteral("title ") + window->windowTitle(),
-                 QStringLiteral("rows %1").arg(table ? table->rowCount() : -1),
+                 QStringLiteral("rows %1").arg(table ? table->model()->rowCount() : -1),
                  QStringLiteral("folder ") + QDir::currentPath()});
     savePicture(window, QStringLiteral("main-window.png"));
 

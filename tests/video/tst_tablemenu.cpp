@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 #include "fixturedatabase.h"
+#include "tablecells.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -7,7 +8,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -29,7 +30,7 @@ struct Entry
 
 // Right-clicks the table at pos (viewport coordinates), hands the open menu to act, then closes it
 // if it is still open.
-void runTableMenu(Korvane &window, QTableWidget &table, const QPoint &pos,
+void runTableMenu(Korvane &window, QTableView &table, const QPoint &pos,
                   const std::function<void(QMenu &)> &act)
 {
     QTimer::singleShot(0, &window, [&] {
@@ -117,7 +118,7 @@ void tst_TableMenu::initTestCase()
     window->resize(1200, 800);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->tableWidget->setCurrentCell(0, 0);
+    setCurrentCell(*window->tableWidget, 0, 0);
 }
 
 void tst_TableMenu::cleanup()
@@ -164,7 +165,7 @@ void tst_TableMenu::entries()
 
 void tst_TableMenu::opensAtTablePosition()
 {
-    QTableWidget &table = *window->tableWidget;
+    QTableView &table = *window->tableWidget;
     const QPoint pos(40, 50);
     const QPoint throughTable = table.mapToGlobal(pos);
     const QPoint throughViewport = table.viewport()->mapToGlobal(pos);

@@ -1,6 +1,7 @@
 #include "app/korvane.h"
 #include "app/startup.h"
 #include "fixturedatabase.h"
+#include "tablecells.h"
 #include "testavi.h"
 #include "video/fallvideopath.h"
 #include "video/mediacontrol.h"
@@ -10,7 +11,7 @@
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -105,7 +106,7 @@ void tst_VideoPlayback::initTestCase()
     QVERIFY(QDir::setCurrent(dir.path()));
     window = std::make_unique<Korvane>();
     QVERIFY(window->isDatabaseOpen());
-    QCOMPARE(window->tableWidget->rowCount(), 6);
+    QCOMPARE(tableRows(*window->tableWidget), 6);
 }
 
 void tst_VideoPlayback::cleanup()
@@ -277,7 +278,7 @@ void tst_VideoPlayback::unplayableFileShowsError()
 
 void tst_VideoPlayback::currentCellChoosesVideo()
 {
-    window->tableWidget->setCurrentCell(1, 7);
+    setCurrentCell(*window->tableWidget, 1, 7);
     window->setVideoRowColumn();
     const QList<MediaControl *> windows = playerWindows();
     QCOMPARE(windows.size(), 1);
@@ -288,8 +289,8 @@ void tst_VideoPlayback::noCurrentCellDoesNothing()
 {
     window->displayVideo(0, 0);
     const MediaControl *latest = window->videoPlayer->axWidget;
-    window->tableWidget->setCurrentItem(nullptr);
-    QCOMPARE(window->tableWidget->currentRow(), -1);
+    window->tableWidget->setCurrentIndex(QModelIndex());
+    QCOMPARE(currentRow(*window->tableWidget), -1);
 
     window->setVideoRowColumn();
     QCOMPARE(playerWindows().size(), 1);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QTableView;
+
+// Reads of the main window's result table as the user sees it, through its view.
+QString cellText(const QTableView &table, int row, int column);
+QString headerText(const QTableView &table, int column);
+int tableRows(const QTableView &table);
+// Makes the cell current as a click on it would.
+void setCurrentCell(QTableView &table, int row, int column);
+int currentRow(const QTableView &table);

@@ -26,6 +26,7 @@ void Painter2::setData(int category, QStringList names, QList<int> counts, int a
     tickLabelPositions = std::move(geometry.tickLabelPositions);
     tickLineStarts = std::move(geometry.tickLineStarts);
     tickLineEnds = std::move(geometry.tickLineEnds);
+    tickLineTicks = std::move(geometry.tickLineTicks);
     tickLabels = std::move(geometry.tickLabels);
     categoryNames = std::move(geometry.categoryNames);
     update();
@@ -51,11 +52,16 @@ void Painter2::paintEvent(QPaintEvent *)
     for (const QRect &bar : std::as_const(bars))
         painter.drawRect(bar);
 
-    for (qsizetype i = 0; i < tickLabels.size(); ++i) {
-        painter.setPen(gray);
-        painter.drawLine(tickLineStarts[i], tickLineEnds[i]);
-        painter.setPen(black);
-        painter.drawText(tickLabelPositions[i], tickLabels[i]);
+    // Tick after tick: its line, if it keeps one, then its label.
+    qsizetype line = 0;
+    for (qsizetype tick = 0; tick < tickLabels.size(); ++tick) {
+        if (line < tickLineTicks.size() && tickLineTicks[line] == tick) {
+            painter.setPen(gray);
+            painter.drawLine(tickLineStarts[line], tickLineEnds[line]);
+            painter.setPen(black);
+            ++line;
+        }
+        painter.drawText(tickLabelPositions[tick], tickLabels[tick]);
     }
 
     font.setPointSize(9);

@@ -39,6 +39,7 @@ private:
     QList<QPoint> tickLabelPositions;
     QList<QPoint> tickLineStarts;
     QList<QPoint> tickLineEnds;
+    QList<qsizetype> tickLineTicks;
     QStringList tickLabels;
     QStringList categoryNames;
 };

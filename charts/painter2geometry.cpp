@@ -61,19 +61,23 @@ SituationChartGeometry situationChartGeometry(int category, const QStringList &n
 
     const qsizetype ticks = qsizetype(axisMax) + 1;
     geometry.tickLabelPositions.reserve(ticks);
-    geometry.tickLineStarts.reserve(ticks);
-    geometry.tickLineEnds.reserve(ticks);
     geometry.tickLabels.reserve(ticks);
     const double step = double(L::plotWidth) / axisMax;
+    const auto lineColumn = [step](qint64 tick) {
+        return static_cast<int>(step * double(tick) + L::plotLeft);
+    };
     for (qint64 tick = 0; tick <= axisMax; ++tick) {
         const double x = step * double(tick);
-        const int lineX = static_cast<int>(x + L::plotLeft);
         // A label starts two pixels left of its line.
         geometry.tickLabelPositions.append(
             QPoint(static_cast<int>(x + L::plotLeft - 2), L::tickLabelRow));
+        geometry.tickLabels.append(tickLabel(static_cast<int>(tick), axisMax));
+        const int lineX = lineColumn(tick);
+        if (tick < axisMax && lineColumn(tick + 1) == lineX)
+            continue;
         geometry.tickLineStarts.append(QPoint(lineX, L::plotTop + L::plotHeight));
         geometry.tickLineEnds.append(QPoint(lineX, L::plotTop));
-        geometry.tickLabels.append(tickLabel(static_cast<int>(tick), axisMax));
+        geometry.tickLineTicks.append(qsizetype(tick));
     }
     return geometry;
 }

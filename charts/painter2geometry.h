@@ -29,14 +29,18 @@ struct SituationChartGeometry
     QList<QRect> bars;
     QList<QPoint> nameLabelPositions;
     QList<QPoint> tickLabelPositions;
+    QStringList tickLabels; // parallel to tickLabelPositions, one per tick
+    // Tick lines, at most one per pixel column: where ticks share a column only the last one's
+    // line is kept, since it covers the others. Each is drawn just before the label of its tick.
     QList<QPoint> tickLineStarts;
     QList<QPoint> tickLineEnds;
-    QStringList tickLabels;    // parallel to the three tick lists
-    QStringList categoryNames; // parallel to nameLabelPositions
+    QList<qsizetype> tickLineTicks; // parallel to the line lists, ascending
+    QStringList categoryNames;      // parallel to nameLabelPositions
 };
 
 // Category 1 landing part, 2 preceding action, 3 cause. One bar and one name per category,
-// top to bottom (as many as both lists hold); a tick per integer from 0 to axisMax.
+// top to bottom (as many as both lists hold); a tick per integer from 0 to axisMax, drawn as a
+// gray line over the plot and a label below it, tick after tick.
 // Without a positive axisMax there are no bars and no ticks.
 SituationChartGeometry situationChartGeometry(int category, const QStringList &names,
                                               const QList<int> &counts, int axisMax);

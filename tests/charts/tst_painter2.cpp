@@ -23,6 +23,8 @@ private slots:
     void unequalListsPairTheShorter();
     void placeholderChart();
     void pixels();
+    void sharedColumnsKeepThePicture_data();
+    void sharedColumnsKeepThePicture();
 };
 
 using Tops = QList<int>;
@@ -226,6 +228,60 @@ void tst_Painter2::pixels()
     QCOMPARE(image.pixelColor(250, 350), QColor(Qt::black)); // horizontal axis, drawn last
     QCOMPARE(image.pixelColor(50, 45), QColor(Qt::black));   // vertical axis above the plot
     QCOMPARE(image.pixelColor(550, 200), QColor(Qt::white)); // background
+}
+
+void tst_Painter2::sharedColumnsKeepThePicture_data()
+{
+    QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<int>("axisMax");
+
+    QTest::newRow("one category of 100000") << QList<int>{100000} << 100000;
+    QTest::newRow("401 ticks on 400 pixels") << QList<int>{401, 200, 7} << 401;
+    QTest::newRow("1000") << QList<int>{1000, 999, 500, 1} << 1000;
+    QTest::newRow("12345") << QList<int>{12345, 6000, 6000, 345} << 12345;
+}
+
+void tst_Painter2::sharedColumnsKeepThePicture()
+{
+    QFETCH(QList<int>, counts);
+    QFETCH(int, axisMax);
+    QStringList names;
+    for (qsizetype i = 0; i < counts.size(); ++i)
+        names.append(QStringLiteral("部位%1").arg(i));
+
+    Painter2 chart;
+    chart.setData(1, names, counts, axisMax);
+    // As drawn before: a line for every tick, each just before its label.
+    Painter2 everyLine;
+    everyLine.setData(1, names, counts, axisMax);
+    everyLine.tickLineStarts.clear();
+    everyLine.tickLineEnds.clear();
+    everyLine.tickLineTicks.clear();
+    QList<int> columns;
+    for (int tick = 0; tick <= axisMax; ++tick) {
+        const int x = static_cast<int>(400.0 / axisMax * tick + 50);
+        everyLine.tickLineStarts.append(QPoint(x, 350));
+        everyLine.tickLineEnds.append(QPoint(x, 50));
+        everyLine.tickLineTicks.append(tick);
+        if (columns.isEmpty() || columns.last() != x)
+            columns.append(x);
+    }
+
+    QCOMPARE(chart.tickLabels.size(), axisMax + 1);
+    QCOMPARE(chart.tickLineStarts.size(), columns.size());
+    QVERIFY(chart.tickLineStarts.size() <= 401);
+    for (qsizetype line = 0; line < columns.size(); ++line) {
+        QCOMPARE(chart.tickLineStarts[line], QPoint(columns[line], 350));
+        QCOMPARE(chart.tickLineEnds[line], QPoint(columns[line], 50));
+        // The last tick of the column keeps the line.
+        const qsizetype tick = chart.tickLineTicks[line];
+        QCOMPARE(everyLine.tickLineStarts[tick].x(), columns[line]);
+        QVERIFY(tick == axisMax || everyLine.tickLineStarts[tick + 1].x() != columns[line]);
+    }
+
+    const QImage picture = chart.grab().toImage();
+    QCOMPARE(picture, everyLine.grab().toImage());
+    QCOMPARE(picture.pixelColor(250, 200), QColor(Qt::gray)); // a tick line over the bars
 }
 
 QTEST_MAIN(tst_Painter2)

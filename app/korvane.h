@@ -99,7 +99,7 @@ private:
     void calculateSitu();
 
     QTableView *tableWidget = nullptr;
-    // The listed records that tableWidget shows; owned by it.
+    // The listed records that tableWidget shows; owned by the main window.
     RecordTableModel *recordModel = nullptr;
     KorvaneClass ui;
     std::unique_ptr<VideoPlayer> videoPlayer;

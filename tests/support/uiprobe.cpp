@@ -152,10 +152,16 @@ void poll()
     QTimer::singleShot(pollInterval, qApp, poll);
 }
 
+// Runs for every application object; the program's first one only reads the command line and
+// never runs an event loop, so the probe starts once a widget application is running.
 void startProbe()
 {
-    if (!outputFolder().isEmpty())
-        QTimer::singleShot(0, qApp, poll);
+    if (outputFolder().isEmpty())
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+            poll();
+    });
 }
 
 } // namespace

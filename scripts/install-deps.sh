@@ -9,6 +9,7 @@ packages=(
   qt6-multimedia-dev libqt6multimedia6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-noto-cjk sqlite3
+  xvfb openbox x11-utils libx11-dev libxcb1-dev
 )
 
 missing=()

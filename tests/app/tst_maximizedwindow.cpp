@@ -3,10 +3,12 @@
 #include "fixturedatabase.h"
 
 #include <QDir>
+#include <QMargins>
 #include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -16,14 +18,24 @@
 
 namespace {
 
-template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+template <typename Reply> std::unique_ptr<Reply, decltype(&std::free)> owned(Reply *reply)
+{
+    return {reply, &std::free};
+}
 
-// The X server's own view of a top-level window: its size and the frame the window manager
-// put around it, in root coordinates.
+// The X server's own view of a top-level window: its size, and the frame the window manager
+// put around it in root coordinates with the decorations it announced.
 struct ServerGeometry
 {
     QSize client;
     QRect frame;
+    QMargins frameExtents;
+
+    // The window manager has finished a change: the frame holds the client and its decorations.
+    bool framed() const
+    {
+        return !client.isEmpty() && frame.size() == client.grownBy(frameExtents);
+    }
 };
 
 ServerGeometry serverGeometry(WId window)
@@ -33,20 +45,33 @@ ServerGeometry serverGeometry(WId window)
         return {};
     xcb_connection_t *connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window);
-    const ReplyPointer<xcb_get_geometry_reply_t> client(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
-    const ReplyPointer<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr), &std::free);
-    if (!client || !tree)
+    const auto tree =
+        owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
+    static const char extentsName[] = "_NET_FRAME_EXTENTS";
+    const auto extentsAtom = owned(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, sizeof extentsName - 1, extentsName),
+        nullptr));
+    if (!tree || !extentsAtom)
         return {};
     const xcb_window_t frameId = tree->parent == tree->root ? id : tree->parent;
-    const ReplyPointer<xcb_get_geometry_reply_t> frame(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frameId), nullptr),
-        &std::free);
-    if (!frame)
+    // Sent together, so that the answers describe one moment as nearly as the server allows.
+    const auto clientCookie = xcb_get_geometry(connection, id);
+    const auto frameCookie = xcb_get_geometry(connection, frameId);
+    const auto extentsCookie =
+        xcb_get_property(connection, false, id, extentsAtom->atom, XCB_ATOM_CARDINAL, 0, 4);
+    const auto client = owned(xcb_get_geometry_reply(connection, clientCookie, nullptr));
+    const auto frame = owned(xcb_get_geometry_reply(connection, frameCookie, nullptr));
+    const auto extents = owned(xcb_get_property_reply(connection, extentsCookie, nullptr));
+    if (!client || !frame || !extents)
         return {};
+    QMargins frameExtents;
+    if (xcb_get_property_value_length(extents.get()) == 4 * sizeof(std::uint32_t)) {
+        const auto *value =
+            static_cast<const std::uint32_t *>(xcb_get_property_value(extents.get()));
+        frameExtents = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+    }
     return {QSize(client->width, client->height),
-            QRect(frame->x, frame->y, frame->width, frame->height)};
+            QRect(frame->x, frame->y, frame->width, frame->height), frameExtents};
 }
 
 enum class Step
@@ -76,6 +101,8 @@ private:
 
     QTemporaryDir dir;
     std::unique_ptr<Korvane> window;
+    // The size the window had before it was maximized, which un-maximizing gives back.
+    QSize normalSize;
 };
 
 void tst_MaximizedWindow::initTestCase()
@@ -93,15 +120,15 @@ void tst_MaximizedWindow::initTestCase()
 bool tst_MaximizedWindow::settled(Step step) const
 {
     const ServerGeometry server = serverGeometry(window->winId());
-    if (server.client.isEmpty() || window->size() != server.client)
+    if (!server.framed() || window->size() != server.client)
         return false;
-    const bool framesTheWorkArea = server.frame == window->screen()->availableGeometry();
+    const bool maximized = window->windowState() & Qt::WindowMaximized;
     switch (step) {
     case Step::Start:
     case Step::Maximize:
-        return framesTheWorkArea && (window->windowState() & Qt::WindowMaximized);
+        return maximized && server.frame == window->screen()->availableGeometry();
     case Step::Unmaximize:
-        return !framesTheWorkArea && !(window->windowState() & Qt::WindowMaximized);
+        return !maximized && server.client == normalSize;
     case Step::Resize:
         return server.client == resizedSize;
     }
@@ -125,6 +152,7 @@ void tst_MaximizedWindow::splitterCoversTheWindow()
     case Step::Start:
         break;
     case Step::Unmaximize:
+        normalSize = window->normalGeometry().size();
         window->showNormal();
         break;
     case Step::Resize:

@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 
+#include "app/windowcover.h"
 #include "records/distincttexts.h"
 #include "records/recordcolumns.h"
 #include "video/videoplayer.h"
@@ -236,6 +237,8 @@ void Korvane::createWidgets()
     graphSplitter = new QSplitter(Qt::Horizontal, this);
     mainSplitter->addWidget(graphSplitter);
     mainSplitter->resize(1500, 1000);
+    // resizeEvent alone can be left with an older size than the window's.
+    new WindowCover(mainSplitter);
     mainSplitter->setStretchFactor(0, 1);
     mainSplitter->setStretchFactor(1, 1);
 

@@ -2,6 +2,7 @@
 
 #include "app/conditioncombobox.h"
 #include "app/messages.h"
+#include "app/windowcover.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "records/tableread.h"
@@ -256,6 +257,8 @@ void Korvane::createWidgets()
     graphSplitter = new QSplitter(Qt::Horizontal, this);
     mainSplitter->addWidget(graphSplitter);
     mainSplitter->resize(1500, 1000);
+    // resizeEvent alone can be left with an older size than the window's.
+    new WindowCover(mainSplitter);
     mainSplitter->setStretchFactor(0, 1);
     mainSplitter->setStretchFactor(1, 1);
 

@@ -66,6 +66,7 @@ protected:
 
 private:
     friend class tst_Startup;
+    friend class tst_MaximizedWindow;
     friend class tst_MainWindow;
     friend class tst_Search;
     friend class tst_DatabaseFaults;

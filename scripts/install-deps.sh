@@ -13,7 +13,8 @@ packages=(
   # packaging and its test: cpack's DEB generator (dpkg-shlibdeps, strip), lintian
   dpkg-dev fakeroot file binutils lintian
   # scripts/screenshots.sh: a virtual display with a window manager
-  xvfb xauth openbox
+  # and the maximized-window test: xprop, and the X libraries it talks to the server with
+  xvfb xauth openbox x11-utils libx11-dev libxcb1-dev
   locales
 )
 

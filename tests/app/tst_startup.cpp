@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -62,6 +63,7 @@ private slots:
     void emptyOrForeignDatabaseListsNothing();
     void missingDatabaseWarnsAndCreatesNoFile();
     void resizingFollowsTheWindow();
+    void anOlderResizeEventLeavesTheWindowCovered();
 
 private:
     QTemporaryDir dir;
@@ -211,6 +213,21 @@ void tst_Startup::resizingFollowsTheWindow()
     QCOMPARE(window.mainSplitter->widget(0), window.tableSplitter);
     QCOMPARE(window.mainSplitter->widget(1), window.graphSplitter);
     QCOMPARE(window.tableSplitter->widget(1), window.tableWidget);
+}
+
+// A window system's geometry reports can overtake each other: the resize event handled last
+// may carry an older size than the window already has.
+void tst_Startup::anOlderResizeEventLeavesTheWindowCovered()
+{
+    QVERIFY(writeFallDatabase("Korvane.db", {FallRecord{}}));
+    Korvane window;
+    window.resize(1200, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QResizeEvent olderSize(QSize(600, 400), window.size());
+    QCoreApplication::sendEvent(&window, &olderSize);
+    QTRY_COMPARE(window.mainSplitter->geometry(), window.rect());
+    QCOMPARE(window.rect(), QRect(0, 0, 1200, 800));
 }
 
 QTEST_MAIN(tst_Startup)

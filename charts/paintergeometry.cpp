@@ -1,6 +1,7 @@
 #include "charts/paintergeometry.h"
 
 #include "charts/cformat.h"
+#include "distributions/quantity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,43 +17,6 @@ constexpr int plotHeight = 250;
 constexpr int firstLabelRow = 315;
 constexpr int secondLabelRow = 325;
 constexpr int countLabelX = 20;
-
-struct KindTexts
-{
-    QString cumulativeTitle;
-    QString histogramTitle;
-    QString unit;
-    QString firstSeries;
-    QString histogramFirstSeries;
-    QString secondSeries;
-};
-
-KindTexts kindTexts(int kind)
-{
-    switch (kind) {
-    case 1:
-        return {QStringLiteral("速度の累積相対度数分布"),
-                QStringLiteral("速度のヒストグラム"),
-                QStringLiteral("[m/s]"),
-                QStringLiteral("鉛直方向"),
-                QStringLiteral("z方向"),
-                QStringLiteral("合成")};
-    case 2:
-        return {QStringLiteral("加速度の累積相対度数分布"),
-                QStringLiteral("加速度のヒストグラム"),
-                QStringLiteral("[m/s^2]"),
-                QStringLiteral("鉛直方向"),
-                QStringLiteral("z方向"),
-                QStringLiteral("合成")};
-    default: // 3
-        return {QStringLiteral("角度の累積相対度数分布"),
-                QStringLiteral("角度のヒストグラム"),
-                QStringLiteral("[deg]"),
-                QStringLiteral("体軸"),
-                QStringLiteral("体軸"),
-                QStringLiteral("頭部")};
-    }
-}
 
 // A vertical mark at plot offset x: its label point and its line from the x axis up to 100 %.
 void addMark(QStringList &labels, QList<QPoint> &labelPositions, QList<QPoint> &bottoms,
@@ -190,21 +154,21 @@ PainterGeometry histogramGeometry(const QList<double> &classes, const QList<doub
 
 PainterTexts painterTexts(const PainterTexts &previous, int kind, int mode, int histogramSeries)
 {
-    if (kind < 1 || kind > 3)
+    const QuantityRule *rule = findQuantity(kind);
+    if (!rule)
         return previous;
-    const KindTexts texts = kindTexts(kind);
     PainterTexts result = previous;
-    result.unit = texts.unit;
+    result.unit = rule->unit.toString();
     if (mode == PainterMode::Cumulative) {
-        result.title = texts.cumulativeTitle;
-        result.firstSeriesName = texts.firstSeries;
-        result.secondSeriesName = texts.secondSeries;
+        result.title = rule->name.toString() + QStringLiteral("の累積相対度数分布");
+        result.firstSeriesName = rule->firstCaption.toString();
+        result.secondSeriesName = rule->secondCaption.toString();
     } else if (mode == PainterMode::Histogram) {
-        result.title = texts.histogramTitle;
+        result.title = rule->name.toString() + QStringLiteral("のヒストグラム");
         if (histogramSeries == 0)
-            result.firstSeriesName = texts.histogramFirstSeries;
+            result.firstSeriesName = rule->histogramFirstCaption.toString();
         else if (histogramSeries == 1)
-            result.firstSeriesName = texts.secondSeries;
+            result.firstSeriesName = rule->secondCaption.toString();
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "app/conditioncombobox.h"
 #include "app/messages.h"
+#include "records/conditionwords.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "records/tableread.h"
@@ -23,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString unspecified = QStringLiteral("指定なし");
 
 QLabel *sizedLabel(const QString &text, int minimumWidth, QWidget *parent)
 {
@@ -115,18 +114,18 @@ void Korvane::createWidgets()
 
     ageMinEdit = narrowEdit(QString(), this);
     ageMaxEdit = narrowEdit(QString(), this);
-    sexCombo = choiceCombo({unspecified, QStringLiteral("男"), QStringLiteral("女")}, this);
+    sexCombo = choiceCombo(choiceItems(sexChoices), this);
 
     heightMinEdit = narrowEdit(QString(), this);
     heightMaxEdit = narrowEdit(QString(), this);
     weightMinEdit = narrowEdit(QString(), this);
     weightMaxEdit = narrowEdit(QString(), this);
-    const QStringList sides{unspecified, QStringLiteral("右"), QStringLiteral("左")};
-    handCombo = choiceCombo(sides, this);
-    footCombo = choiceCombo(sides, this);
-    landingPartCombo = choiceCombo({unspecified}, this);
-    precedingActionCombo = choiceCombo({unspecified}, this);
-    causeCombo = choiceCombo({unspecified}, this);
+    handCombo = choiceCombo(choiceItems(sideChoices), this);
+    footCombo = choiceCombo(choiceItems(sideChoices), this);
+    const QStringList unspecified{unspecifiedChoice.toString()};
+    landingPartCombo = choiceCombo(unspecified, this);
+    precedingActionCombo = choiceCombo(unspecified, this);
+    causeCombo = choiceCombo(unspecified, this);
 
     // One pass over the main table lists every record and, from the same rows, the situation
     // categories in the order of their first appearance.
@@ -145,7 +144,7 @@ void Korvane::createWidgets()
         recordCount = read.rows;
         const auto addCategories = [this](QComboBox *combo, int column) {
             QStringList texts = recordModel->categories(column).texts();
-            texts.removeOne(unspecified); // the combo holds it already
+            texts.removeOne(unspecifiedChoice); // the combo holds it already
             combo->addItems(texts);
         };
         addCategories(landingPartCombo, RecordColumn::LandingPart);

@@ -7,23 +7,16 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+using namespace DistributionChartLayout;
 
-constexpr int plotLeft = 50;
-constexpr int plotTop = 50;
-constexpr int plotBottom = 300;
-constexpr int plotWidth = 300;
-constexpr int plotHeight = 250;
-constexpr int firstLabelRow = 315;
-constexpr int secondLabelRow = 325;
-constexpr int countLabelX = 20;
+namespace {
 
 // A vertical mark at plot offset x: its label point and its line from the x axis up to 100 %.
 void addMark(QStringList &labels, QList<QPoint> &labelPositions, QList<QPoint> &bottoms,
              QList<QPoint> &tops, const QString &text, int x, int labelRow)
 {
     labels.append(text);
-    labelPositions.append(QPoint(x + 15, labelRow));
+    labelPositions.append(QPoint(x + markLabelShift, labelRow));
     bottoms.append(QPoint(x + plotLeft, plotBottom));
     tops.append(QPoint(x + plotLeft, plotTop));
 }
@@ -110,9 +103,10 @@ void addCountLine(PainterGeometry &g, int count, double y)
 {
     const int lineY = truncatedCoordinate(y + plotTop);
     g.yLabels.append(QString::number(count));
-    g.guideLabelPositions.append(QPoint(countLabelX, truncatedCoordinate(y + plotTop + 5)));
+    g.guideLabelPositions.append(
+        QPoint(countLabelLeft, truncatedCoordinate(y + plotTop + countLabelDrop)));
     g.guideLineStarts.append(QPoint(plotLeft, lineY));
-    g.guideLineEnds.append(QPoint(plotLeft + plotWidth, lineY));
+    g.guideLineEnds.append(QPoint(plotRight, lineY));
 }
 
 PainterGeometry histogramGeometry(const QList<double> &classes, const QList<double> &counts,
@@ -132,7 +126,7 @@ PainterGeometry histogramGeometry(const QList<double> &classes, const QList<doub
     }
     for (qsizetype i = 0; i < a; i += 2) {
         g.xLabels.append(classLabel(classes[i]));
-        g.xLabelPositions.append(QPoint(int(20 + plotWidth * i / a), firstLabelRow));
+        g.xLabelPositions.append(QPoint(int(classLabelLeft + plotWidth * i / a), firstLabelRow));
     }
     if (maxCount >= 1 && maxCount <= 10) {
         const double step = double(plotHeight) / maxCount;

@@ -2,6 +2,8 @@
 
 #include "app/conditioncombobox.h"
 #include "app/messages.h"
+#include "app/windowlayout.h"
+#include "distributions/quantity.h"
 #include "records/conditionwords.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
@@ -23,6 +25,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+namespace L = MainWindowLayout;
+
 namespace {
 
 QLabel *sizedLabel(const QString &text, int minimumWidth, QWidget *parent)
@@ -35,7 +39,7 @@ QLabel *sizedLabel(const QString &text, int minimumWidth, QWidget *parent)
 QLineEdit *narrowEdit(const QString &text, QWidget *parent)
 {
     auto *edit = new QLineEdit(text, parent);
-    edit->setMaximumWidth(50);
+    edit->setMaximumWidth(L::narrowEditWidth);
     return edit;
 }
 
@@ -102,15 +106,15 @@ void Korvane::createWidgets()
     ageTildeLabel = new QLabel(QStringLiteral("～"), this);
     heightTildeLabel = new QLabel(QStringLiteral("～"), this);
     weightTildeLabel = new QLabel(QStringLiteral("～"), this);
-    ageLabel = sizedLabel(QStringLiteral("月齢"), 60, this);
-    sexLabel = sizedLabel(QStringLiteral("性別"), 60, this);
-    heightLabel = sizedLabel(QStringLiteral("身長[cm]"), 60, this);
-    weightLabel = sizedLabel(QStringLiteral("体重[kg]"), 60, this);
-    handLabel = sizedLabel(QStringLiteral("利き手"), 60, this);
-    footLabel = sizedLabel(QStringLiteral("利き足"), 40, this);
-    landingPartLabel = sizedLabel(QStringLiteral("着地部位"), 60, this);
-    precedingActionLabel = sizedLabel(QStringLiteral("直前行動"), 60, this);
-    causeLabel = sizedLabel(QStringLiteral("転倒原因"), 60, this);
+    ageLabel = sizedLabel(QStringLiteral("月齢"), L::conditionLabelWidth, this);
+    sexLabel = sizedLabel(QStringLiteral("性別"), L::conditionLabelWidth, this);
+    heightLabel = sizedLabel(QStringLiteral("身長[cm]"), L::conditionLabelWidth, this);
+    weightLabel = sizedLabel(QStringLiteral("体重[kg]"), L::conditionLabelWidth, this);
+    handLabel = sizedLabel(QStringLiteral("利き手"), L::conditionLabelWidth, this);
+    footLabel = sizedLabel(QStringLiteral("利き足"), L::footLabelWidth, this);
+    landingPartLabel = sizedLabel(QStringLiteral("着地部位"), L::conditionLabelWidth, this);
+    precedingActionLabel = sizedLabel(QStringLiteral("直前行動"), L::conditionLabelWidth, this);
+    causeLabel = sizedLabel(QStringLiteral("転倒原因"), L::conditionLabelWidth, this);
 
     ageMinEdit = narrowEdit(QString(), this);
     ageMaxEdit = narrowEdit(QString(), this);
@@ -152,7 +156,7 @@ void Korvane::createWidgets()
         addCategories(causeCombo, RecordColumn::Cause);
     }
     for (QComboBox *combo : {landingPartCombo, precedingActionCombo, causeCombo})
-        combo->setFixedWidth(200);
+        combo->setFixedWidth(L::categoryComboWidth);
 
     ageRow = packedRow({ageLabel, ageMinEdit, ageTildeLabel, ageMaxEdit});
     heightRow = packedRow({heightLabel, heightMinEdit, heightTildeLabel, heightMaxEdit});
@@ -189,9 +193,9 @@ void Korvane::createWidgets()
     connect(tableOutputButton, &QPushButton::clicked, this, &Korvane::outputData);
     connect(situationButton, &QPushButton::clicked, this, &Korvane::outputSitu);
 
-    accelerationStepEdit = narrowEdit(QStringLiteral("0.1"), this);
-    velocityStepEdit = narrowEdit(QStringLiteral("0.1"), this);
-    angleStepEdit = narrowEdit(QStringLiteral("0.1"), this);
+    accelerationStepEdit = narrowEdit(cumulativeBinWidth.toString(), this);
+    velocityStepEdit = narrowEdit(cumulativeBinWidth.toString(), this);
+    angleStepEdit = narrowEdit(cumulativeBinWidth.toString(), this);
     accelerationStepLabel = new QLabel(QStringLiteral("加速度：刻み幅"), this);
     accelerationPercentileLabel = new QLabel(QStringLiteral("パーセンタイル"), this);
     velocityStepLabel = new QLabel(QStringLiteral("速度：　 刻み幅"), this);
@@ -216,10 +220,10 @@ void Korvane::createWidgets()
     connect(histogramCheck, &QCheckBox::clicked, this, &Korvane::checkBoxControl2);
     cumulativeCheck->setChecked(true);
     for (QLabel *label : {accelerationStepLabel, velocityStepLabel, angleStepLabel})
-        label->setMinimumWidth(80);
+        label->setMinimumWidth(L::stepLabelWidth);
     for (QLabel *label :
          {accelerationPercentileLabel, velocityPercentileLabel, anglePercentileLabel})
-        label->setMinimumWidth(70);
+        label->setMinimumWidth(L::percentileLabelWidth);
     accelerationPercentileEdit = narrowEdit(QStringLiteral("95"), this);
     velocityPercentileEdit = narrowEdit(QStringLiteral("95"), this);
     anglePercentileEdit = narrowEdit(QStringLiteral("95"), this);
@@ -254,7 +258,7 @@ void Korvane::createWidgets()
     mainSplitter->addWidget(tableSplitter);
     graphSplitter = new QSplitter(Qt::Horizontal, this);
     mainSplitter->addWidget(graphSplitter);
-    mainSplitter->resize(1500, 1000);
+    mainSplitter->resize(L::initialSplitterSize);
     mainSplitter->setStretchFactor(0, 1);
     mainSplitter->setStretchFactor(1, 1);
 

@@ -1,5 +1,6 @@
 // The main window's graph panel: the chart row and the graph settings.
 #include "app/korvane.h"
+#include "app/windowlayout.h"
 #include "charts/painter.h"
 #include "distributions/quantity.h"
 
@@ -14,13 +15,13 @@ void Korvane::createGraphPanel()
 {
     const auto addChart = [this](Painter *&chart, QScrollArea *&area) {
         chart = new Painter;
-        chart->setMinimumHeight(345);
+        chart->setMinimumHeight(MainWindowLayout::chartMinimumHeight);
         area = new QScrollArea(graphSplitter);
         area->setWidget(chart);
         graphSplitter->addWidget(area);
     };
     addChart(velocityChart, velocityChartArea);
-    velocityChartArea->setMaximumHeight(365);
+    velocityChartArea->setMaximumHeight(MainWindowLayout::velocityChartAreaMaximumHeight);
     addChart(accelerationChart, accelerationChartArea);
     accelerationChartArea->resize(accelerationChartArea->sizeHint());
     addChart(angleChart, angleChartArea);
@@ -84,7 +85,7 @@ void Korvane::checkBoxControl1()
     for (const QuantityRule &rule : quantityRules) {
         const QuantityWidgets widgets = quantityWidgets(rule.kind);
         widgets.percentileEdit->setEnabled(true);
-        widgets.stepEdit->setText(QStringLiteral("0.1"));
+        widgets.stepEdit->setText(cumulativeBinWidth.toString());
     }
 }
 

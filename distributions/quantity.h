@@ -39,6 +39,9 @@ struct QuantityRule
     QStringView histogramBinWidth;
 };
 
+// The bin width of every quantity at start-up and whenever the cumulative kind is chosen.
+inline constexpr QStringView cumulativeBinWidth = u"0.1";
+
 // The quantities in kind order, which is also the order of the chart row.
 inline constexpr std::array<QuantityRule, 3> quantityRules{{
     {Quantity::Velocity, RecordColumn::VerticalVelocity, RecordColumn::ResultantVelocity, u"速度",

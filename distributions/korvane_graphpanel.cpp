@@ -41,6 +41,7 @@ void Korvane::createGraphPanel()
 
 Korvane::QuantityWidgets Korvane::quantityWidgets(int kind) const
 {
+    // In the order of quantityRules.
     const std::array<QuantityWidgets, quantityRules.size()> widgets{{
         {velocityChart, velocityChartArea, velocityStepEdit, velocityPercentileEdit,
          &Korvane::calculateData1},

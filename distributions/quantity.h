@@ -53,6 +53,11 @@ inline constexpr std::array<QuantityRule, 3> quantityRules{{
      u"体軸", u"体軸", u"頭部", u"1"},
 }};
 
+static_assert(quantityRules[0].kind == Quantity::Velocity &&
+                  quantityRules[1].kind == Quantity::Acceleration &&
+                  quantityRules[2].kind == Quantity::Angle,
+              "the chart row and the tables of its widgets follow the kind order");
+
 // The rule of kind 1, 2 or 3; null for any other kind.
 constexpr const QuantityRule *findQuantity(int kind)
 {

@@ -106,10 +106,10 @@ void Korvane::createWidgets()
     ageTildeLabel = new QLabel(QStringLiteral("～"), this);
     heightTildeLabel = new QLabel(QStringLiteral("～"), this);
     weightTildeLabel = new QLabel(QStringLiteral("～"), this);
-    ageLabel = sizedLabel(QStringLiteral("月齢"), L::conditionLabelWidth, this);
+    ageLabel = sizedLabel(ageLabelText.toString(), L::conditionLabelWidth, this);
     sexLabel = sizedLabel(QStringLiteral("性別"), L::conditionLabelWidth, this);
-    heightLabel = sizedLabel(QStringLiteral("身長[cm]"), L::conditionLabelWidth, this);
-    weightLabel = sizedLabel(QStringLiteral("体重[kg]"), L::conditionLabelWidth, this);
+    heightLabel = sizedLabel(heightLabelText.toString(), L::conditionLabelWidth, this);
+    weightLabel = sizedLabel(weightLabelText.toString(), L::conditionLabelWidth, this);
     handLabel = sizedLabel(QStringLiteral("利き手"), L::conditionLabelWidth, this);
     footLabel = sizedLabel(QStringLiteral("利き足"), L::footLabelWidth, this);
     landingPartLabel = sizedLabel(QStringLiteral("着地部位"), L::conditionLabelWidth, this);

@@ -4,10 +4,17 @@
 #include <QStringView>
 #include <array>
 
-// The words of the search panel's fixed choices and the codes the main table holds for them.
+// The words of the search panel: its range labels, its fixed choices and the codes the main table
+// holds for them.
 
 // The first item of every condition combo: it sets no condition.
 inline constexpr QStringView unspecifiedChoice = u"指定なし";
+
+// The labels of the three range conditions; the warning about a range text that is not a number
+// names its field by them.
+inline constexpr QStringView ageLabelText = u"月齢";
+inline constexpr QStringView heightLabelText = u"身長[cm]";
+inline constexpr QStringView weightLabelText = u"体重[kg]";
 
 // A choice of a combo and the code of the main table's records that match it.
 struct CodedChoice

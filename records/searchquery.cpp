@@ -74,11 +74,11 @@ private:
 std::optional<SearchQuery> buildSearchQuery(const SearchConditions &c, QString *fieldNeedingNumber)
 {
     ConditionCollector collector;
-    const QString age = QStringLiteral("月齢");
-    const QString height = QStringLiteral("身長"), heightField = QStringLiteral("身長[cm]");
-    const QString weight = QStringLiteral("体重"), weightField = QStringLiteral("体重[kg]");
-    bool numbers = collector.addBound(age, age, ">=", c.ageMin) &&
-                   collector.addBound(age, age, "<=", c.ageMax);
+    const QString age = QStringLiteral("月齢"), ageField = ageLabelText.toString();
+    const QString height = QStringLiteral("身長"), heightField = heightLabelText.toString();
+    const QString weight = QStringLiteral("体重"), weightField = weightLabelText.toString();
+    bool numbers = collector.addBound(age, ageField, ">=", c.ageMin) &&
+                   collector.addBound(age, ageField, "<=", c.ageMax);
     collector.addCode(QStringLiteral("性別"), c.sex, sexChoices);
     numbers = numbers && collector.addBound(height, heightField, ">=", c.heightMin) &&
               collector.addBound(height, heightField, "<=", c.heightMax) &&

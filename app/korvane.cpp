@@ -3,6 +3,9 @@
 #include "app/conditioncombobox.h"
 #include "app/messages.h"
 #include "app/windowcover.h"
+#include "app/windowlayout.h"
+#include "distributions/quantity.h"
+#include "records/conditionwords.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "records/tableread.h"
@@ -23,9 +26,9 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-namespace {
+namespace L = MainWindowLayout;
 
-const QString unspecified = QStringLiteral("指定なし");
+namespace {
 
 QLabel *sizedLabel(const QString &text, int minimumWidth, QWidget *parent)
 {
@@ -37,7 +40,7 @@ QLabel *sizedLabel(const QString &text, int minimumWidth, QWidget *parent)
 QLineEdit *narrowEdit(const QString &text, QWidget *parent)
 {
     auto *edit = new QLineEdit(text, parent);
-    edit->setMaximumWidth(50);
+    edit->setMaximumWidth(L::narrowEditWidth);
     return edit;
 }
 
@@ -104,30 +107,30 @@ void Korvane::createWidgets()
     ageTildeLabel = new QLabel(QStringLiteral("～"), this);
     heightTildeLabel = new QLabel(QStringLiteral("～"), this);
     weightTildeLabel = new QLabel(QStringLiteral("～"), this);
-    ageLabel = sizedLabel(QStringLiteral("月齢"), 60, this);
-    sexLabel = sizedLabel(QStringLiteral("性別"), 60, this);
-    heightLabel = sizedLabel(QStringLiteral("身長[cm]"), 60, this);
-    weightLabel = sizedLabel(QStringLiteral("体重[kg]"), 60, this);
-    handLabel = sizedLabel(QStringLiteral("利き手"), 60, this);
-    footLabel = sizedLabel(QStringLiteral("利き足"), 40, this);
-    landingPartLabel = sizedLabel(QStringLiteral("着地部位"), 60, this);
-    precedingActionLabel = sizedLabel(QStringLiteral("直前行動"), 60, this);
-    causeLabel = sizedLabel(QStringLiteral("転倒原因"), 60, this);
+    ageLabel = sizedLabel(ageLabelText.toString(), L::conditionLabelWidth, this);
+    sexLabel = sizedLabel(QStringLiteral("性別"), L::conditionLabelWidth, this);
+    heightLabel = sizedLabel(heightLabelText.toString(), L::conditionLabelWidth, this);
+    weightLabel = sizedLabel(weightLabelText.toString(), L::conditionLabelWidth, this);
+    handLabel = sizedLabel(QStringLiteral("利き手"), L::conditionLabelWidth, this);
+    footLabel = sizedLabel(QStringLiteral("利き足"), L::footLabelWidth, this);
+    landingPartLabel = sizedLabel(QStringLiteral("着地部位"), L::conditionLabelWidth, this);
+    precedingActionLabel = sizedLabel(QStringLiteral("直前行動"), L::conditionLabelWidth, this);
+    causeLabel = sizedLabel(QStringLiteral("転倒原因"), L::conditionLabelWidth, this);
 
     ageMinEdit = narrowEdit(QString(), this);
     ageMaxEdit = narrowEdit(QString(), this);
-    sexCombo = choiceCombo({unspecified, QStringLiteral("男"), QStringLiteral("女")}, this);
+    sexCombo = choiceCombo(choiceItems(sexChoices), this);
 
     heightMinEdit = narrowEdit(QString(), this);
     heightMaxEdit = narrowEdit(QString(), this);
     weightMinEdit = narrowEdit(QString(), this);
     weightMaxEdit = narrowEdit(QString(), this);
-    const QStringList sides{unspecified, QStringLiteral("右"), QStringLiteral("左")};
-    handCombo = choiceCombo(sides, this);
-    footCombo = choiceCombo(sides, this);
-    landingPartCombo = choiceCombo({unspecified}, this);
-    precedingActionCombo = choiceCombo({unspecified}, this);
-    causeCombo = choiceCombo({unspecified}, this);
+    handCombo = choiceCombo(choiceItems(sideChoices), this);
+    footCombo = choiceCombo(choiceItems(sideChoices), this);
+    const QStringList unspecified{unspecifiedChoice.toString()};
+    landingPartCombo = choiceCombo(unspecified, this);
+    precedingActionCombo = choiceCombo(unspecified, this);
+    causeCombo = choiceCombo(unspecified, this);
 
     // One pass over the main table lists every record and, from the same rows, the situation
     // categories in the order of their first appearance.
@@ -146,7 +149,7 @@ void Korvane::createWidgets()
         recordCount = read.rows;
         const auto addCategories = [this](QComboBox *combo, int column) {
             QStringList texts = recordModel->categories(column).texts();
-            texts.removeOne(unspecified); // the combo holds it already
+            texts.removeOne(unspecifiedChoice); // the combo holds it already
             combo->addItems(texts);
         };
         addCategories(landingPartCombo, RecordColumn::LandingPart);
@@ -154,7 +157,7 @@ void Korvane::createWidgets()
         addCategories(causeCombo, RecordColumn::Cause);
     }
     for (QComboBox *combo : {landingPartCombo, precedingActionCombo, causeCombo})
-        combo->setFixedWidth(200);
+        combo->setFixedWidth(L::categoryComboWidth);
 
     ageRow = packedRow({ageLabel, ageMinEdit, ageTildeLabel, ageMaxEdit});
     heightRow = packedRow({heightLabel, heightMinEdit, heightTildeLabel, heightMaxEdit});
@@ -191,9 +194,9 @@ void Korvane::createWidgets()
     connect(tableOutputButton, &QPushButton::clicked, this, &Korvane::outputData);
     connect(situationButton, &QPushButton::clicked, this, &Korvane::outputSitu);
 
-    accelerationStepEdit = narrowEdit(QStringLiteral("0.1"), this);
-    velocityStepEdit = narrowEdit(QStringLiteral("0.1"), this);
-    angleStepEdit = narrowEdit(QStringLiteral("0.1"), this);
+    accelerationStepEdit = narrowEdit(cumulativeBinWidth.toString(), this);
+    velocityStepEdit = narrowEdit(cumulativeBinWidth.toString(), this);
+    angleStepEdit = narrowEdit(cumulativeBinWidth.toString(), this);
     accelerationStepLabel = new QLabel(QStringLiteral("加速度：刻み幅"), this);
     accelerationPercentileLabel = new QLabel(QStringLiteral("パーセンタイル"), this);
     velocityStepLabel = new QLabel(QStringLiteral("速度：　 刻み幅"), this);
@@ -218,10 +221,10 @@ void Korvane::createWidgets()
     connect(histogramCheck, &QCheckBox::clicked, this, &Korvane::checkBoxControl2);
     cumulativeCheck->setChecked(true);
     for (QLabel *label : {accelerationStepLabel, velocityStepLabel, angleStepLabel})
-        label->setMinimumWidth(80);
+        label->setMinimumWidth(L::stepLabelWidth);
     for (QLabel *label :
          {accelerationPercentileLabel, velocityPercentileLabel, anglePercentileLabel})
-        label->setMinimumWidth(70);
+        label->setMinimumWidth(L::percentileLabelWidth);
     accelerationPercentileEdit = narrowEdit(QStringLiteral("95"), this);
     velocityPercentileEdit = narrowEdit(QStringLiteral("95"), this);
     anglePercentileEdit = narrowEdit(QStringLiteral("95"), this);
@@ -256,7 +259,7 @@ void Korvane::createWidgets()
     mainSplitter->addWidget(tableSplitter);
     graphSplitter = new QSplitter(Qt::Horizontal, this);
     mainSplitter->addWidget(graphSplitter);
-    mainSplitter->resize(1500, 1000);
+    mainSplitter->resize(L::initialSplitterSize);
     // resizeEvent alone can be left with an older size than the window's.
     new WindowCover(mainSplitter);
     mainSplitter->setStretchFactor(0, 1);

@@ -85,9 +85,20 @@ private:
     void createTable();
     void fillTable(QSqlQuery query);
     void createGraphPanel();
-    // Recomputes one chart of the graph row by the graph kind boxes.
-    void drawChart(Painter *chart, int kind, const QLineEdit *percentileEdit);
-    void showChartMenu(const QScrollArea *area, const QPoint &pos, void (Korvane::*exportSlot)());
+    // The chart and graph settings of one quantity, and the slot that saves its distribution.
+    struct QuantityWidgets
+    {
+        Painter *chart;
+        QScrollArea *chartArea;
+        QLineEdit *stepEdit;
+        QLineEdit *percentileEdit;
+        void (Korvane::*exportSlot)();
+    };
+    // Those of kind 1, 2 or 3 (see quantityRules).
+    QuantityWidgets quantityWidgets(int kind) const;
+    // Recomputes the chart of a quantity by the graph kind boxes.
+    void drawChart(int kind);
+    void showChartMenu(int kind, const QPoint &pos);
     // Empties the distribution lists that both computations fill.
     void clearDistribution();
     // Both return false, after a warning, when the bin width cannot make classes.

@@ -73,3 +73,8 @@ void warnNumberNeeded(QWidget *parent, const QString &field)
     QMessageBox::warning(parent, QStringLiteral("Warning!"),
                          QStringLiteral("%1には数値を入力して下さい。").arg(field));
 }
+
+void warnFileNotSaved(QWidget *parent, const QString &message)
+{
+    QMessageBox::warning(parent, QStringLiteral("エラー"), message);
+}

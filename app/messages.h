@@ -4,7 +4,8 @@ class QString;
 class QWidget;
 enum class BinWidthCheck;
 
-// Short boxes shared by the actions of the main window.
+// Every message box of the program. A text that code without widgets needs as well (such as
+// csvNotCreatedMessage) is worded there and passed in.
 
 // The result table lists no records, so there is nothing to show or save.
 void informNoListedRecords(QWidget *parent);
@@ -29,3 +30,6 @@ void warnListingIncomplete(QWidget *parent, int rows, const QString &reason);
 
 // A set range field (its label, such as "月齢") that does not hold a number.
 void warnNumberNeeded(QWidget *parent, const QString &field);
+
+// The modal warning "エラー" of a file that could not be saved.
+void warnFileNotSaved(QWidget *parent, const QString &message);

@@ -8,29 +8,11 @@
 
 namespace {
 
-constexpr int titleX = 60;
-constexpr int titleY = 25;
-constexpr QPoint unitPosition(170, 340);
-constexpr QPoint firstCaptionPosition(280, 20);
-constexpr QPoint secondCaptionPosition(280, 40);
-constexpr QLine yAxis(50, 40, 50, 300);
-constexpr QLine xAxis(50, 300, 350, 300);
-constexpr QLine fullLine(50, 50, 350, 50);
-constexpr QLine firstLegend(250, 15, 270, 15);
-constexpr QLine secondLegend(250, 35, 270, 35);
+namespace L = DistributionChartLayout;
 
-struct PercentLabel
-{
-    int x;
-    int y;
-    const char *text;
-};
-
-constexpr PercentLabel percentLabels[] = {
-    {25, 55, "100"}, {30, 80, "90"},  {30, 105, "80"}, {30, 130, "70"},
-    {30, 155, "60"}, {30, 180, "50"}, {30, 205, "40"}, {30, 230, "30"},
-    {30, 255, "20"}, {30, 280, "10"}, {35, 300, "0"},
-};
+constexpr QLine yAxis(L::plotLeft, L::axisTop, L::plotLeft, L::plotBottom);
+constexpr QLine xAxis(L::plotLeft, L::plotBottom, L::plotRight, L::plotBottom);
+constexpr QLine fullLine(L::plotLeft, L::plotTop, L::plotRight, L::plotTop);
 
 void setFontSize(QPainter &painter, int points)
 {
@@ -101,14 +83,14 @@ void Painter::paintCumulative(QPainter &painter) const
     painter.setPen(Qt::black);
     painter.drawLine(yAxis);
     painter.setPen(Qt::gray);
-    for (int y = 75; y <= 275; y += 25)
-        painter.drawLine(50, y, 350, y);
+    for (int y = L::plotTop + L::gridStep; y < L::plotBottom; y += L::gridStep)
+        painter.drawLine(L::plotLeft, y, L::plotRight, y);
     painter.setPen(Qt::black);
-    painter.drawText(titleX, titleY, title);
-    for (const PercentLabel &label : percentLabels)
-        painter.drawText(label.x, label.y, QString::fromLatin1(label.text));
-    painter.drawText(5, 180, QStringLiteral("[%]"));
-    painter.drawText(unitPosition, unit);
+    painter.drawText(L::titlePosition, title);
+    for (const L::PercentLabel &label : L::percentLabels)
+        painter.drawText(label.position, QString::fromLatin1(label.text));
+    painter.drawText(L::percentUnitPosition, QStringLiteral("[%]"));
+    painter.drawText(L::unitPosition, unit);
 
     for (qsizetype i = 0; i < g.xLabels.size(); ++i) {
         setFontSize(painter, 9);
@@ -125,15 +107,15 @@ void Painter::paintCumulative(QPainter &painter) const
 
     painter.setPen(Qt::blue);
     drawSegments(painter, g.firstX1, g.firstY1, g.firstX2, g.firstY2);
-    painter.drawLine(firstLegend);
+    painter.drawLine(L::firstLegend);
     painter.setPen(Qt::black);
-    painter.drawText(firstCaptionPosition, firstSeriesName);
+    painter.drawText(L::firstCaptionPosition, firstSeriesName);
 
     painter.setPen(Qt::red);
     drawSegments(painter, g.secondX1, g.secondY1, g.secondX2, g.secondY2);
-    painter.drawLine(secondLegend);
+    painter.drawLine(L::secondLegend);
     painter.setPen(Qt::black);
-    painter.drawText(secondCaptionPosition, secondSeriesName);
+    painter.drawText(L::secondCaptionPosition, secondSeriesName);
 
     painter.drawLine(xAxis);
     painter.setPen(Qt::gray);
@@ -145,14 +127,14 @@ void Painter::paintHistogram(QPainter &painter) const
     const PainterGeometry &g = chartGeometry;
     painter.setPen(Qt::black);
     painter.drawLine(yAxis);
-    painter.drawText(titleX, titleY, title);
+    painter.drawText(L::titlePosition, title);
     for (qsizetype i = 0; i < g.yLabels.size(); ++i) {
         painter.setPen(Qt::gray);
         painter.drawLine(g.guideLineStarts[i], g.guideLineEnds[i]);
         painter.setPen(Qt::black);
         painter.drawText(g.guideLabelPositions[i], g.yLabels[i]);
     }
-    painter.drawText(unitPosition, unit);
+    painter.drawText(L::unitPosition, unit);
 
     for (qsizetype i = 0; i < g.xLabels.size(); ++i) {
         setFontSize(painter, 7);
@@ -164,10 +146,10 @@ void Painter::paintHistogram(QPainter &painter) const
     painter.setPen(Qt::blue);
     for (const QRect &bar : g.bars)
         painter.drawRect(bar);
-    painter.drawLine(firstLegend);
+    painter.drawLine(L::firstLegend);
     setFontSize(painter, 11);
     painter.setPen(Qt::black);
-    painter.drawText(firstCaptionPosition, firstSeriesName);
+    painter.drawText(L::firstCaptionPosition, firstSeriesName);
 
     painter.drawLine(xAxis);
 }

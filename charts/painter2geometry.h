@@ -18,8 +18,6 @@ constexpr QPoint titlePosition{60, 25};
 constexpr int tickLabelRow = 365;
 constexpr int nameColumn = 20;
 constexpr int nameBelowBarTop = 25;
-constexpr int width = 600;
-constexpr int height = 400;
 } // namespace SituationChartLayout
 
 // Ready-to-draw content of a situation chart.

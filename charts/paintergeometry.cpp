@@ -1,65 +1,22 @@
 #include "charts/paintergeometry.h"
 
 #include "charts/cformat.h"
+#include "distributions/quantity.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+using namespace DistributionChartLayout;
+
 namespace {
-
-constexpr int plotLeft = 50;
-constexpr int plotTop = 50;
-constexpr int plotBottom = 300;
-constexpr int plotWidth = 300;
-constexpr int plotHeight = 250;
-constexpr int firstLabelRow = 315;
-constexpr int secondLabelRow = 325;
-constexpr int countLabelX = 20;
-
-struct KindTexts
-{
-    QString cumulativeTitle;
-    QString histogramTitle;
-    QString unit;
-    QString firstSeries;
-    QString histogramFirstSeries;
-    QString secondSeries;
-};
-
-KindTexts kindTexts(int kind)
-{
-    switch (kind) {
-    case 1:
-        return {QStringLiteral("速度の累積相対度数分布"),
-                QStringLiteral("速度のヒストグラム"),
-                QStringLiteral("[m/s]"),
-                QStringLiteral("鉛直方向"),
-                QStringLiteral("z方向"),
-                QStringLiteral("合成")};
-    case 2:
-        return {QStringLiteral("加速度の累積相対度数分布"),
-                QStringLiteral("加速度のヒストグラム"),
-                QStringLiteral("[m/s^2]"),
-                QStringLiteral("鉛直方向"),
-                QStringLiteral("z方向"),
-                QStringLiteral("合成")};
-    default: // 3
-        return {QStringLiteral("角度の累積相対度数分布"),
-                QStringLiteral("角度のヒストグラム"),
-                QStringLiteral("[deg]"),
-                QStringLiteral("体軸"),
-                QStringLiteral("体軸"),
-                QStringLiteral("頭部")};
-    }
-}
 
 // A vertical mark at plot offset x: its label point and its line from the x axis up to 100 %.
 void addMark(QStringList &labels, QList<QPoint> &labelPositions, QList<QPoint> &bottoms,
              QList<QPoint> &tops, const QString &text, int x, int labelRow)
 {
     labels.append(text);
-    labelPositions.append(QPoint(x + 15, labelRow));
+    labelPositions.append(QPoint(x + markLabelShift, labelRow));
     bottoms.append(QPoint(x + plotLeft, plotBottom));
     tops.append(QPoint(x + plotLeft, plotTop));
 }
@@ -146,9 +103,10 @@ void addCountLine(PainterGeometry &g, int count, double y)
 {
     const int lineY = truncatedCoordinate(y + plotTop);
     g.yLabels.append(QString::number(count));
-    g.guideLabelPositions.append(QPoint(countLabelX, truncatedCoordinate(y + plotTop + 5)));
+    g.guideLabelPositions.append(
+        QPoint(countLabelLeft, truncatedCoordinate(y + plotTop + countLabelDrop)));
     g.guideLineStarts.append(QPoint(plotLeft, lineY));
-    g.guideLineEnds.append(QPoint(plotLeft + plotWidth, lineY));
+    g.guideLineEnds.append(QPoint(plotRight, lineY));
 }
 
 PainterGeometry histogramGeometry(const QList<double> &classes, const QList<double> &counts,
@@ -168,7 +126,7 @@ PainterGeometry histogramGeometry(const QList<double> &classes, const QList<doub
     }
     for (qsizetype i = 0; i < a; i += 2) {
         g.xLabels.append(classLabel(classes[i]));
-        g.xLabelPositions.append(QPoint(int(20 + plotWidth * i / a), firstLabelRow));
+        g.xLabelPositions.append(QPoint(int(classLabelLeft + plotWidth * i / a), firstLabelRow));
     }
     if (maxCount >= 1 && maxCount <= 10) {
         const double step = double(plotHeight) / maxCount;
@@ -190,21 +148,21 @@ PainterGeometry histogramGeometry(const QList<double> &classes, const QList<doub
 
 PainterTexts painterTexts(const PainterTexts &previous, int kind, int mode, int histogramSeries)
 {
-    if (kind < 1 || kind > 3)
+    const QuantityRule *rule = findQuantity(kind);
+    if (!rule)
         return previous;
-    const KindTexts texts = kindTexts(kind);
     PainterTexts result = previous;
-    result.unit = texts.unit;
+    result.unit = rule->unit.toString();
     if (mode == PainterMode::Cumulative) {
-        result.title = texts.cumulativeTitle;
-        result.firstSeriesName = texts.firstSeries;
-        result.secondSeriesName = texts.secondSeries;
+        result.title = rule->name.toString() + QStringLiteral("の累積相対度数分布");
+        result.firstSeriesName = rule->firstCaption.toString();
+        result.secondSeriesName = rule->secondCaption.toString();
     } else if (mode == PainterMode::Histogram) {
-        result.title = texts.histogramTitle;
+        result.title = rule->name.toString() + QStringLiteral("のヒストグラム");
         if (histogramSeries == 0)
-            result.firstSeriesName = texts.histogramFirstSeries;
+            result.firstSeriesName = rule->histogramFirstCaption.toString();
         else if (histogramSeries == 1)
-            result.firstSeriesName = texts.secondSeries;
+            result.firstSeriesName = rule->secondCaption.toString();
     }
     return result;
 }

@@ -1,10 +1,55 @@
 #pragma once
 
+#include <QLine>
 #include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+
+// Fixed layout of the distribution chart, in widget pixels.
+namespace DistributionChartLayout {
+// The plot: x from plotLeft (the y axis) to plotLeft + plotWidth, y from plotBottom (the x axis,
+// value 0) up to plotTop (100 %, or the largest count).
+constexpr int plotLeft = 50;
+constexpr int plotTop = 50;
+constexpr int plotBottom = 300;
+constexpr int plotWidth = 300;
+constexpr int plotHeight = 250;
+constexpr int plotRight = plotLeft + plotWidth;
+// The y axis starts above the plot.
+constexpr int axisTop = 40;
+// Cumulative grid lines between 0 and 100 %, one every 10 %.
+constexpr int gridStep = plotHeight / 10;
+constexpr QPoint titlePosition{60, 25};
+constexpr QPoint unitPosition{170, 340};
+constexpr QPoint percentUnitPosition{5, 180};
+constexpr QLine firstLegend{250, 15, 270, 15};
+constexpr QLine secondLegend{250, 35, 270, 35};
+constexpr QPoint firstCaptionPosition{280, 20};
+constexpr QPoint secondCaptionPosition{280, 40};
+// A mark at plot offset x has its label at x + markLabelShift, in the row of its series.
+constexpr int markLabelShift = 15;
+constexpr int firstLabelRow = 315;
+constexpr int secondLabelRow = 325;
+// Histogram class labels start at classLabelLeft plus the class's plot offset.
+constexpr int classLabelLeft = 20;
+// Count labels stand at countLabelLeft, countLabelDrop below their line.
+constexpr int countLabelLeft = 20;
+constexpr int countLabelDrop = 5;
+
+// The percentage scale of the cumulative chart, top to bottom.
+struct PercentLabel
+{
+    QPoint position;
+    const char *text;
+};
+inline constexpr PercentLabel percentLabels[] = {
+    {{25, 55}, "100"}, {{30, 80}, "90"},  {{30, 105}, "80"}, {{30, 130}, "70"},
+    {{30, 155}, "60"}, {{30, 180}, "50"}, {{30, 205}, "40"}, {{30, 230}, "30"},
+    {{30, 255}, "20"}, {{30, 280}, "10"}, {{35, 300}, "0"},
+};
+} // namespace DistributionChartLayout
 
 // Chart modes of the distribution chart.
 namespace PainterMode {
@@ -21,8 +66,7 @@ struct PainterTexts
     QString unit;
 };
 
-// Ready-to-draw pixel geometry of a distribution chart (widget coordinates of the 600 x 400
-// layout).
+// Ready-to-draw pixel geometry of a distribution chart (widget coordinates of its layout).
 struct PainterGeometry
 {
     QList<QRect> bars;

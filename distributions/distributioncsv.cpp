@@ -2,20 +2,7 @@
 
 #include "charts/cformat.h"
 #include "distributions/quantity.h"
-
-QuantityTexts quantityTexts(int kind)
-{
-    switch (kind) {
-    case Quantity::Velocity:
-        return {QStringLiteral("鉛直方向速度"), QStringLiteral("合成速度"),
-                QStringLiteral("[m/s]")};
-    case Quantity::Acceleration:
-        return {QStringLiteral("鉛直方向加速度"), QStringLiteral("合成加速度"),
-                QStringLiteral("[m/s^2]")};
-    default:
-        return {QStringLiteral("体軸角度"), QStringLiteral("頭部角度"), QStringLiteral("[deg]")};
-    }
-}
+#include "records/recordcolumns.h"
 
 namespace {
 
@@ -26,13 +13,21 @@ QString csvNumber(double value)
     return cFormatted("%lf", value);
 }
 
+// A series label: the header label of the series' column.
+QString seriesLabel(int column)
+{
+    return recordHeaderLabels().at(column);
+}
+
 } // namespace
 
 QStringList cumulativeCsvHeader(int kind)
 {
-    const QuantityTexts texts = quantityTexts(kind);
-    return {title, QStringLiteral(" ,") + texts.firstLabel + u',' + texts.secondLabel,
-            texts.unit + QStringLiteral(",[%],[%]")};
+    const QuantityRule &rule = quantityRule(kind);
+    return {title,
+            QStringLiteral(" ,") + seriesLabel(rule.firstColumn) + u',' +
+                seriesLabel(rule.secondColumn),
+            rule.unit.toString() + QStringLiteral(",[%],[%]")};
 }
 
 QString cumulativeCsvLine(double classValue, double firstFraction, double secondFraction)
@@ -43,9 +38,10 @@ QString cumulativeCsvLine(double classValue, double firstFraction, double second
 
 QStringList histogramCsvHeader(int kind, bool firstSeries)
 {
-    const QuantityTexts texts = quantityTexts(kind);
-    return {title, QStringLiteral(" ,") + (firstSeries ? texts.firstLabel : texts.secondLabel),
-            texts.unit + QStringLiteral(",度数")};
+    const QuantityRule &rule = quantityRule(kind);
+    return {title,
+            QStringLiteral(" ,") + seriesLabel(firstSeries ? rule.firstColumn : rule.secondColumn),
+            rule.unit.toString() + QStringLiteral(",度数")};
 }
 
 QString histogramCsvLine(double edge, double frequency)

@@ -3,16 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// Lines of the two distribution file layouts. Numbers are written as "%lf" of the C library.
-
-// The series labels and unit of a quantity (1 velocity, 2 acceleration, 3 angle).
-struct QuantityTexts
-{
-    QString firstLabel;
-    QString secondLabel;
-    QString unit;
-};
-QuantityTexts quantityTexts(int kind);
+// Lines of the two distribution file layouts of a quantity (kind 1 velocity, 2 acceleration,
+// 3 angle). Numbers are written as "%lf" of the C library.
 
 // The three header lines of a cumulative file.
 QStringList cumulativeCsvHeader(int kind);

@@ -30,11 +30,10 @@ void Korvane::exportDistribution(int kind)
     if (!mayExportDistribution(this, cumulativeCheck->isChecked(), histogramCheck->isChecked(),
                                rowCount))
         return;
-    const int first = Quantity::firstColumn(kind);
-    const int second = Quantity::secondColumn(kind);
-    if (cumulativeCheck->isChecked() && calculateCumulative(first, second))
+    const QuantityRule &rule = quantityRule(kind);
+    if (cumulativeCheck->isChecked() && calculateCumulative(rule.firstColumn, rule.secondColumn))
         outputCumulativeCsv(kind);
-    if (histogramCheck->isChecked() && calculateHistogram(first, second))
+    if (histogramCheck->isChecked() && calculateHistogram(rule.firstColumn, rule.secondColumn))
         outputHistogramCsv(kind);
 }
 

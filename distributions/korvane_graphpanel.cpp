@@ -1,5 +1,6 @@
 // The main window's graph panel: the chart row and the graph settings.
 #include "app/korvane.h"
+#include "app/windowlayout.h"
 #include "charts/painter.h"
 #include "distributions/quantity.h"
 
@@ -8,18 +9,19 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QSplitter>
+#include <array>
 
 void Korvane::createGraphPanel()
 {
     const auto addChart = [this](Painter *&chart, QScrollArea *&area) {
         chart = new Painter;
-        chart->setMinimumHeight(345);
+        chart->setMinimumHeight(MainWindowLayout::chartMinimumHeight);
         area = new QScrollArea(graphSplitter);
         area->setWidget(chart);
         graphSplitter->addWidget(area);
     };
     addChart(velocityChart, velocityChartArea);
-    velocityChartArea->setMaximumHeight(365);
+    velocityChartArea->setMaximumHeight(MainWindowLayout::velocityChartAreaMaximumHeight);
     addChart(accelerationChart, accelerationChartArea);
     accelerationChartArea->resize(accelerationChartArea->sizeHint());
     addChart(angleChart, angleChartArea);
@@ -37,18 +39,32 @@ void Korvane::createGraphPanel()
     updateGraph();
 }
 
-void Korvane::drawChart(Painter *chart, int kind, const QLineEdit *percentileEdit)
+Korvane::QuantityWidgets Korvane::quantityWidgets(int kind) const
 {
+    // In the order of quantityRules.
+    const std::array<QuantityWidgets, quantityRules.size()> widgets{{
+        {velocityChart, velocityChartArea, velocityStepEdit, velocityPercentileEdit,
+         &Korvane::calculateData1},
+        {accelerationChart, accelerationChartArea, accelerationStepEdit, accelerationPercentileEdit,
+         &Korvane::calculateData2},
+        {angleChart, angleChartArea, angleStepEdit, anglePercentileEdit, &Korvane::calculateData3},
+    }};
+    return widgets[std::size_t(&quantityRule(kind) - quantityRules.data())];
+}
+
+void Korvane::drawChart(int kind)
+{
+    const QuantityRule &rule = quantityRule(kind);
+    const QuantityWidgets widgets = quantityWidgets(kind);
     const int series = Quantity::histogramSeries(verticalOrBodyAxisCheck->isChecked(),
                                                  resultantOrHeadCheck->isChecked());
-    const int first = Quantity::firstColumn(kind);
-    const int second = Quantity::secondColumn(kind);
-    if (cumulativeCheck->isChecked() && calculateCumulative(first, second))
-        chart->setData(kind, firstClasses, firstValues, secondClasses, secondValues,
-                       percentileEdit->text().toInt(), 1, 0, series);
-    if (histogramCheck->isChecked() && calculateHistogram(first, second))
-        chart->setData(kind, firstClasses, firstValues, secondClasses, secondValues,
-                       percentileEdit->text().toInt(), -1, histogramMaxCount, series);
+    if (cumulativeCheck->isChecked() && calculateCumulative(rule.firstColumn, rule.secondColumn))
+        widgets.chart->setData(kind, firstClasses, firstValues, secondClasses, secondValues,
+                               widgets.percentileEdit->text().toInt(), 1, 0, series);
+    if (histogramCheck->isChecked() && calculateHistogram(rule.firstColumn, rule.secondColumn))
+        widgets.chart->setData(kind, firstClasses, firstValues, secondClasses, secondValues,
+                               widgets.percentileEdit->text().toInt(), -1, histogramMaxCount,
+                               series);
 }
 
 void Korvane::updateGraph()
@@ -56,9 +72,8 @@ void Korvane::updateGraph()
     // Without listed records the charts keep what they show.
     if (rowCount == 0)
         return;
-    drawChart(velocityChart, Quantity::Velocity, velocityPercentileEdit);
-    drawChart(accelerationChart, Quantity::Acceleration, accelerationPercentileEdit);
-    drawChart(angleChart, Quantity::Angle, anglePercentileEdit);
+    for (const QuantityRule &rule : quantityRules)
+        drawChart(rule.kind);
 }
 
 void Korvane::checkBoxControl1()
@@ -68,11 +83,11 @@ void Korvane::checkBoxControl1()
         axis->setEnabled(false);
         axis->setChecked(false);
     }
-    for (QLineEdit *percentile :
-         {accelerationPercentileEdit, velocityPercentileEdit, anglePercentileEdit})
-        percentile->setEnabled(true);
-    for (QLineEdit *step : {accelerationStepEdit, velocityStepEdit, angleStepEdit})
-        step->setText(QStringLiteral("0.1"));
+    for (const QuantityRule &rule : quantityRules) {
+        const QuantityWidgets widgets = quantityWidgets(rule.kind);
+        widgets.percentileEdit->setEnabled(true);
+        widgets.stepEdit->setText(cumulativeBinWidth.toString());
+    }
 }
 
 void Korvane::checkBoxControl2()
@@ -81,12 +96,11 @@ void Korvane::checkBoxControl2()
     verticalOrBodyAxisCheck->setEnabled(true);
     resultantOrHeadCheck->setEnabled(true);
     verticalOrBodyAxisCheck->setChecked(true);
-    accelerationStepEdit->setText(QStringLiteral("1"));
-    velocityStepEdit->setText(QStringLiteral("0.1"));
-    angleStepEdit->setText(QStringLiteral("1"));
-    for (QLineEdit *percentile :
-         {accelerationPercentileEdit, velocityPercentileEdit, anglePercentileEdit})
-        percentile->setEnabled(false);
+    for (const QuantityRule &rule : quantityRules) {
+        const QuantityWidgets widgets = quantityWidgets(rule.kind);
+        widgets.stepEdit->setText(rule.histogramBinWidth.toString());
+        widgets.percentileEdit->setEnabled(false);
+    }
 }
 
 void Korvane::zzikuselect()
@@ -99,26 +113,26 @@ void Korvane::gouseiselect()
     verticalOrBodyAxisCheck->setChecked(false);
 }
 
-void Korvane::showChartMenu(const QScrollArea *area, const QPoint &pos,
-                            void (Korvane::*exportSlot)())
+void Korvane::showChartMenu(int kind, const QPoint &pos)
 {
+    const QuantityWidgets widgets = quantityWidgets(kind);
     QMenu menu(this);
     const QAction *exportAction = menu.addAction(QStringLiteral("確率分布をCSVファイルとして出力"));
-    connect(exportAction, &QAction::triggered, this, exportSlot);
-    menu.exec(area->mapToGlobal(pos));
+    connect(exportAction, &QAction::triggered, this, widgets.exportSlot);
+    menu.exec(widgets.chartArea->mapToGlobal(pos));
 }
 
 void Korvane::contextMenuEvent2(const QPoint &pos)
 {
-    showChartMenu(velocityChartArea, pos, &Korvane::calculateData1);
+    showChartMenu(Quantity::Velocity, pos);
 }
 
 void Korvane::contextMenuEvent3(const QPoint &pos)
 {
-    showChartMenu(accelerationChartArea, pos, &Korvane::calculateData2);
+    showChartMenu(Quantity::Acceleration, pos);
 }
 
 void Korvane::contextMenuEvent4(const QPoint &pos)
 {
-    showChartMenu(angleChartArea, pos, &Korvane::calculateData3);
+    showChartMenu(Quantity::Angle, pos);
 }

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QIODevice>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -81,9 +80,4 @@ QString askCsvFileName(QWidget *parent)
         parent, QCoreApplication::translate("Korvane", "Choose a filename to save under"),
         QDir::homePath(),
         QCoreApplication::translate("Korvane", "CSV Files (*.csv);;All Files (*)"));
-}
-
-void warnFileNotSaved(QWidget *parent, const QString &message)
-{
-    QMessageBox::warning(parent, QStringLiteral("エラー"), message);
 }

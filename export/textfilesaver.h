@@ -44,6 +44,3 @@ bool saveTextFile(const QString &path, const std::function<void(LineWriter &)> &
 
 // Asks for the name of a CSV file to save, starting in the home folder; empty when cancelled.
 QString askCsvFileName(QWidget *parent);
-
-// The modal warning "エラー" of a file that could not be saved.
-void warnFileNotSaved(QWidget *parent, const QString &message);

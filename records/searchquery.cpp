@@ -1,10 +1,10 @@
 #include "records/searchquery.h"
 
+#include "records/conditionwords.h"
+
 #include <QStringList>
 
 namespace {
-
-const QString unspecified = QStringLiteral("指定なし");
 
 class ConditionCollector
 {
@@ -25,18 +25,17 @@ public:
         return true;
     }
 
-    void addCode(const QString &column, const QString &choice, const QString &firstWord,
-                 const QString &firstCode, const QString &secondWord, const QString &secondCode)
+    // A choice that is none of the coded words sets no condition.
+    void addCode(const QString &column, const QString &choice, const CodedChoices &choices)
     {
-        if (choice == firstWord)
-            add(column, "=", firstCode);
-        else if (choice == secondWord)
-            add(column, "=", secondCode);
+        for (const CodedChoice &coded : choices)
+            if (choice == coded.word)
+                add(column, "=", coded.code.toString());
     }
 
     void addCategory(const QString &column, const QString &choice)
     {
-        if (choice == unspecified)
+        if (choice == unspecifiedChoice)
             return;
         if (choice.isEmpty()) {
             // The empty entry stands for empty and NULL cells alike. Its text is bound as an
@@ -74,20 +73,13 @@ private:
 
 std::optional<SearchQuery> buildSearchQuery(const SearchConditions &c, QString *fieldNeedingNumber)
 {
-    const QString male = QStringLiteral("男");
-    const QString female = QStringLiteral("女");
-    const QString right = QStringLiteral("右");
-    const QString left = QStringLiteral("左");
-    const QString m = QStringLiteral("m"), f = QStringLiteral("f");
-    const QString r = QStringLiteral("r"), l = QStringLiteral("l");
-
     ConditionCollector collector;
-    const QString age = QStringLiteral("月齢");
-    const QString height = QStringLiteral("身長"), heightField = QStringLiteral("身長[cm]");
-    const QString weight = QStringLiteral("体重"), weightField = QStringLiteral("体重[kg]");
-    bool numbers = collector.addBound(age, age, ">=", c.ageMin) &&
-                   collector.addBound(age, age, "<=", c.ageMax);
-    collector.addCode(QStringLiteral("性別"), c.sex, male, m, female, f);
+    const QString age = QStringLiteral("月齢"), ageField = ageLabelText.toString();
+    const QString height = QStringLiteral("身長"), heightField = heightLabelText.toString();
+    const QString weight = QStringLiteral("体重"), weightField = weightLabelText.toString();
+    bool numbers = collector.addBound(age, ageField, ">=", c.ageMin) &&
+                   collector.addBound(age, ageField, "<=", c.ageMax);
+    collector.addCode(QStringLiteral("性別"), c.sex, sexChoices);
     numbers = numbers && collector.addBound(height, heightField, ">=", c.heightMin) &&
               collector.addBound(height, heightField, "<=", c.heightMax) &&
               collector.addBound(weight, weightField, ">=", c.weightMin) &&
@@ -100,7 +92,7 @@ std::optional<SearchQuery> buildSearchQuery(const SearchConditions &c, QString *
     collector.addCategory(QStringLiteral("着地部位"), c.landingPart);
     collector.addCategory(QStringLiteral("直前行動"), c.precedingAction);
     collector.addCategory(QStringLiteral("転倒原因"), c.cause);
-    collector.addCode(QStringLiteral("利き手"), c.hand, right, r, left, l);
-    collector.addCode(QStringLiteral("利き足"), c.foot, right, r, left, l);
+    collector.addCode(QStringLiteral("利き手"), c.hand, sideChoices);
+    collector.addCode(QStringLiteral("利き足"), c.foot, sideChoices);
     return collector.query();
 }

@@ -1,6 +1,7 @@
 // The main window's fall-situation window.
 #include "app/korvane.h"
 #include "app/messages.h"
+#include "app/windowlayout.h"
 #include "charts/painter2.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
@@ -9,18 +10,19 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
-#include <memory>
 #include <utility>
 
 namespace {
 
-std::unique_ptr<Painter2> situationChart(int category, const QStringList &names,
-                                         const QList<int> &counts, int axisMax)
+namespace L = SituationWindowLayout;
+
+// A situation chart, filled, below the charts that the splitter holds already.
+Painter2 *situationChart(QSplitter *splitter, int category, const QStringList &names,
+                         const QList<int> &counts, int axisMax)
 {
-    auto chart = std::make_unique<Painter2>();
+    auto *chart = new Painter2(splitter); // a child of a splitter joins it at the end
     chart->setData(category, names, counts, axisMax);
-    chart->setMinimumHeight(370);
-    chart->setMinimumWidth(480);
+    chart->setMinimumSize(L::chartMinimumSize);
     return chart;
 }
 
@@ -50,33 +52,27 @@ void Korvane::outputSitu()
     }
     calculateSitu();
 
-    auto content = std::make_unique<QWidget>();
     // Top-level; it deletes itself, with everything in it, when closed.
-    auto window = std::make_unique<QScrollArea>();
+    auto *window = new QScrollArea;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    auto splitter = std::make_unique<QSplitter>(Qt::Vertical);
-    auto *layout = new QVBoxLayout(content.get());
+    auto *content = new QWidget(window);
+    auto *splitter = new QSplitter(Qt::Vertical, content);
+    auto *layout = new QVBoxLayout(content);
 
-    auto landingPart = situationChart(1, landingPartNames, landingPartCounts, landingPartMax);
-    auto precedingAction =
-        situationChart(2, precedingActionNames, precedingActionCounts, precedingActionMax);
-    auto cause = situationChart(3, causeNames, causeCounts, causeMax);
-    landingPartChart = landingPart.get();
-    precedingActionChart = precedingAction.get();
-    causeChart = cause.get();
-    splitter->addWidget(landingPart.release());
-    splitter->addWidget(precedingAction.release());
-    splitter->addWidget(cause.release());
-    splitter->setMinimumWidth(400);
-
-    situationSplitter = splitter.get();
-    layout->addWidget(splitter.release());
-    situationLayout = layout;
+    landingPartChart =
+        situationChart(splitter, 1, landingPartNames, landingPartCounts, landingPartMax);
+    precedingActionChart = situationChart(splitter, 2, precedingActionNames, precedingActionCounts,
+                                          precedingActionMax);
+    causeChart = situationChart(splitter, 3, causeNames, causeCounts, causeMax);
+    splitter->setMinimumWidth(L::splitterMinimumWidth);
+    layout->addWidget(splitter);
 
     window->setWindowTitle(QStringLiteral("転倒状況確率分布"));
-    window->resize(520, 900);
-    situationContent = content.get();
-    window->setWidget(content.release());
+    window->resize(L::windowSize);
+    window->setWidget(content);
     window->show();
-    situationWindow = window.release();
+    situationContent = content;
+    situationWindow = window;
+    situationSplitter = splitter;
+    situationLayout = layout;
 }

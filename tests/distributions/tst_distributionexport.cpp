@@ -21,6 +21,8 @@ private slots:
     void initTestCase();
     void numberLines();
     void headerInShiftJis();
+    void headers_data();
+    void headers();
     void cumulativeFile();
     void cumulativeFileRoundsTiesAsC();
     void histogramFile();
@@ -112,6 +114,37 @@ void tst_DistributionExport::headerInShiftJis()
     bytes.replace("\r\n", "\n");
     QCOMPARE(bytes.toHex(), QByteArray("97dd90cf918a91ce9378909495aa957a0a202c899492bc95fb8cfc89c1"
                                        "91ac93780a5b6d2f735e325d2c937890940a"));
+}
+
+void tst_DistributionExport::headers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("cumulative");
+    QTest::addColumn<QStringList>("firstHistogram");
+    QTest::addColumn<QStringList>("secondHistogram");
+    const QString title = QStringLiteral("累積相対度数分布");
+    QTest::newRow("velocity") << 1 << QStringList{title, " ,鉛直方向速度,合成速度", "[m/s],[%],[%]"}
+                              << QStringList{title, " ,鉛直方向速度", "[m/s],度数"}
+                              << QStringList{title, " ,合成速度", "[m/s],度数"};
+    QTest::newRow("acceleration") << 2
+                                  << QStringList{title, " ,鉛直方向加速度,合成加速度",
+                                                 "[m/s^2],[%],[%]"}
+                                  << QStringList{title, " ,鉛直方向加速度", "[m/s^2],度数"}
+                                  << QStringList{title, " ,合成加速度", "[m/s^2],度数"};
+    QTest::newRow("angle") << 3 << QStringList{title, " ,体軸角度,頭部角度", "[deg],[%],[%]"}
+                           << QStringList{title, " ,体軸角度", "[deg],度数"}
+                           << QStringList{title, " ,頭部角度", "[deg],度数"};
+}
+
+void tst_DistributionExport::headers()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, cumulative);
+    QFETCH(QStringList, firstHistogram);
+    QFETCH(QStringList, secondHistogram);
+    QCOMPARE(cumulativeCsvHeader(kind), cumulative);
+    QCOMPARE(histogramCsvHeader(kind, true), firstHistogram);
+    QCOMPARE(histogramCsvHeader(kind, false), secondHistogram);
 }
 
 void tst_DistributionExport::cumulativeFile()

@@ -1,12 +1,11 @@
 #include "app/korvane.h"
 #include "app/startup.h"
+#include "modaldriver.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 // Without the SQLite driver plug-in beside the program, start-up warns and ends.
@@ -29,15 +28,11 @@ void tst_MissingDriver::warnsWhenTheDriverIsMissing()
     QVERIFY(database.open(QIODevice::WriteOnly));
     database.close();
 
-    QString title;
-    QTimer::singleShot(0, [&title] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            title = box->windowTitle();
-            box->accept();
-        }
-    });
+    ModalDriver driver;
     Korvane window;
-    QCOMPARE(title, QStringLiteral("Warning!"));
+    QCOMPARE(driver.seen().size(), 1);
+    QCOMPARE(driver.seen().first().kind, SeenDialog::Message);
+    QCOMPARE(driver.seen().first().title, QStringLiteral("Warning!"));
     QVERIFY(!showMainWindow(window));
 }
 

@@ -1,6 +1,7 @@
 #include "app/korvane.h"
 #include "app/startup.h"
 #include "fixturedatabase.h"
+#include "modaldriver.h"
 #include "tablecells.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -26,27 +26,6 @@ QStringList comboItems(const QComboBox *combo)
         items.append(combo->itemText(i));
     return items;
 }
-
-// Answers the next message box from the event loop and remembers what it said.
-struct MessageBoxAnswer
-{
-    QString title;
-    QString text;
-    int buttons = 0;
-
-    void arm()
-    {
-        QTimer::singleShot(0, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            title = box->windowTitle();
-            text = box->text();
-            buttons = box->buttons().size();
-            box->accept();
-        });
-    }
-};
 
 } // namespace
 
@@ -186,14 +165,13 @@ void tst_Startup::emptyOrForeignDatabaseListsNothing()
 
 void tst_Startup::missingDatabaseWarnsAndCreatesNoFile()
 {
-    MessageBoxAnswer answer;
-    answer.arm();
+    ModalDriver driver;
     Korvane window;
     QVERIFY(!window.isDatabaseOpen());
-    QCOMPARE(answer.title, QStringLiteral("Warning!"));
-    QCOMPARE(answer.text, QStringLiteral("データベースファイルが見つかりません。\n"
-                                         "ソフトウェアと同じフォルダに*.dbを置いて下さい。"));
-    QCOMPARE(answer.buttons, 1);
+    QCOMPARE(driver.messages(),
+             QStringList{QStringLiteral("Warning!|データベースファイルが見つかりません。\n"
+                                        "ソフトウェアと同じフォルダに*.dbを置いて下さい。")});
+    QCOMPARE(driver.seen().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(!showMainWindow(window));
     QVERIFY(!window.isVisible());
     QVERIFY(!QFile::exists("Korvane.db"));

@@ -2,8 +2,8 @@
 #include "charts/cformat.h"
 #include "distributions/distributioncsv.h"
 #include "export/textfilesaver.h"
+#include "modaldriver.h"
 #include "tests/export/exportfixture.h"
-#include "tests/export/modaldriver.h"
 
 #include <QBuffer>
 #include <QCheckBox>

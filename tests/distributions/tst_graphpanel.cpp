@@ -1,18 +1,18 @@
 #include "app/korvane.h"
 #include "charts/painter.h"
 #include "fixturedatabase.h"
+#include "modaldriver.h"
+#include "popupmenu.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -280,17 +280,11 @@ void tst_GraphPanel::unusableWidthWarnsAndKeepsThatChart()
     const ChartContent angleBefore = content(window->angleChart);
     window->velocityStepEdit->setText("0");
     window->angleStepEdit->setText("5");
-    QStringList titles;
-    const std::function<void()> answer = [&titles] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            titles.append(box->windowTitle());
-            QVERIFY(box->text().startsWith(QStringLiteral("速度の刻み幅")));
-            box->accept();
-        }
-    };
-    QTimer::singleShot(0, answer);
+    ModalDriver driver;
     window->redrawButton->click();
-    QCOMPARE(titles, QStringList({"Warning!"}));
+    QCOMPARE(driver.seen().size(), 1);
+    QCOMPARE(driver.seen().first().title, QStringLiteral("Warning!"));
+    QVERIFY(driver.seen().first().text.startsWith(QStringLiteral("速度の刻み幅")));
     QVERIFY(content(window->velocityChart) == velocityBefore);
     QVERIFY(!(content(window->angleChart) == angleBefore));
 }
@@ -329,12 +323,9 @@ void tst_GraphPanel::chartMenuOffersTheExport()
     for (QScrollArea *area :
          {window->velocityChartArea, window->accelerationChartArea, window->angleChartArea}) {
         QStringList entries;
-        QTimer::singleShot(0, [&entries] {
-            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-                for (const QAction *action : menu->actions())
-                    entries.append(action->text());
-                menu->close();
-            }
+        actOnNextPopupMenu(*window, [&entries](QMenu &menu) {
+            for (const QAction *action : menu.actions())
+                entries.append(action->text());
         });
         emit area->customContextMenuRequested(QPoint(20, 20));
         QCOMPARE(entries, QStringList({"確率分布をCSVファイルとして出力"}));

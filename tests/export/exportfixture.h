@@ -2,7 +2,7 @@
 
 #include "app/korvane.h"
 #include "fixturedatabase.h"
-#include "tests/export/modaldriver.h"
+#include "modaldriver.h"
 
 #include <QDir>
 #include <QFile>

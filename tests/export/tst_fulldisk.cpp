@@ -1,9 +1,9 @@
 // The exports on a real full filesystem: a 64 KiB tmpfs mounted for each test (needs root).
 #include "app/korvane.h"
 #include "export/timeseriescsv.h"
+#include "modaldriver.h"
 #include "tablecells.h"
 #include "tests/export/exportfixture.h"
-#include "tests/export/modaldriver.h"
 
 #include <QCheckBox>
 #include <QTableView>

@@ -2,9 +2,9 @@
 #include "export/csvfield.h"
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
+#include "modaldriver.h"
 #include "records/recordtablemodel.h"
 #include "tests/export/exportfixture.h"
-#include "tests/export/modaldriver.h"
 
 #include <QBuffer>
 #include <QProgressDialog>

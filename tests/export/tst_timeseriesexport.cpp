@@ -1,8 +1,8 @@
 #include "app/korvane.h"
 #include "export/timeseriescsv.h"
+#include "modaldriver.h"
 #include "tablecells.h"
 #include "tests/export/exportfixture.h"
-#include "tests/export/modaldriver.h"
 
 #include <QProgressDialog>
 #include <QTableView>

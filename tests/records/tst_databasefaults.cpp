@@ -1,7 +1,7 @@
 #include "app/korvane.h"
 #include "fixturedatabase.h"
+#include "modaldriver.h"
 #include "tablecells.h"
-#include "tests/export/modaldriver.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>

@@ -1,8 +1,8 @@
 #include "app/korvane.h"
 #include "fixturedatabase.h"
+#include "modaldriver.h"
 #include "records/searchquery.h"
 #include "tablecells.h"
-#include "tests/export/modaldriver.h"
 
 #include <QComboBox>
 #include <QDir>

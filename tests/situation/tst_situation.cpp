@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 #include "charts/painter2.h"
+#include "modaldriver.h"
 #include "records/categorycolumn.h"
 #include "situation/situationtally.h"
 
@@ -13,7 +14,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
@@ -283,22 +283,12 @@ void tst_SituationWindow::emptyTableOpensNoWindow()
     korvane->setSELECT();
     QCOMPARE(korvane->rowCount, 0);
 
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            text = box->text();
-            icon = box->icon();
-            box->accept();
-        }
-    });
-    answer.start(10);
+    ModalDriver driver;
     korvane->outputSitu();
-    answer.stop();
 
-    QCOMPARE(text, QStringLiteral("検索結果のレコードがありません。"));
-    QCOMPARE(icon, QMessageBox::Information);
+    QCOMPARE(driver.seen().size(), 1);
+    QCOMPARE(driver.seen().first().text, QStringLiteral("検索結果のレコードがありません。"));
+    QCOMPARE(driver.seen().first().icon, QMessageBox::Information);
     QVERIFY(korvane->situationWindow.isNull());
     QVERIFY(situationWindows().isEmpty());
 }

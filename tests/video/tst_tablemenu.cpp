@@ -1,16 +1,16 @@
 #include "app/korvane.h"
 #include "fixturedatabase.h"
+#include "modaldriver.h"
+#include "popupmenu.h"
 #include "tablecells.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -33,16 +33,7 @@ struct Entry
 void runTableMenu(Korvane &window, QTableView &table, const QPoint &pos,
                   const std::function<void(QMenu &)> &act)
 {
-    QTimer::singleShot(0, &window, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            menu = window.findChild<QMenu *>();
-        if (!menu)
-            return;
-        act(*menu);
-        if (menu->isVisible())
-            menu->close();
-    });
+    actOnNextPopupMenu(window, act);
     QContextMenuEvent click(QContextMenuEvent::Mouse, pos, table.viewport()->mapToGlobal(pos));
     QApplication::sendEvent(table.viewport(), &click);
 }
@@ -54,34 +45,6 @@ QAction *actionNamed(const QMenu &menu, const QString &text)
             return action;
     return nullptr;
 }
-
-// Cancels the first modal dialog that opens and remembers its title.
-class DialogCanceller : public QObject
-{
-public:
-    DialogCanceller()
-    {
-        connect(&poll, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            poll.stop();
-            fileDialog = qobject_cast<QFileDialog *>(modal) != nullptr;
-            title = modal->windowTitle();
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        });
-        poll.start(20);
-    }
-
-    bool fileDialog = false;
-    QString title;
-
-private:
-    QTimer poll;
-};
 
 } // namespace
 
@@ -214,18 +177,23 @@ void tst_TableMenu::exportEntriesAskForTheirTarget_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<SeenDialog::Kind>("kind");
     QTest::newRow("time series") << QStringLiteral("時間変化データ出力")
-                                 << QStringLiteral("Choose a folder to save under");
+                                 << QStringLiteral("Choose a folder to save under")
+                                 << SeenDialog::Folder;
     QTest::newRow("table") << QStringLiteral("テーブルデータ出力")
-                           << QStringLiteral("Choose a filename to save under");
+                           << QStringLiteral("Choose a filename to save under")
+                           << SeenDialog::SaveFile;
 }
 
 void tst_TableMenu::exportEntriesAskForTheirTarget()
 {
     QFETCH(QString, entry);
     QFETCH(QString, caption);
+    QFETCH(SeenDialog::Kind, kind);
 
-    DialogCanceller canceller;
+    // Cancels the dialog.
+    ModalDriver driver({QString()});
     runTableMenu(*window, *window->tableWidget, QPoint(20, 30), [&](QMenu &menu) {
         QAction *action = actionNamed(menu, entry);
         if (!action)
@@ -233,8 +201,9 @@ void tst_TableMenu::exportEntriesAskForTheirTarget()
         menu.setActiveAction(action);
         QTest::keyClick(&menu, Qt::Key_Return);
     });
-    QVERIFY(canceller.fileDialog);
-    QCOMPARE(canceller.title, caption);
+    QCOMPARE(driver.seen().size(), 1);
+    QCOMPARE(driver.seen().first().kind, kind);
+    QCOMPARE(driver.seen().first().title, caption);
     QVERIFY(QDir(dir.path()).entryList(QDir::Files) == QStringList{QStringLiteral("Korvane.db")});
 }
 

@@ -2,8 +2,8 @@
 #include "charts/cformat.h"
 #include "distributions/distributioncsv.h"
 #include "export/textfilesaver.h"
+#include "exportfixture.h"
 #include "modaldriver.h"
-#include "tests/export/exportfixture.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -47,13 +47,13 @@ private:
 namespace {
 
 // Records whose velocity columns hold the given values.
-QList<QVariantList> velocityRecords(const QList<double> &first, const QList<double> &second)
+QList<FallRecord> velocityRecords(const QList<double> &first, const QList<double> &second)
 {
-    QList<QVariantList> records;
+    QList<FallRecord> records;
     for (int i = 0; i < first.size(); ++i) {
-        QVariantList record = fallRecord(i + 1, 1, 1);
-        record[5] = first[i];
-        record[6] = second[i];
+        FallRecord record = blankFallRecord(i + 1, 1, 1);
+        record.verticalVelocity = first[i];
+        record.resultantVelocity = second[i];
         records.append(record);
     }
     return records;
@@ -227,9 +227,9 @@ void tst_DistributionExport::histogramLabel()
     QFETCH(bool, verticalOrBodyAxis);
     QFETCH(bool, resultantOrHead);
     QFETCH(QString, label);
-    QVariantList record = fallRecord(1, 1, 1);
-    record[7] = 3.5;
-    record[8] = 12.5;
+    FallRecord record = blankFallRecord(1, 1, 1);
+    record.verticalAcceleration = 3.5;
+    record.resultantAcceleration = 12.5;
     WindowFixture fixture;
     QCOMPARE(fixture.open({record}), QString());
     chooseHistogram(*fixture.window, verticalOrBodyAxis, resultantOrHead);

@@ -1,9 +1,9 @@
 // The exports on a real full filesystem: a 64 KiB tmpfs mounted for each test (needs root).
 #include "app/korvane.h"
 #include "export/timeseriescsv.h"
+#include "exportfixture.h"
 #include "modaldriver.h"
 #include "tablecells.h"
-#include "tests/export/exportfixture.h"
 
 #include <QCheckBox>
 #include <QTableView>
@@ -82,16 +82,20 @@ private:
     bool mounted = false;
 };
 
-QList<QVariantList> tableRecords(int count)
+QList<FallRecord> tableRecords(int count)
 {
-    QList<QVariantList> records;
+    QList<FallRecord> records;
     for (int i = 0; i < count; ++i) {
-        QVariantList record = fallRecord(i + 1, 100 + i, 1 + i % 4);
-        record[2] = QStringLiteral("頭部");
-        record[3] = QStringLiteral("歩行");
-        record[4] = QStringLiteral("つまずき");
-        for (int column = 5; column <= 10; ++column)
-            record[column] = 0.125 * (i + column);
+        FallRecord record = blankFallRecord(i + 1, 100 + i, 1 + i % 4);
+        record.landingPart = QStringLiteral("頭部");
+        record.precedingAction = QStringLiteral("歩行");
+        record.cause = QStringLiteral("つまずき");
+        record.verticalVelocity = 0.125 * (i + 5);
+        record.resultantVelocity = 0.125 * (i + 6);
+        record.verticalAcceleration = 0.125 * (i + 7);
+        record.resultantAcceleration = 0.125 * (i + 8);
+        record.bodyAxisAngle = 0.125 * (i + 9);
+        record.headAngle = 0.125 * (i + 10);
         records.append(record);
     }
     return records;
@@ -241,7 +245,7 @@ void tst_FullDisk::exportTimeSeriesOverExistingFiles(int freePages, int &named)
 {
     named = -1;
     WindowFixture fixture;
-    QCOMPARE(fixture.open({fallRecord(1, 12, 3)}, timeSeriesStatements()), QString());
+    QCOMPARE(fixture.open({blankFallRecord(1, 12, 3)}, timeSeriesStatements()), QString());
     for (const QString &name : timeSeriesNames)
         QVERIFY(writeFile(disk->filePath(name), oldContents(name)));
     const QString filled = disk->fill(freePages);

@@ -2,9 +2,9 @@
 #include "export/csvfield.h"
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
+#include "exportfixture.h"
 #include "modaldriver.h"
 #include "records/recordtablemodel.h"
-#include "tests/export/exportfixture.h"
 
 #include <QBuffer>
 #include <QProgressDialog>
@@ -36,31 +36,32 @@ const QString header = QStringLiteral("転倒ID,個人ID,着地部位,直前行�
                                       "z方向加速度,合成加速度,体軸角度,頭部角度,月齢,性別,身長,"
                                       "体重,利き手,利き足,転倒回数\n");
 
-QList<QVariantList> twoRecords()
+QList<FallRecord> twoRecords()
 {
-    QVariantList first{1,
-                       12,
-                       QStringLiteral("頭部"),
-                       QStringLiteral("歩行"),
-                       QStringLiteral("つまずき"),
-                       1.5,
-                       2.25,
-                       10.5,
-                       20.75,
-                       45.5,
-                       30.25,
-                       24.0,
-                       QStringLiteral("男"),
-                       85.5,
-                       12.25,
-                       QStringLiteral("右"),
-                       QStringLiteral("左"),
-                       3};
-    QVariantList second = fallRecord(2, 7, 1);
-    second[2] = QStringLiteral("臀部");
-    second[3] = QStringLiteral("\"跳ぶ\"途中");
-    second[4] = QStringLiteral("押された,滑った");
-    second[5] = QVariant();
+    FallRecord first;
+    first.fallId = 1;
+    first.subjectId = 12;
+    first.landingPart = QStringLiteral("頭部");
+    first.precedingAction = QStringLiteral("歩行");
+    first.cause = QStringLiteral("つまずき");
+    first.verticalVelocity = 1.5;
+    first.resultantVelocity = 2.25;
+    first.verticalAcceleration = 10.5;
+    first.resultantAcceleration = 20.75;
+    first.bodyAxisAngle = 45.5;
+    first.headAngle = 30.25;
+    first.ageInMonths = 24.0;
+    first.sex = QStringLiteral("男");
+    first.height = 85.5;
+    first.weight = 12.25;
+    first.dominantHand = QStringLiteral("右");
+    first.dominantFoot = QStringLiteral("左");
+    first.fallNumber = 3;
+    FallRecord second = blankFallRecord(2, 7, 1);
+    second.landingPart = QStringLiteral("臀部");
+    second.precedingAction = QStringLiteral("\"跳ぶ\"途中");
+    second.cause = QStringLiteral("押された,滑った");
+    second.verticalVelocity = QVariant();
     return {first, second};
 }
 

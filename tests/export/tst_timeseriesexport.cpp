@@ -1,8 +1,8 @@
 #include "app/korvane.h"
 #include "export/timeseriescsv.h"
+#include "exportfixture.h"
 #include "modaldriver.h"
 #include "tablecells.h"
-#include "tests/export/exportfixture.h"
 
 #include <QProgressDialog>
 #include <QTableView>
@@ -93,7 +93,7 @@ void tst_TimeSeriesExport::initTestCase()
 void tst_TimeSeriesExport::init()
 {
     fixture = std::make_unique<WindowFixture>();
-    QCOMPARE(fixture->open({fallRecord(1, 12, 3), fallRecord(2, 5, 2)}, tableStatements),
+    QCOMPARE(fixture->open({blankFallRecord(1, 12, 3), blankFallRecord(2, 5, 2)}, tableStatements),
              QString());
 }
 

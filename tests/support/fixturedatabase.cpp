@@ -28,6 +28,23 @@ QVariantList FallRecord::values() const
             fallNumber};
 }
 
+FallRecord blankFallRecord(int fallId, int subjectId, int fallNumber)
+{
+    FallRecord record;
+    record.fallId = fallId;
+    record.subjectId = subjectId;
+    record.fallNumber = fallNumber;
+    for (QVariant *text :
+         {&record.landingPart, &record.precedingAction, &record.cause, &record.ageInMonths,
+          &record.sex, &record.height, &record.weight, &record.dominantHand, &record.dominantFoot})
+        *text = QString();
+    for (QVariant *number :
+         {&record.verticalVelocity, &record.resultantVelocity, &record.verticalAcceleration,
+          &record.resultantAcceleration, &record.bodyAxisAngle, &record.headAngle})
+        *number = 0.0;
+    return record;
+}
+
 namespace {
 
 const QString mainTable = QStringLiteral(
@@ -61,22 +78,14 @@ template <typename Work> bool withDatabase(const QString &path, Work work)
 
 bool writeFallDatabase(const QString &path, const QList<FallRecord> &records)
 {
-    QList<QVariantList> rows;
-    for (const FallRecord &record : records)
-        rows.append(record.values());
-    return writeFallDatabaseRows(path, rows);
-}
-
-bool writeFallDatabaseRows(const QString &path, const QList<QVariantList> &rows)
-{
     return withDatabase(path, [&](QSqlDatabase &db) {
         QSqlQuery query(db);
         if (!query.exec(mainTable))
             return false;
         query.prepare(QStringLiteral("INSERT INTO Korvane VALUES "
                                      "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const QVariantList &row : rows) {
-            for (const QVariant &value : row)
+        for (const FallRecord &record : records) {
+            for (const QVariant &value : record.values())
                 query.addBindValue(value);
             if (!query.exec())
                 return false;

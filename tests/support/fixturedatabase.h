@@ -29,11 +29,12 @@ struct FallRecord
     QVariantList values() const;
 };
 
+// A record holding the three numbers given, every other value empty text or 0.
+FallRecord blankFallRecord(int fallId, int subjectId, int fallNumber);
+
 // Writes a database file holding the main table with the given rows.
 // Returns false (after a test failure message) when it could not be written.
 bool writeFallDatabase(const QString &path, const QList<FallRecord> &records);
-// The same with each row given as its 18 values.
-bool writeFallDatabaseRows(const QString &path, const QList<QVariantList> &rows);
 
 // Runs statements (for example extra tables) on the database file.
 bool runOnDatabase(const QString &path, const QStringList &statements);

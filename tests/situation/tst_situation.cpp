@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 #include "charts/painter2.h"
+#include "fixturedatabase.h"
 #include "modaldriver.h"
 #include "records/categorycolumn.h"
 #include "situation/situationtally.h"
@@ -11,8 +12,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -34,42 +33,19 @@ const QList<Situation> fixtureRows = {
     {"後頭部", "座位", "つまずき"}, {"頭部", "立位", "滑り"},     {"顔", "座位", "つまずき"},
 };
 
-QString writeFixture(const QString &path)
+QList<FallRecord> fixtureRecords()
 {
-    const QString connection = QStringLiteral("situation-fixture");
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        if (!db.open())
-            return db.lastError().text();
-        QSqlQuery query(db);
-        if (!query.exec(QStringLiteral(
-                "CREATE TABLE Korvane (fall_id INTEGER, subject_id INTEGER, 着地部位 TEXT, "
-                "直前行動 TEXT, 転倒原因 TEXT, vertical_velocity REAL, resultant_velocity REAL, "
-                "vertical_acceleration REAL, resultant_acceleration REAL, body_axis_angle REAL, "
-                "head_angle REAL, 月齢 REAL, 性別 TEXT, 身長 REAL, 体重 REAL, 利き手 TEXT, "
-                "利き足 TEXT, fall_number INTEGER)")))
-            error = query.lastError().text();
-        int fall = 0;
-        for (const Situation &row : fixtureRows) {
-            if (!error.isEmpty())
-                break;
-            ++fall;
-            query.prepare(QStringLiteral("INSERT INTO Korvane VALUES "
-                                         "(?, 1, ?, ?, ?, 1.5, 2.5, 10, 20, 30, 40, 14, "
-                                         "'m', 80, 10, 'r', 'r', ?)"));
-            for (const QVariant &value :
-                 {QVariant(fall), QVariant(row.landingPart), QVariant(row.precedingAction),
-                  QVariant(row.cause), QVariant(fall)})
-                query.addBindValue(value);
-            if (!query.exec())
-                error = query.lastError().text();
-        }
-        db.close();
+    QList<FallRecord> records;
+    for (const Situation &row : fixtureRows) {
+        FallRecord record;
+        record.fallId = records.size() + 1;
+        record.fallNumber = records.size() + 1;
+        record.landingPart = row.landingPart;
+        record.precedingAction = row.precedingAction;
+        record.cause = row.cause;
+        records.append(record);
     }
-    QSqlDatabase::removeDatabase(connection);
-    return error;
+    return records;
 }
 
 QList<QScrollArea *> situationWindows()
@@ -109,8 +85,7 @@ private:
 void tst_SituationWindow::initTestCase()
 {
     QVERIFY(folder.isValid());
-    const QString error = writeFixture(folder.filePath(QStringLiteral("Korvane.db")));
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(writeFallDatabase(folder.filePath(QStringLiteral("Korvane.db")), fixtureRecords()));
     QVERIFY(QDir::setCurrent(folder.path()));
 }
 

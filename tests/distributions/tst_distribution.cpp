@@ -1,4 +1,4 @@
-#include "bench/distribution_reference.h"
+#include "distributionreference.h"
 #include "distributions/distribution.h"
 
 #include <QFile>

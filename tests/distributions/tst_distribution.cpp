@@ -1,5 +1,6 @@
 #include "distributionreference.h"
 #include "distributions/distribution.h"
+#include "numbercompare.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -15,21 +16,6 @@ namespace {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
-
-// Empty when equal as doubles, else the first difference.
-QString difference(const char *what, const std::vector<double> &actual,
-                   const std::vector<double> &expected)
-{
-    if (actual.size() != expected.size())
-        return QString::asprintf("%s: %zu entries, expected %zu", what, actual.size(),
-                                 expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        if (!(actual[i] == expected[i]))
-            return QString::asprintf("%s[%zu]: %.17g, expected %.17g", what, i, actual[i],
-                                     expected[i]);
-    }
-    return {};
-}
 
 std::vector<double> doubles(const QJsonValue &array)
 {
@@ -105,16 +91,16 @@ QString cumulativeDifference(const CumulativeSeries &actual, const CumulativeSer
         actual.bounds.upper != expected.bounds.upper)
         return QString::asprintf("bounds %.17g %.17g, expected %.17g %.17g", actual.bounds.lower,
                                  actual.bounds.upper, expected.bounds.lower, expected.bounds.upper);
-    QString text = difference("firstClasses", actual.firstClasses, expected.firstClasses);
+    QString text = numberDifference("firstClasses", actual.firstClasses, expected.firstClasses);
     if (text.isEmpty())
-        text = difference("firstValues", actual.firstValues, expected.firstValues);
+        text = numberDifference("firstValues", actual.firstValues, expected.firstValues);
     if (text.isEmpty())
-        text = difference("secondClasses", actual.secondClasses, expected.secondClasses);
+        text = numberDifference("secondClasses", actual.secondClasses, expected.secondClasses);
     if (text.isEmpty())
-        text = difference("secondValues", actual.secondValues, expected.secondValues);
+        text = numberDifference("secondValues", actual.secondValues, expected.secondValues);
     if (text.isEmpty() && !expected.secondValuesAtFirstClasses.empty())
-        text = difference("secondValuesAtFirstClasses", actual.secondValuesAtFirstClasses,
-                          expected.secondValuesAtFirstClasses);
+        text = numberDifference("secondValuesAtFirstClasses", actual.secondValuesAtFirstClasses,
+                                expected.secondValuesAtFirstClasses);
     return text;
 }
 
@@ -126,9 +112,9 @@ QString histogramDifference(const Histogram &actual, const Histogram &expected)
                                  actual.bounds.upper, expected.bounds.lower, expected.bounds.upper);
     if (actual.maxCount != expected.maxCount)
         return QString::asprintf("maxCount %d, expected %d", actual.maxCount, expected.maxCount);
-    QString text = difference("edges", actual.edges, expected.edges);
+    QString text = numberDifference("edges", actual.edges, expected.edges);
     if (text.isEmpty())
-        text = difference("frequencies", actual.frequencies, expected.frequencies);
+        text = numberDifference("frequencies", actual.frequencies, expected.frequencies);
     return text;
 }
 
@@ -251,14 +237,14 @@ void tst_Distribution::cumulative()
     QVERIFY(series);
     QCOMPARE(series->bounds.lower, lower);
     QCOMPARE(series->firstClasses.front(), lower);
-    QVERIFY2(difference("firstValues", series->firstValues, firstValues).isEmpty(),
-             qPrintable(difference("firstValues", series->firstValues, firstValues)));
-    QVERIFY2(difference("secondValues", series->secondValues, secondValues).isEmpty(),
-             qPrintable(difference("secondValues", series->secondValues, secondValues)));
+    COMPARE_NUMBERS(series->firstValues, firstValues, NumberMatch::Equal);
+    COMPARE_NUMBERS(series->secondValues, secondValues, NumberMatch::Equal);
     // The second series runs one width below the first, class by class.
     QCOMPARE(series->secondClasses.size(), series->firstClasses.size() + 1);
+    std::vector<double> secondClassesPlusWidth;
     for (std::size_t i = 0; i < series->firstClasses.size(); ++i)
-        QVERIFY(qFuzzyCompare(series->secondClasses[i] + width, series->firstClasses[i]));
+        secondClassesPlusWidth.push_back(series->secondClasses[i] + width);
+    COMPARE_NUMBERS(secondClassesPlusWidth, series->firstClasses, NumberMatch::Fuzzy);
 }
 
 void tst_Distribution::histogram_data()
@@ -298,10 +284,8 @@ void tst_Distribution::histogram()
 
     const std::optional<Histogram> histogram = histogramDistribution(values, width);
     QVERIFY(histogram);
-    QVERIFY2(difference("edges", histogram->edges, edges).isEmpty(),
-             qPrintable(difference("edges", histogram->edges, edges)));
-    QVERIFY2(difference("frequencies", histogram->frequencies, frequencies).isEmpty(),
-             qPrintable(difference("frequencies", histogram->frequencies, frequencies)));
+    COMPARE_NUMBERS(histogram->edges, edges, NumberMatch::Equal);
+    COMPARE_NUMBERS(histogram->frequencies, frequencies, NumberMatch::Equal);
     QCOMPARE(histogram->maxCount, maxCount);
 }
 

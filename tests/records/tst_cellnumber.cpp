@@ -1,3 +1,4 @@
+#include "numbercompare.h"
 #include "records/cellnumber.h"
 
 #include <QLocale>
@@ -5,15 +6,6 @@
 #include <QVariant>
 #include <QtTest>
 #include <cstring>
-
-namespace {
-
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-} // namespace
 
 // Cell texts read as numbers must come out exactly as QString::toDouble() reads them.
 class tst_CellNumber : public QObject

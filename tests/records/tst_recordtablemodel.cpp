@@ -1,3 +1,4 @@
+#include "numbercompare.h"
 #include "records/cellnumber.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
@@ -19,11 +20,6 @@
 #include <limits>
 
 namespace {
-
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // Values of every kind the main table may hold, as SQL literals.
 const QStringList cellLiterals = {
@@ -274,10 +270,12 @@ void tst_RecordTableModel::cellsReadLikeVariantTexts()
         }
     }
     for (int column = 0; column < RecordColumn::Count; ++column) {
-        const std::vector<double> numbers = model.numbers(column);
-        QCOMPARE(numbers.size(), std::size_t(rows.size()));
+        std::vector<double> byCell;
         for (int row = 0; row < rows.size(); ++row)
-            QVERIFY(sameBits(numbers[std::size_t(row)], model.number(row, column)));
+            byCell.push_back(model.number(row, column));
+        const QString text = numberDifference(QStringLiteral("numbers(%1)").arg(column),
+                                              model.numbers(column), byCell, NumberMatch::SameBits);
+        QVERIFY2(text.isEmpty(), qPrintable(text));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 #include "charts/cformat.h"
+#include "distributionreference.h"
 #include "distributions/distributioncsv.h"
 #include "export/textfilesaver.h"
 #include "exportfixture.h"
@@ -275,23 +276,18 @@ void tst_DistributionExport::cumulativeColumnsShareClassValue()
     ModalDriver driver({path});
     fixture.window->calculateData1();
 
-    // The export leaves the members of its computation behind.
-    const QList<double> &classes = fixture.window->firstClasses;
-    const QList<double> &firstValues = fixture.window->firstValues;
-    QVERIFY(!classes.isEmpty());
+    // Both columns at the first column's class values, by the plain per-class loops.
+    const CumulativeSeries plain = reference::cumulativeDistribution(
+        std::vector<double>(first.begin(), first.end()),
+        std::vector<double>(second.begin(), second.end()), width.toFloat());
+    QVERIFY(!plain.firstClasses.empty());
     QStringList expected{QStringLiteral("累積相対度数分布"),
                          QStringLiteral(" ,鉛直方向速度,合成速度"),
                          QStringLiteral("[m/s],[%],[%]")};
-    for (int i = 0; i < classes.size(); ++i) {
-        const float classValue = float(classes[i]);
-        int atOrBelow = 0;
-        for (const double value : second)
-            atOrBelow += float(value) <= classValue ? 1 : 0;
-        const double fraction = double(atOrBelow) / double(second.size());
-        expected.append(cFormatted("%lf", classes[i]) + u',' +
-                        cFormatted("%lf", firstValues[i] * 100) + u',' +
-                        cFormatted("%lf", fraction * 100));
-    }
+    for (std::size_t i = 0; i < plain.firstClasses.size(); ++i)
+        expected.append(cFormatted("%lf", plain.firstClasses[i]) + u',' +
+                        cFormatted("%lf", plain.firstValues[i] * 100) + u',' +
+                        cFormatted("%lf", plain.secondValuesAtFirstClasses[i] * 100));
     expected.append(QString());
     QCOMPARE(fileLines(path), expected);
     QVERIFY(expected[3].endsWith(QStringLiteral(",0.000000,0.000000")));

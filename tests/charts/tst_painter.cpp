@@ -1,12 +1,12 @@
 #include "charts/painter.h"
 #include "charts/paintergeometry.h"
+#include "localeguard.h"
 
 #include <QImage>
 #include <QLocale>
 #include <QPalette>
 #include <QPixmap>
 #include <QtTest>
-#include <clocale>
 
 namespace {
 
@@ -269,14 +269,10 @@ void tst_Painter::labelsUseCFormat()
     QFETCH(double, value);
     QFETCH(QString, label);
     // Neither the toolkit's nor the C library's locale changes the decimal point.
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QVERIFY2(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"),
+    const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany), "de_DE.UTF-8");
+    QVERIFY2(german.numericLocaleSet(),
              "the locale de_DE.UTF-8 is missing: run scripts/install-deps.sh");
-    const QString written = classLabel(value);
-    std::setlocale(LC_NUMERIC, "C");
-    QLocale::setDefault(saved);
-    QCOMPARE(written, label);
+    QCOMPARE(classLabel(value), label);
 }
 
 void tst_Painter::texts_data()

@@ -4,6 +4,7 @@
 #include "distributions/distributioncsv.h"
 #include "export/textfilesaver.h"
 #include "exportfixture.h"
+#include "localeguard.h"
 #include "modaldriver.h"
 
 #include <QBuffer>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QtTest>
-#include <clocale>
 #include <cmath>
 
 class tst_DistributionExport : public QObject
@@ -87,16 +87,14 @@ void tst_DistributionExport::chooseHistogram(Korvane &window, bool verticalOrBod
 void tst_DistributionExport::numberLines()
 {
     // Neither the toolkit's nor the C library's locale changes the decimal point.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QVERIFY2(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"),
+    const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany), "de_DE.UTF-8");
+    QVERIFY2(german.numericLocaleSet(),
              "the locale de_DE.UTF-8 is missing: run scripts/install-deps.sh");
     const QStringList lines{
         cumulativeCsvLine(0.1, 0.25, 1.0), cumulativeCsvLine(-0.3, 0.0, 0.0),
         histogramCsvLine(-1.0, 2.0), histogramCsvLine(1234567.5, 10.0), histogramCsvLastLine(3.0),
         // Exact binary ties round to even, as in C; negative zero keeps its sign.
         cumulativeCsvLine(0.0078125, 0.0, -0.0), histogramCsvLine(2.0234375, 1e20)};
-    std::setlocale(LC_NUMERIC, "C");
-    QLocale::setDefault(QLocale::c());
     QCOMPARE(lines,
              QStringList({"0.100000,25.000000,100.000000", "-0.300000,0.000000,0.000000",
                           "-1.000000,2.000000", "1234567.500000,10.000000", "3.000000,",

@@ -65,20 +65,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    friend class tst_Startup;
-    friend class tst_MaximizedWindow;
-    friend class tst_MainWindow;
-    friend class tst_Search;
-    friend class tst_DatabaseFaults;
-    friend class tst_GraphPanel;
-    friend class tst_DistributionExport;
-    friend class tst_TableExport;
-    friend class tst_TimeSeriesExport;
-    friend class tst_FullDisk;
-    friend class tst_SituationWindow;
-    friend class tst_TableMenu;
-    friend class tst_VideoPlayback;
-    friend class BenchStartup;
+    // The tests and benchmarks reach the window's parts through this one struct.
+    friend struct KorvaneAccess;
 
     void openDatabase();
     void createWidgets();

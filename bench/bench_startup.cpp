@@ -5,6 +5,7 @@
 #include "app/korvane.h"
 #include "app/startup.h"
 #include "charts/painter2.h"
+#include "tests/support/korvaneaccess.h"
 #include "tools/demodatabase.h"
 
 #include <QAbstractItemView>
@@ -90,49 +91,43 @@ void runBaseline(const QElapsedTimer &sinceExec)
     print("cells", double(cells.size()));
 }
 
-} // namespace
-
-class BenchStartup
+void runWindow(const QElapsedTimer &sinceExec)
 {
-public:
-    static void runWindow(const QElapsedTimer &sinceExec)
-    {
-        auto window = std::make_unique<Korvane>();
-        if (!showMainWindow(*window))
-            return;
-        PaintWatch({window->tableWidget->viewport()}).wait();
-        print("startup", sinceExec.nsecsElapsed() / 1e9);
-        print("rows", window->rowCount);
+    auto window = std::make_unique<Korvane>();
+    if (!showMainWindow(*window))
+        return;
+    const KorvaneAccess internals(*window);
+    PaintWatch({internals.tableWidget()->viewport()}).wait();
+    print("startup", sinceExec.nsecsElapsed() / 1e9);
+    print("rows", internals.rowCount());
 
-        QElapsedTimer timer;
-        timer.start();
-        window->setSELECT();
-        print("search", timer.nsecsElapsed() / 1e9);
+    QElapsedTimer timer;
+    timer.start();
+    window->setSELECT();
+    print("search", timer.nsecsElapsed() / 1e9);
 
-        timer.restart();
-        window->updateGraph();
-        print("redraw", timer.nsecsElapsed() / 1e9);
+    timer.restart();
+    window->updateGraph();
+    print("redraw", timer.nsecsElapsed() / 1e9);
 
-        timer.restart();
-        // Without records it would only say so in a message box.
-        if (window->rowCount > 0)
-            window->outputSitu();
-        if (window->situationWindow)
-            PaintWatch({window->landingPartChart, window->precedingActionChart, window->causeChart})
-                .wait();
-        print("situation", timer.nsecsElapsed() / 1e9);
-        if (window->situationWindow)
-            window->situationWindow->close();
-        QCoreApplication::processEvents();
+    timer.restart();
+    // Without records it would only say so in a message box.
+    if (internals.rowCount() > 0)
+        window->outputSitu();
+    if (internals.situationWindow())
+        PaintWatch({internals.landingPartChart(), internals.precedingActionChart(),
+                    internals.causeChart()})
+            .wait();
+    print("situation", timer.nsecsElapsed() / 1e9);
+    if (internals.situationWindow())
+        internals.situationWindow()->close();
+    QCoreApplication::processEvents();
 
-        timer.restart();
-        window.reset();
-        print("quit", timer.nsecsElapsed() / 1e9);
-        print("peak", peakBytes());
-    }
-};
-
-namespace {
+    timer.restart();
+    window.reset();
+    print("quit", timer.nsecsElapsed() / 1e9);
+    print("peak", peakBytes());
+}
 
 using Figures = QHash<QString, double>;
 
@@ -224,7 +219,7 @@ int main(int argc, char *argv[])
         if (arguments[1] == QLatin1String("baseline"))
             runBaseline(sinceExec);
         else
-            BenchStartup::runWindow(sinceExec);
+            runWindow(sinceExec);
         return 0;
     }
     std::vector<int> counts;

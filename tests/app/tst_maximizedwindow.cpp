@@ -1,6 +1,7 @@
 #include "app/korvane.h"
 #include "app/startup.h"
 #include "fixturedatabase.h"
+#include "korvaneaccess.h"
 
 #include <QDir>
 #include <QMargins>
@@ -168,7 +169,7 @@ void tst_MaximizedWindow::splitterCoversTheWindow()
     QCoreApplication::processEvents();
     const QSize serverSize = serverGeometry(window->winId()).client;
     QCOMPARE(window->size(), serverSize);
-    QCOMPARE(window->mainSplitter->geometry(), QRect(QPoint(0, 0), serverSize));
+    QCOMPARE(KorvaneAccess(*window).mainSplitter()->geometry(), QRect(QPoint(0, 0), serverSize));
 }
 
 QTEST_MAIN(tst_MaximizedWindow)

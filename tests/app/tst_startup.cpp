@@ -1,6 +1,7 @@
 #include "app/korvane.h"
 #include "app/startup.h"
 #include "fixturedatabase.h"
+#include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "tablecells.h"
 
@@ -71,60 +72,66 @@ void tst_Startup::listsAllRecordsAndFillsTheConditionLists()
 
     Korvane window;
     QVERIFY(window.isDatabaseOpen());
-    QCOMPARE(window.recordCount, 5);
-    QCOMPARE(window.rowCount, 5);
-    QCOMPARE(tableRows(*window.tableWidget), 5);
-    QCOMPARE(window.tableWidget->model()->columnCount(), 18);
+    const KorvaneAccess internals(window);
+    QCOMPARE(internals.recordCount(), 5);
+    QCOMPARE(internals.rowCount(), 5);
+    QCOMPARE(tableRows(*internals.tableWidget()), 5);
+    QCOMPARE(internals.tableWidget()->model()->columnCount(), 18);
     QStringList headers;
     for (int c = 0; c < 18; ++c)
-        headers.append(headerText(*window.tableWidget, c));
+        headers.append(headerText(*internals.tableWidget(), c));
     QCOMPARE(headers,
              QStringList({"転倒ID", "個人ID", "着地部位", "直前行動", "転倒原因", "鉛直方向速度",
                           "合成速度", "鉛直方向加速度", "合成加速度", "体軸角度", "頭部角度",
                           "月齢", "性別", "身長", "体重", "利き手", "利き足", "転倒回数"}));
-    QCOMPARE(comboItems(window.landingPartCombo), QStringList({"指定なし", "B", "A", "C"}));
+    QCOMPARE(comboItems(internals.landingPartCombo()), QStringList({"指定なし", "B", "A", "C"}));
     // "指定なし" in the table is already held; a trailing space makes a text of its own.
-    QCOMPARE(comboItems(window.precedingActionCombo), QStringList({"指定なし", "歩行", "歩行 "}));
-    QCOMPARE(comboItems(window.causeCombo), QStringList({"指定なし", "つまずき", ""}));
-    QCOMPARE(comboItems(window.sexCombo), QStringList({"指定なし", "男", "女"}));
-    QCOMPARE(comboItems(window.handCombo), QStringList({"指定なし", "右", "左"}));
-    QCOMPARE(comboItems(window.footCombo), QStringList({"指定なし", "右", "左"}));
+    QCOMPARE(comboItems(internals.precedingActionCombo()),
+             QStringList({"指定なし", "歩行", "歩行 "}));
+    QCOMPARE(comboItems(internals.causeCombo()), QStringList({"指定なし", "つまずき", ""}));
+    QCOMPARE(comboItems(internals.sexCombo()), QStringList({"指定なし", "男", "女"}));
+    QCOMPARE(comboItems(internals.handCombo()), QStringList({"指定なし", "右", "左"}));
+    QCOMPARE(comboItems(internals.footCombo()), QStringList({"指定なし", "右", "左"}));
     for (QComboBox *combo :
-         {window.landingPartCombo, window.precedingActionCombo, window.causeCombo}) {
+         {internals.landingPartCombo(), internals.precedingActionCombo(), internals.causeCombo()}) {
         QCOMPARE(combo->minimumWidth(), 200);
         QCOMPARE(combo->maximumWidth(), 200);
         QCOMPARE(combo->currentIndex(), 0);
     }
-    QCOMPARE(cellText(*window.tableWidget, 2, 2), QStringLiteral("B"));
-    QCOMPARE(window.tableWidget->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(cellText(*internals.tableWidget(), 2, 2), QStringLiteral("B"));
+    QCOMPARE(internals.tableWidget()->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 void tst_Startup::startsInTheCumulativeState()
 {
     QVERIFY(writeFallDatabase("Korvane.db", {FallRecord{}}));
     Korvane window;
-    QVERIFY(window.cumulativeCheck->isChecked());
-    QVERIFY(!window.histogramCheck->isChecked());
-    for (QCheckBox *axis : {window.verticalOrBodyAxisCheck, window.resultantOrHeadCheck}) {
+    const KorvaneAccess internals(window);
+    QVERIFY(internals.cumulativeCheck()->isChecked());
+    QVERIFY(!internals.histogramCheck()->isChecked());
+    for (QCheckBox *axis :
+         {internals.verticalOrBodyAxisCheck(), internals.resultantOrHeadCheck()}) {
         QVERIFY(!axis->isChecked());
         QVERIFY(!axis->isEnabled());
     }
-    for (QLineEdit *step :
-         {window.velocityStepEdit, window.accelerationStepEdit, window.angleStepEdit})
+    for (QLineEdit *step : {internals.velocityStepEdit(), internals.accelerationStepEdit(),
+                            internals.angleStepEdit()})
         QCOMPARE(step->text(), QStringLiteral("0.1"));
-    for (QLineEdit *percentile : {window.velocityPercentileEdit, window.accelerationPercentileEdit,
-                                  window.anglePercentileEdit}) {
+    for (QLineEdit *percentile :
+         {internals.velocityPercentileEdit(), internals.accelerationPercentileEdit(),
+          internals.anglePercentileEdit()}) {
         QCOMPARE(percentile->text(), QStringLiteral("95"));
         QVERIFY(percentile->isEnabled());
     }
-    for (QLineEdit *edit : {window.ageMinEdit, window.ageMaxEdit, window.heightMinEdit,
-                            window.heightMaxEdit, window.weightMinEdit, window.weightMaxEdit}) {
+    for (QLineEdit *edit :
+         {internals.ageMinEdit(), internals.ageMaxEdit(), internals.heightMinEdit(),
+          internals.heightMaxEdit(), internals.weightMinEdit(), internals.weightMaxEdit()}) {
         QVERIFY(edit->text().isEmpty());
         QCOMPARE(edit->maximumWidth(), 50);
     }
-    QCOMPARE(window.velocityStepLabel->text(), QStringLiteral("速度：\u3000 刻み幅"));
-    QCOMPARE(window.accelerationStepLabel->text(), QStringLiteral("加速度：刻み幅"));
-    QCOMPARE(window.ageTildeLabel->text(), QStringLiteral("\uFF5E"));
+    QCOMPARE(internals.velocityStepLabel()->text(), QStringLiteral("速度：\u3000 刻み幅"));
+    QCOMPARE(internals.accelerationStepLabel()->text(), QStringLiteral("加速度：刻み幅"));
+    QCOMPARE(internals.ageTildeLabel()->text(), QStringLiteral("\uFF5E"));
 }
 
 void tst_Startup::showsTheMaximizedMeridelWindow()
@@ -155,12 +162,13 @@ void tst_Startup::emptyOrForeignDatabaseListsNothing()
 
     Korvane window;
     QVERIFY(window.isDatabaseOpen());
-    QCOMPARE(window.recordCount, 0);
-    QCOMPARE(window.rowCount, 0);
-    QCOMPARE(tableRows(*window.tableWidget), 0);
-    QCOMPARE(headerText(*window.tableWidget, 17), QStringLiteral("転倒回数"));
-    QCOMPARE(comboItems(window.landingPartCombo), QStringList({"指定なし"}));
-    QCOMPARE(comboItems(window.causeCombo), QStringList({"指定なし"}));
+    const KorvaneAccess internals(window);
+    QCOMPARE(internals.recordCount(), 0);
+    QCOMPARE(internals.rowCount(), 0);
+    QCOMPARE(tableRows(*internals.tableWidget()), 0);
+    QCOMPARE(headerText(*internals.tableWidget(), 17), QStringLiteral("転倒回数"));
+    QCOMPARE(comboItems(internals.landingPartCombo()), QStringList({"指定なし"}));
+    QCOMPARE(comboItems(internals.causeCombo()), QStringList({"指定なし"}));
 }
 
 void tst_Startup::missingDatabaseWarnsAndCreatesNoFile()
@@ -181,16 +189,17 @@ void tst_Startup::resizingFollowsTheWindow()
 {
     QVERIFY(writeFallDatabase("Korvane.db", {FallRecord{}}));
     Korvane window;
-    QCOMPARE(window.mainSplitter->size(), QSize(1500, 1000));
+    const KorvaneAccess internals(window);
+    QCOMPARE(internals.mainSplitter()->size(), QSize(1500, 1000));
     window.resize(1200, 800);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.resize(1300, 900);
-    QTRY_COMPARE(window.mainSplitter->size(), QSize(1300, 900));
-    QCOMPARE(window.mainSplitter->orientation(), Qt::Vertical);
-    QCOMPARE(window.mainSplitter->widget(0), window.tableSplitter);
-    QCOMPARE(window.mainSplitter->widget(1), window.graphSplitter);
-    QCOMPARE(window.tableSplitter->widget(1), window.tableWidget);
+    QTRY_COMPARE(internals.mainSplitter()->size(), QSize(1300, 900));
+    QCOMPARE(internals.mainSplitter()->orientation(), Qt::Vertical);
+    QCOMPARE(internals.mainSplitter()->widget(0), internals.tableSplitter());
+    QCOMPARE(internals.mainSplitter()->widget(1), internals.graphSplitter());
+    QCOMPARE(internals.tableSplitter()->widget(1), internals.tableWidget());
 }
 
 // A window system's geometry reports can overtake each other: the resize event handled last
@@ -204,7 +213,7 @@ void tst_Startup::anOlderResizeEventLeavesTheWindowCovered()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QResizeEvent olderSize(QSize(600, 400), window.size());
     QCoreApplication::sendEvent(&window, &olderSize);
-    QTRY_COMPARE(window.mainSplitter->geometry(), window.rect());
+    QTRY_COMPARE(KorvaneAccess(window).mainSplitter()->geometry(), window.rect());
     QCOMPARE(window.rect(), QRect(0, 0, 1200, 800));
 }
 

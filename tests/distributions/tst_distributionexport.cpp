@@ -4,6 +4,7 @@
 #include "distributions/distributioncsv.h"
 #include "export/textfilesaver.h"
 #include "exportfixture.h"
+#include "korvaneaccess.h"
 #include "localeguard.h"
 #include "modaldriver.h"
 
@@ -78,10 +79,11 @@ void tst_DistributionExport::initTestCase()
 void tst_DistributionExport::chooseHistogram(Korvane &window, bool verticalOrBodyAxis,
                                              bool resultantOrHead)
 {
-    window.cumulativeCheck->setChecked(false);
-    window.histogramCheck->setChecked(true);
-    window.verticalOrBodyAxisCheck->setChecked(verticalOrBodyAxis);
-    window.resultantOrHeadCheck->setChecked(resultantOrHead);
+    const KorvaneAccess internals(window);
+    internals.cumulativeCheck()->setChecked(false);
+    internals.histogramCheck()->setChecked(true);
+    internals.verticalOrBodyAxisCheck()->setChecked(verticalOrBodyAxis);
+    internals.resultantOrHeadCheck()->setChecked(resultantOrHead);
 }
 
 void tst_DistributionExport::numberLines()
@@ -170,7 +172,7 @@ void tst_DistributionExport::cumulativeFile()
     QCOMPARE(dialog.directory, QDir(home.path()).absolutePath());
     QCOMPARE(dialog.nameFilters, QStringList({"CSV Files (*.csv)", "All Files (*)"}));
     QCOMPARE(dialog.parent, fixture.window.get());
-    QVERIFY(!fixture.window->progressDialog);
+    QVERIFY(!KorvaneAccess(*fixture.window).progressDialog());
 }
 
 void tst_DistributionExport::cumulativeFileRoundsTiesAsC()
@@ -178,7 +180,7 @@ void tst_DistributionExport::cumulativeFileRoundsTiesAsC()
     WindowFixture fixture;
     QCOMPARE(fixture.open(velocityRecords({-0.5}, {0.5})), QString());
     // Classes from -1 a width of 1 + 2^-7 apart: 0.0078125 and 2.0234375 are exact ties.
-    fixture.window->velocityStepEdit->setText(QStringLiteral("1.0078125"));
+    KorvaneAccess(*fixture.window).velocityStepEdit()->setText(QStringLiteral("1.0078125"));
     const QString path = home.filePath(QStringLiteral("ties.csv"));
     ModalDriver driver({path});
     fixture.window->calculateData1();
@@ -193,7 +195,8 @@ void tst_DistributionExport::histogramFile()
     QCOMPARE(fixture.open(velocityRecords({0.34, 0.9, 1.2, 1.7, 2.05}, {9, 9, 9, 9, 9})),
              QString());
     chooseHistogram(*fixture.window, true, false);
-    fixture.window->velocityStepEdit->setText(QStringLiteral("1"));
+    const KorvaneAccess internals(*fixture.window);
+    internals.velocityStepEdit()->setText(QStringLiteral("1"));
     const QString path = home.filePath(QStringLiteral("histogram.csv"));
     ModalDriver driver({path});
     fixture.window->calculateData1();
@@ -207,7 +210,7 @@ void tst_DistributionExport::histogramFile()
                                                              "2.000000,1.000000\n"
                                                              "3.000000,\n")));
     QCOMPARE(driver.seen().size(), 1);
-    QVERIFY(!fixture.window->progressDialog);
+    QVERIFY(!internals.progressDialog());
 }
 
 void tst_DistributionExport::histogramLabel_data()
@@ -232,7 +235,7 @@ void tst_DistributionExport::histogramLabel()
     WindowFixture fixture;
     QCOMPARE(fixture.open({record}), QString());
     chooseHistogram(*fixture.window, verticalOrBodyAxis, resultantOrHead);
-    fixture.window->accelerationStepEdit->setText(QStringLiteral("1"));
+    KorvaneAccess(*fixture.window).accelerationStepEdit()->setText(QStringLiteral("1"));
     const QString path = home.filePath(QStringLiteral("label.csv"));
     QFile::remove(path);
     ModalDriver driver({path});
@@ -268,7 +271,7 @@ void tst_DistributionExport::cumulativeColumnsShareClassValue()
     QFETCH(QString, width);
     WindowFixture fixture;
     QCOMPARE(fixture.open(velocityRecords(first, second)), QString());
-    fixture.window->velocityStepEdit->setText(width);
+    KorvaneAccess(*fixture.window).velocityStepEdit()->setText(width);
     const QString path = home.filePath(QStringLiteral("shared.csv"));
     QFile::remove(path);
     ModalDriver driver({path});
@@ -296,8 +299,9 @@ void tst_DistributionExport::noGraphKindDoesNothing()
 {
     WindowFixture fixture;
     QCOMPARE(fixture.open(velocityRecords({1.23}, {1.23})), QString());
-    fixture.window->cumulativeCheck->setChecked(false);
-    fixture.window->histogramCheck->setChecked(false);
+    const KorvaneAccess internals(*fixture.window);
+    internals.cumulativeCheck()->setChecked(false);
+    internals.histogramCheck()->setChecked(false);
     ModalDriver driver({home.filePath(QStringLiteral("none.csv"))});
     fixture.window->calculateData3();
     QVERIFY(driver.seen().isEmpty());
@@ -320,7 +324,7 @@ void tst_DistributionExport::rejectedWidthWritesNothing()
 {
     WindowFixture fixture;
     QCOMPARE(fixture.open(velocityRecords({1.23}, {1.23})), QString());
-    fixture.window->velocityStepEdit->setText(QStringLiteral("0"));
+    KorvaneAccess(*fixture.window).velocityStepEdit()->setText(QStringLiteral("0"));
     ModalDriver driver({home.filePath(QStringLiteral("zero.csv"))});
     fixture.window->calculateData1();
     QCOMPARE(driver.seen().size(), 1);
@@ -362,7 +366,7 @@ void tst_DistributionExport::rejectedWidthNamesTheCause()
     QCOMPARE(fixture.open(velocityRecords(values, values)), QString());
     if (histogram)
         chooseHistogram(*fixture.window, false, true);
-    fixture.window->velocityStepEdit->setText(width);
+    KorvaneAccess(*fixture.window).velocityStepEdit()->setText(width);
     const QStringList before = driver.messages();
     fixture.window->calculateData1();
     QCOMPARE(driver.messages(), before + QStringList{QStringLiteral("Warning!|") + text});
@@ -378,7 +382,7 @@ void tst_DistributionExport::cancelledDialogWritesNothing()
     fixture.window->calculateData1();
     QCOMPARE(driver.seen().size(), 1);
     QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    QVERIFY(!fixture.window->progressDialog);
+    QVERIFY(!KorvaneAccess(*fixture.window).progressDialog());
 }
 
 void tst_DistributionExport::unwritableTargetIsReported()
@@ -386,7 +390,7 @@ void tst_DistributionExport::unwritableTargetIsReported()
     WindowFixture fixture;
     QCOMPARE(fixture.open(velocityRecords({1.23}, {1.23})), QString());
     verifyUnwritableCsvTargetIsReported([&] { fixture.window->calculateData1(); });
-    QVERIFY(!fixture.window->progressDialog);
+    QVERIFY(!KorvaneAccess(*fixture.window).progressDialog());
 }
 
 QTEST_MAIN(tst_DistributionExport)

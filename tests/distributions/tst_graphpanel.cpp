@@ -1,6 +1,7 @@
 #include "app/korvane.h"
 #include "charts/painter.h"
 #include "fixturedatabase.h"
+#include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "popupmenu.h"
 
@@ -106,29 +107,31 @@ void tst_GraphPanel::cleanup()
 
 void tst_GraphPanel::click(const QString &box)
 {
+    const KorvaneAccess internals(*window);
     if (box == "cumulative")
-        window->cumulativeCheck->click();
+        internals.cumulativeCheck()->click();
     else if (box == "histogram")
-        window->histogramCheck->click();
+        internals.histogramCheck()->click();
     else if (box == "vertical")
-        window->verticalOrBodyAxisCheck->click();
+        internals.verticalOrBodyAxisCheck()->click();
     else if (box == "resultant")
-        window->resultantOrHeadCheck->click();
+        internals.resultantOrHeadCheck()->click();
     else
         QFAIL("unknown box");
 }
 
 void tst_GraphPanel::startupDrawsThreeCumulativeCharts()
 {
-    QCOMPARE(window->graphSplitter->count(), 3);
-    const QList<QScrollArea *> areas{window->velocityChartArea, window->accelerationChartArea,
-                                     window->angleChartArea};
-    const QList<Painter *> charts{window->velocityChart, window->accelerationChart,
-                                  window->angleChart};
+    const KorvaneAccess internals(*window);
+    QCOMPARE(internals.graphSplitter()->count(), 3);
+    const QList<QScrollArea *> areas{internals.velocityChartArea(),
+                                     internals.accelerationChartArea(), internals.angleChartArea()};
+    const QList<Painter *> charts{internals.velocityChart(), internals.accelerationChart(),
+                                  internals.angleChart()};
     const QStringList titles{"速度の累積相対度数分布", "加速度の累積相対度数分布",
                              "角度の累積相対度数分布"};
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(window->graphSplitter->widget(i), areas[i]);
+        QCOMPARE(internals.graphSplitter()->widget(i), areas[i]);
         QCOMPARE(areas[i]->widget(), charts[i]);
         QCOMPARE(areas[i]->contextMenuPolicy(), Qt::CustomContextMenu);
         QCOMPARE(charts[i]->minimumHeight(), 345);
@@ -139,9 +142,9 @@ void tst_GraphPanel::startupDrawsThreeCumulativeCharts()
         QCOMPARE(charts[i]->chartGeometry.xLabels.size(), 4);
         QCOMPARE(charts[i]->chartGeometry.percentileLabels.size(), 2);
     }
-    QCOMPARE(window->velocityChartArea->maximumHeight(), 365);
+    QCOMPARE(internals.velocityChartArea()->maximumHeight(), 365);
     // Velocity: smallest vertical value -2.0 lies in class -2.0, largest resultant 2.4 in 2.4.
-    const QStringList velocityMarks = window->velocityChart->chartGeometry.xLabels;
+    const QStringList velocityMarks = internals.velocityChart()->chartGeometry.xLabels;
     QCOMPARE(velocityMarks.first(), QStringLiteral("      -2.0"));
     QVERIFY(velocityMarks.contains(QStringLiteral("       2.4")));
 }
@@ -156,11 +159,12 @@ void tst_GraphPanel::startupWithoutRecordsKeepsThePlaceholders()
     QVERIFY(QDir::setCurrent(dir.path()));
 
     const Painter placeholder;
+    const KorvaneAccess internals(*window);
     for (const Painter *chart :
-         {window->velocityChart, window->accelerationChart, window->angleChart})
+         {internals.velocityChart(), internals.accelerationChart(), internals.angleChart()})
         QVERIFY(content(chart) == content(&placeholder));
-    window->redrawButton->click();
-    QVERIFY(content(window->velocityChart) == content(&placeholder));
+    internals.redrawButton()->click();
+    QVERIFY(content(internals.velocityChart()) == content(&placeholder));
 }
 
 void tst_GraphPanel::kindAndAxisBoxesFollowTheirClicks_data()
@@ -209,84 +213,90 @@ void tst_GraphPanel::kindAndAxisBoxesFollowTheirClicks()
     QFETCH(bool, percentilesEnabled);
     QFETCH(QStringList, steps);
 
-    window->velocityStepEdit->setText("0.7"); // a typed width is replaced by the kind's default
+    const KorvaneAccess internals(*window);
+    internals.velocityStepEdit()->setText("0.7"); // a typed width is replaced by the kind's default
     for (const QString &box : clicks)
         click(box);
     const auto flag = [](bool checked) { return checked ? QChar('1') : QChar('0'); };
-    QCOMPARE(QString() + flag(window->cumulativeCheck->isChecked()) +
-                 flag(window->histogramCheck->isChecked()),
+    QCOMPARE(QString() + flag(internals.cumulativeCheck()->isChecked()) +
+                 flag(internals.histogramCheck()->isChecked()),
              kinds);
-    QCOMPARE(QString() + flag(window->verticalOrBodyAxisCheck->isChecked()) +
-                 flag(window->resultantOrHeadCheck->isChecked()),
+    QCOMPARE(QString() + flag(internals.verticalOrBodyAxisCheck()->isChecked()) +
+                 flag(internals.resultantOrHeadCheck()->isChecked()),
              axes);
-    QCOMPARE(window->verticalOrBodyAxisCheck->isEnabled(), axesEnabled);
-    QCOMPARE(window->resultantOrHeadCheck->isEnabled(), axesEnabled);
-    for (const QLineEdit *edit : {window->velocityPercentileEdit,
-                                  window->accelerationPercentileEdit, window->anglePercentileEdit})
+    QCOMPARE(internals.verticalOrBodyAxisCheck()->isEnabled(), axesEnabled);
+    QCOMPARE(internals.resultantOrHeadCheck()->isEnabled(), axesEnabled);
+    for (const QLineEdit *edit :
+         {internals.velocityPercentileEdit(), internals.accelerationPercentileEdit(),
+          internals.anglePercentileEdit()})
         QCOMPARE(edit->isEnabled(), percentilesEnabled);
-    QCOMPARE(QStringList({window->velocityStepEdit->text(), window->accelerationStepEdit->text(),
-                          window->angleStepEdit->text()}),
-             steps);
+    QCOMPARE(
+        QStringList({internals.velocityStepEdit()->text(), internals.accelerationStepEdit()->text(),
+                     internals.angleStepEdit()->text()}),
+        steps);
 }
 
 void tst_GraphPanel::redrawShowsTheHistogramOfTheChosenSeries()
 {
-    const ChartContent cumulative = content(window->velocityChart);
-    window->histogramCheck->click();
-    QVERIFY(content(window->velocityChart) == cumulative); // no redraw yet
-    window->redrawButton->click();
+    const KorvaneAccess internals(*window);
+    const ChartContent cumulative = content(internals.velocityChart());
+    internals.histogramCheck()->click();
+    QVERIFY(content(internals.velocityChart()) == cumulative); // no redraw yet
+    internals.redrawButton()->click();
 
-    const Painter *velocity = window->velocityChart;
+    const Painter *velocity = internals.velocityChart();
     QCOMPARE(velocity->mode, -1);
     QCOMPARE(velocity->title, QStringLiteral("速度のヒストグラム"));
     QCOMPARE(velocity->firstSeriesName, QStringLiteral("z方向"));
     // Vertical velocities -2.0 ... -0.5 with width 0.1: classes from -2.1 on.
     QCOMPARE(velocity->chartGeometry.xLabels.first(), QStringLiteral("      -2.1"));
-    QCOMPARE(window->angleChart->firstSeriesName, QStringLiteral("体軸"));
-    QCOMPARE(window->histogramMaxCount, 1);
+    QCOMPARE(internals.angleChart()->firstSeriesName, QStringLiteral("体軸"));
+    QCOMPARE(internals.histogramMaxCount(), 1);
 
-    window->resultantOrHeadCheck->click();
-    window->redrawButton->click();
+    internals.resultantOrHeadCheck()->click();
+    internals.redrawButton()->click();
     QCOMPARE(velocity->firstSeriesName, QStringLiteral("合成"));
     // Resultant velocities 0.9 ... 2.4: classes from 0.8 on.
     QCOMPARE(velocity->chartGeometry.xLabels.first(), QStringLiteral("       0.8"));
-    QCOMPARE(window->angleChart->firstSeriesName, QStringLiteral("頭部"));
+    QCOMPARE(internals.angleChart()->firstSeriesName, QStringLiteral("頭部"));
 
-    window->histogramCheck->click(); // neither kind: a redraw changes nothing
+    internals.histogramCheck()->click(); // neither kind: a redraw changes nothing
     const ChartContent histogram = content(velocity);
-    window->redrawButton->click();
+    internals.redrawButton()->click();
     QVERIFY(content(velocity) == histogram);
 }
 
 void tst_GraphPanel::searchWithoutMatchesKeepsTheCharts()
 {
-    window->histogramCheck->click();
-    window->redrawButton->click();
-    const ChartContent before = content(window->accelerationChart);
-    window->ageMinEdit->setText("1000");
-    window->searchButton->click();
-    QCOMPARE(window->rowCount, 0);
-    QVERIFY(content(window->accelerationChart) == before);
+    const KorvaneAccess internals(*window);
+    internals.histogramCheck()->click();
+    internals.redrawButton()->click();
+    const ChartContent before = content(internals.accelerationChart());
+    internals.ageMinEdit()->setText("1000");
+    internals.searchButton()->click();
+    QCOMPARE(internals.rowCount(), 0);
+    QVERIFY(content(internals.accelerationChart()) == before);
 
-    window->ageMinEdit->setText("12");
-    window->searchButton->click(); // the search runs before the redraw
-    QCOMPARE(window->rowCount, 2);
-    QVERIFY(!(content(window->accelerationChart) == before));
+    internals.ageMinEdit()->setText("12");
+    internals.searchButton()->click(); // the search runs before the redraw
+    QCOMPARE(internals.rowCount(), 2);
+    QVERIFY(!(content(internals.accelerationChart()) == before));
 }
 
 void tst_GraphPanel::unusableWidthWarnsAndKeepsThatChart()
 {
-    const ChartContent velocityBefore = content(window->velocityChart);
-    const ChartContent angleBefore = content(window->angleChart);
-    window->velocityStepEdit->setText("0");
-    window->angleStepEdit->setText("5");
+    const KorvaneAccess internals(*window);
+    const ChartContent velocityBefore = content(internals.velocityChart());
+    const ChartContent angleBefore = content(internals.angleChart());
+    internals.velocityStepEdit()->setText("0");
+    internals.angleStepEdit()->setText("5");
     ModalDriver driver;
-    window->redrawButton->click();
+    internals.redrawButton()->click();
     QCOMPARE(driver.seen().size(), 1);
     QCOMPARE(driver.seen().first().title, QStringLiteral("Warning!"));
     QVERIFY(driver.seen().first().text.startsWith(QStringLiteral("速度の刻み幅")));
-    QVERIFY(content(window->velocityChart) == velocityBefore);
-    QVERIFY(!(content(window->angleChart) == angleBefore));
+    QVERIFY(content(internals.velocityChart()) == velocityBefore);
+    QVERIFY(!(content(internals.angleChart()) == angleBefore));
 }
 
 void tst_GraphPanel::classLabelsRoundTiesAsC()
@@ -307,10 +317,11 @@ void tst_GraphPanel::classLabelsRoundTiesAsC()
     QVERIFY(QDir::setCurrent(other.path()));
     window = std::make_unique<Korvane>();
     QVERIFY(QDir::setCurrent(dir.path()));
-    QCOMPARE(window->rowCount, 4);
-    window->velocityStepEdit->setText("1.25");
-    window->redrawButton->click();
-    const PainterGeometry &g = window->velocityChart->chartGeometry;
+    const KorvaneAccess internals(*window);
+    QCOMPARE(internals.rowCount(), 4);
+    internals.velocityStepEdit()->setText("1.25");
+    internals.redrawButton()->click();
+    const PainterGeometry &g = internals.velocityChart()->chartGeometry;
     // 0.25 and 2.75 are exact ties, rounded to the even digit.
     QCOMPARE(g.xLabels, QStringList({"       0.2", "       0.2", "       1.5", "       2.8"}));
     QCOMPARE(g.percentileLabels, QStringList({"      -1.0", "       1.5"}));
@@ -320,8 +331,9 @@ void tst_GraphPanel::chartMenuOffersTheExport()
 {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    for (QScrollArea *area :
-         {window->velocityChartArea, window->accelerationChartArea, window->angleChartArea}) {
+    const KorvaneAccess internals(*window);
+    for (QScrollArea *area : {internals.velocityChartArea(), internals.accelerationChartArea(),
+                              internals.angleChartArea()}) {
         QStringList entries;
         actOnNextPopupMenu(*window, [&entries](QMenu &menu) {
             for (const QAction *action : menu.actions())

@@ -2,6 +2,7 @@
 #include "app/korvane.h"
 #include "export/timeseriescsv.h"
 #include "exportfixture.h"
+#include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "tablecells.h"
 
@@ -219,7 +220,7 @@ void tst_FullDisk::tableExportKeepsExistingFile()
     WindowFixture fixture;
     QCOMPARE(fixture.open(tableRecords(rows)), QString());
     verifyCsvExportFails([&] { fixture.window->outputTable(); }, freePages);
-    QVERIFY(!fixture.window->progressDialog);
+    QVERIFY(!KorvaneAccess(*fixture.window).progressDialog());
 }
 
 void tst_FullDisk::distributionExportKeepsExistingFile_data()
@@ -234,11 +235,12 @@ void tst_FullDisk::distributionExportKeepsExistingFile()
     QFETCH(bool, histogram);
     WindowFixture fixture;
     QCOMPARE(fixture.open(tableRecords(30)), QString());
-    fixture.window->cumulativeCheck->setChecked(!histogram);
-    fixture.window->histogramCheck->setChecked(histogram);
+    const KorvaneAccess internals(*fixture.window);
+    internals.cumulativeCheck()->setChecked(!histogram);
+    internals.histogramCheck()->setChecked(histogram);
     verifyCsvExportFails([&] { fixture.window->calculateData1(); }, 0);
-    QVERIFY(!fixture.window->firstClasses.isEmpty());
-    QVERIFY(!fixture.window->progressDialog);
+    QVERIFY(!internals.firstClasses().isEmpty());
+    QVERIFY(!internals.progressDialog());
 }
 
 void tst_FullDisk::exportTimeSeriesOverExistingFiles(int freePages, int &named)
@@ -251,7 +253,8 @@ void tst_FullDisk::exportTimeSeriesOverExistingFiles(int freePages, int &named)
     const QString filled = disk->fill(freePages);
     QVERIFY2(filled.isEmpty(), qPrintable(filled));
 
-    setCurrentCell(*fixture.window->tableWidget, 0, 4);
+    const KorvaneAccess internals(*fixture.window);
+    setCurrentCell(*internals.tableWidget(), 0, 4);
     ModalDriver driver({disk->path()});
     fixture.window->outputDatas();
 
@@ -259,7 +262,7 @@ void tst_FullDisk::exportTimeSeriesOverExistingFiles(int freePages, int &named)
     const QStringList box = driver.messages().first().split(u'|');
     QCOMPARE(box.first(), errorTitle);
     named = int(timeSeries(&TimeSeriesFile::failureMessage).indexOf(box.last()));
-    QVERIFY(!fixture.window->progressDialog);
+    QVERIFY(!internals.progressDialog());
     QStringList names = timeSeriesNames;
     names.append(fillerName);
     names.sort();

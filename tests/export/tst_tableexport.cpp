@@ -3,6 +3,7 @@
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
 #include "exportfixture.h"
+#include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "records/recordtablemodel.h"
 
@@ -128,7 +129,8 @@ void tst_TableExport::writesHeaderAndRows()
     QCOMPARE(fixture.open(twoRecords()), QString());
     const QString path = home.filePath(QStringLiteral("table.csv"));
     ModalDriver driver({path});
-    fixture.window->tableOutputButton->click();
+    const KorvaneAccess internals(*fixture.window);
+    internals.tableOutputButton()->click();
 
     QCOMPARE(fileBytes(path), systemFileBytes(header + twoRecordLines));
     QCOMPARE(driver.seen().size(), 1);
@@ -138,7 +140,7 @@ void tst_TableExport::writesHeaderAndRows()
     QCOMPARE(dialog.directory, QDir(home.path()).absolutePath());
     QCOMPARE(dialog.nameFilters, QStringList({"CSV Files (*.csv)", "All Files (*)"}));
     QCOMPARE(dialog.parent, nullptr);
-    QVERIFY(!fixture.window->progressDialog);
+    QVERIFY(!internals.progressDialog());
     QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList{"table.csv"});
 }
 
@@ -174,7 +176,7 @@ void tst_TableExport::cancelledDialogWritesNothing()
     fixture.window->outputTable();
     QCOMPARE(driver.seen().size(), 1);
     QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    QVERIFY(!fixture.window->progressDialog);
+    QVERIFY(!KorvaneAccess(*fixture.window).progressDialog());
 }
 
 void tst_TableExport::unwritableTargetIsReported()
@@ -182,7 +184,7 @@ void tst_TableExport::unwritableTargetIsReported()
     WindowFixture fixture;
     QCOMPARE(fixture.open(twoRecords()), QString());
     verifyUnwritableCsvTargetIsReported([&] { fixture.window->outputTable(); });
-    QVERIFY(!fixture.window->progressDialog);
+    QVERIFY(!KorvaneAccess(*fixture.window).progressDialog());
 }
 
 QTEST_MAIN(tst_TableExport)

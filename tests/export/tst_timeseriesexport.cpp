@@ -1,6 +1,7 @@
 #include "app/korvane.h"
 #include "export/timeseriescsv.h"
 #include "exportfixture.h"
+#include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "tablecells.h"
 
@@ -104,7 +105,7 @@ void tst_TimeSeriesExport::cleanup()
 
 QList<SeenDialog> tst_TimeSeriesExport::exportRow(int row, const QString &folder)
 {
-    setCurrentCell(*fixture->window->tableWidget, row, 4);
+    setCurrentCell(*KorvaneAccess(*fixture->window).tableWidget(), row, 4);
     ModalDriver driver({folder});
     fixture->window->outputDatas();
     return driver.seen();
@@ -152,7 +153,7 @@ void tst_TimeSeriesExport::writesSevenFiles()
     QCOMPARE(entries(folder.path()), sorted(fileNames));
     for (const auto &[name, text] : expectedTexts)
         QCOMPARE(fileBytes(folder.filePath(name)), systemFileBytes(text));
-    QVERIFY(!fixture->window->progressDialog);
+    QVERIFY(!KorvaneAccess(*fixture->window).progressDialog());
 }
 
 void tst_TimeSeriesExport::fallWithoutTablesGivesEmptyFiles()
@@ -219,12 +220,12 @@ void tst_TimeSeriesExport::failingStepEndsExport()
     QVERIFY(QFileInfo(folder.filePath(fileNames[step])).isDir());
     if (!next.isEmpty())
         QCOMPARE(fileBytes(folder.filePath(next)), QByteArray("old contents"));
-    QVERIFY(!fixture->window->progressDialog);
+    QVERIFY(!KorvaneAccess(*fixture->window).progressDialog());
 }
 
 void tst_TimeSeriesExport::noCurrentRowIsReported()
 {
-    QCOMPARE(currentRow(*fixture->window->tableWidget), -1);
+    QCOMPARE(currentRow(*KorvaneAccess(*fixture->window).tableWidget()), -1);
     ModalDriver driver({home.path()});
     fixture->window->outputDatas();
     QCOMPARE(driver.seen().size(), 1);
@@ -237,7 +238,7 @@ void tst_TimeSeriesExport::cancelledFolderDialogWritesNothing()
 {
     QCOMPARE(exportRow(0, QString()).size(), 1);
     QCOMPARE(entries(home.path()), QStringList());
-    QVERIFY(!fixture->window->progressDialog);
+    QVERIFY(!KorvaneAccess(*fixture->window).progressDialog());
 }
 
 QTEST_MAIN(tst_TimeSeriesExport)

@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 #include "fixturedatabase.h"
+#include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "tablecells.h"
 
@@ -291,11 +292,12 @@ void tst_DatabaseFaults::startUp()
     ModalDriver driver;
     {
         Korvane window;
+        const KorvaneAccess internals(window);
         asUser.reset();
         if (message.isEmpty()) {
             QVERIFY(window.isDatabaseOpen());
-            QCOMPARE(window.rowCount, 0);
-            QCOMPARE(window.landingPartCombo->count(), 1);
+            QCOMPARE(internals.rowCount(), 0);
+            QCOMPARE(internals.landingPartCombo()->count(), 1);
             QVERIFY(driver.messages().isEmpty());
         } else {
             QVERIFY(!window.isDatabaseOpen());
@@ -326,7 +328,8 @@ void tst_DatabaseFaults::lockAfterStartUpIsReportedOnce()
 
     Korvane window;
     QVERIFY(window.isDatabaseOpen());
-    setCurrentCell(*window.tableWidget, 1, 0);
+    const KorvaneAccess internals(window);
+    setCurrentCell(*internals.tableWidget(), 1, 0);
     const QStringList databaseBefore = snapshot(dir->path());
     const QStringList exportBefore = snapshot(exportFolder.path());
     ExclusiveLock lock(database());
@@ -343,11 +346,11 @@ void tst_DatabaseFaults::lockAfterStartUpIsReportedOnce()
 
     {
         ModalDriver driver;
-        window.searchButton->click();
+        internals.searchButton()->click();
         QCOMPARE(driver.messages(),
                  QStringList{"Warning!|データベースを検索できません。\ndatabase is locked"});
-        QCOMPARE(window.rowCount, 0);
-        QCOMPARE(tableRows(*window.tableWidget), 0);
+        QCOMPARE(internals.rowCount(), 0);
+        QCOMPARE(tableRows(*internals.tableWidget()), 0);
     }
     QCOMPARE(snapshot(dir->path()), databaseBefore);
 }
@@ -357,7 +360,8 @@ void tst_DatabaseFaults::damageFoundByASearchKeepsTheRowsRead()
     QVERIFY(writeFallDatabase(database(), manyRecords()));
     Korvane window;
     QVERIFY(window.isDatabaseOpen());
-    QCOMPARE(window.rowCount, mainTableRows);
+    const KorvaneAccess internals(window);
+    QCOMPARE(internals.rowCount(), mainTableRows);
 
     // Another program damages the file while the window is open.
     QByteArray bytes = readAll(database());
@@ -366,11 +370,11 @@ void tst_DatabaseFaults::damageFoundByASearchKeepsTheRowsRead()
     QVERIFY(writeAll(database(), bytes));
 
     ModalDriver driver;
-    window.searchButton->click();
-    const int listed = window.rowCount;
+    internals.searchButton()->click();
+    const int listed = internals.rowCount();
     QVERIFY2(listed > 0 && listed < mainTableRows, qPrintable(QString::number(listed)));
-    QCOMPARE(tableRows(*window.tableWidget), listed);
-    QCOMPARE(cellText(*window.tableWidget, listed - 1, 0), QString::number(listed));
+    QCOMPARE(tableRows(*internals.tableWidget()), listed);
+    QCOMPARE(cellText(*internals.tableWidget(), listed - 1, 0), QString::number(listed));
     QCOMPARE(driver.messages(),
              QStringList{QStringLiteral("Warning!|データベースの読込みが途中で失敗しました。\n"
                                         "表示している%1件は検索結果の一部です。\n"
@@ -398,7 +402,7 @@ void tst_DatabaseFaults::damagedTimeSeriesTableReplacesNoFile()
 
     Korvane window;
     QVERIFY(window.isDatabaseOpen());
-    setCurrentCell(*window.tableWidget, 0, 0);
+    setCurrentCell(*KorvaneAccess(window).tableWidget(), 0, 0);
     ModalDriver driver({exportFolder.path()});
     window.outputDatas();
     QCOMPARE(driver.messages(),

@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 #include "fixturedatabase.h"
+#include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "records/searchquery.h"
 #include "tablecells.h"
@@ -100,31 +101,33 @@ void tst_Search::cleanup()
 QStringList tst_Search::listedFallIds() const
 {
     QStringList ids;
-    for (int row = 0; row < tableRows(*window->tableWidget); ++row)
-        ids.append(cellText(*window->tableWidget, row, 0));
+    const KorvaneAccess internals(*window);
+    for (int row = 0; row < tableRows(*internals.tableWidget()); ++row)
+        ids.append(cellText(*internals.tableWidget(), row, 0));
     return ids;
 }
 
 void tst_Search::search(const SearchConditions &c)
 {
-    window->ageMinEdit->setText(c.ageMin);
-    window->ageMaxEdit->setText(c.ageMax);
-    window->heightMinEdit->setText(c.heightMin);
-    window->heightMaxEdit->setText(c.heightMax);
-    window->weightMinEdit->setText(c.weightMin);
-    window->weightMaxEdit->setText(c.weightMax);
+    const KorvaneAccess internals(*window);
+    internals.ageMinEdit()->setText(c.ageMin);
+    internals.ageMaxEdit()->setText(c.ageMax);
+    internals.heightMinEdit()->setText(c.heightMin);
+    internals.heightMaxEdit()->setText(c.heightMax);
+    internals.weightMinEdit()->setText(c.weightMin);
+    internals.weightMaxEdit()->setText(c.weightMax);
     const std::pair<QComboBox *, QString> choices[] = {
-        {window->sexCombo, c.sex},
-        {window->landingPartCombo, c.landingPart},
-        {window->precedingActionCombo, c.precedingAction},
-        {window->causeCombo, c.cause},
-        {window->handCombo, c.hand},
-        {window->footCombo, c.foot}};
+        {internals.sexCombo(), c.sex},
+        {internals.landingPartCombo(), c.landingPart},
+        {internals.precedingActionCombo(), c.precedingAction},
+        {internals.causeCombo(), c.cause},
+        {internals.handCombo(), c.hand},
+        {internals.footCombo(), c.foot}};
     for (const auto &[combo, text] : choices) {
         combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
         QCOMPARE(combo->currentText(), text);
     }
-    window->searchButton->click();
+    internals.searchButton()->click();
 }
 
 void tst_Search::statementBindsEveryValueInConditionOrder_data()
@@ -277,10 +280,11 @@ void tst_Search::searchListsExactlyTheMatchingRecords()
     search(conditions);
     QCOMPARE(driver.messages(), messages);
     QCOMPARE(listedFallIds(), fallIds);
-    QCOMPARE(window->rowCount, fallIds.size());
+    const KorvaneAccess internals(*window);
+    QCOMPARE(internals.rowCount(), fallIds.size());
     // The panel keeps what the user set.
-    QCOMPARE(window->ageMinEdit->text(), conditions.ageMin);
-    QCOMPARE(window->sexCombo->currentText(), conditions.sex);
+    QCOMPARE(internals.ageMinEdit()->text(), conditions.ageMin);
+    QCOMPARE(internals.sexCombo()->currentText(), conditions.sex);
 }
 
 void tst_Search::smallerResultReplacesLargerOne()
@@ -292,16 +296,17 @@ void tst_Search::smallerResultReplacesLargerOne()
     c.sex = "男";
     search(c);
     QCOMPARE(listedFallIds(), QStringList({"3", "5"}));
-    QCOMPARE(tableRows(*window->tableWidget), 2);
+    const KorvaneAccess internals(*window);
+    QCOMPARE(tableRows(*internals.tableWidget()), 2);
     for (int row = 0; row < 2; ++row)
-        QCOMPARE(cellText(*window->tableWidget, row, 12), QStringLiteral("m"));
+        QCOMPARE(cellText(*internals.tableWidget(), row, 12), QStringLiteral("m"));
     search(defaults());
     QCOMPARE(listedFallIds(), QStringList({"1", "2", "3", "4", "5"}));
 }
 
 void tst_Search::cellsShowStoredValuesAndCannotBeEdited()
 {
-    QTableView *table = window->tableWidget;
+    QTableView *table = KorvaneAccess(*window).tableWidget();
     const QAbstractItemModel *model = table->model();
     for (int row = 0; row < model->rowCount(); ++row)
         for (int column = 0; column < model->columnCount(); ++column)

@@ -1,6 +1,7 @@
 #include "app/korvane.h"
 #include "charts/painter2.h"
 #include "fixturedatabase.h"
+#include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "records/categorycolumn.h"
 #include "situation/situationtally.h"
@@ -93,7 +94,7 @@ void tst_SituationWindow::init()
 {
     korvane = std::make_unique<Korvane>();
     QVERIFY(korvane->isDatabaseOpen());
-    QCOMPARE(korvane->rowCount, fixtureRows.size());
+    QCOMPARE(KorvaneAccess(*korvane).rowCount(), fixtureRows.size());
 }
 
 void tst_SituationWindow::cleanup()
@@ -146,25 +147,27 @@ void tst_SituationWindow::tally()
 
 void tst_SituationWindow::calculateFillsMembers()
 {
-    korvane->calculateSitu();
-    QCOMPARE(korvane->landingPartNames, (QStringList{"頭部", "顔", "後頭部"}));
-    QCOMPARE(korvane->landingPartCounts, (QList<int>{3, 2, 1}));
-    QCOMPARE(korvane->landingPartMax, 3);
-    QCOMPARE(korvane->precedingActionNames, (QStringList{"歩行", "立位", "座位"}));
-    QCOMPARE(korvane->precedingActionCounts, (QList<int>{2, 2, 2}));
-    QCOMPARE(korvane->precedingActionMax, 2);
-    QCOMPARE(korvane->causeNames, (QStringList{"つまずき", "滑り"}));
-    QCOMPARE(korvane->causeCounts, (QList<int>{4, 2}));
-    QCOMPARE(korvane->causeMax, 4);
-    QVERIFY(korvane->tallyNames.isEmpty());
-    QVERIFY(korvane->tallyCounts.isEmpty());
+    const KorvaneAccess internals(*korvane);
+    internals.calculateSitu();
+    QCOMPARE(internals.landingPartNames(), (QStringList{"頭部", "顔", "後頭部"}));
+    QCOMPARE(internals.landingPartCounts(), (QList<int>{3, 2, 1}));
+    QCOMPARE(internals.landingPartMax(), 3);
+    QCOMPARE(internals.precedingActionNames(), (QStringList{"歩行", "立位", "座位"}));
+    QCOMPARE(internals.precedingActionCounts(), (QList<int>{2, 2, 2}));
+    QCOMPARE(internals.precedingActionMax(), 2);
+    QCOMPARE(internals.causeNames(), (QStringList{"つまずき", "滑り"}));
+    QCOMPARE(internals.causeCounts(), (QList<int>{4, 2}));
+    QCOMPARE(internals.causeMax(), 4);
+    QVERIFY(internals.tallyNames().isEmpty());
+    QVERIFY(internals.tallyCounts().isEmpty());
 }
 
 void tst_SituationWindow::windowLayout()
 {
     korvane->outputSitu();
 
-    QScrollArea *window = korvane->situationWindow;
+    const KorvaneAccess internals(*korvane);
+    QScrollArea *window = internals.situationWindow();
     QVERIFY(window);
     QVERIFY(window->isWindow());
     QVERIFY(!window->parentWidget());
@@ -172,56 +175,57 @@ void tst_SituationWindow::windowLayout()
     QCOMPARE(window->windowTitle(), QStringLiteral("転倒状況確率分布"));
     QCOMPARE(window->size(), QSize(520, 900));
     QVERIFY(!window->widgetResizable());
-    QCOMPARE(window->widget(), korvane->situationContent.data());
-    QCOMPARE(korvane->situationContent->layout(), korvane->situationLayout.data());
+    QCOMPARE(window->widget(), internals.situationContent().data());
+    QCOMPARE(internals.situationContent()->layout(), internals.situationLayout().data());
 
-    QSplitter *splitter = korvane->situationSplitter;
+    QSplitter *splitter = internals.situationSplitter();
     QVERIFY(splitter);
     QCOMPARE(splitter->orientation(), Qt::Vertical);
     QCOMPARE(splitter->minimumWidth(), 400);
     QCOMPARE(splitter->count(), 3);
-    QCOMPARE(korvane->situationLayout->indexOf(splitter), 0);
+    QCOMPARE(internals.situationLayout()->indexOf(splitter), 0);
 
-    const QList<Painter2 *> charts{korvane->landingPartChart, korvane->precedingActionChart,
-                                   korvane->causeChart};
+    const QList<Painter2 *> charts{internals.landingPartChart(), internals.precedingActionChart(),
+                                   internals.causeChart()};
     const QStringList titles{"着地部位の確率分布", "直前行動の確率分布", "転倒原因の確率分布"};
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(splitter->widget(i), charts[i]);
         QCOMPARE(charts[i]->minimumSize(), QSize(480, 370));
         QCOMPARE(charts[i]->title, titles[i]);
     }
-    QCOMPARE(korvane->landingPartChart->categoryNames, korvane->landingPartNames);
-    QCOMPARE(korvane->causeChart->bars.size(), 2);
-    QCOMPARE(korvane->causeChart->bars[1].width(), 200); // 2 of 4
-    QCOMPARE(korvane->causeChart->tickLabels, (QStringList{"0", "1", "2", "3", "4"}));
+    QCOMPARE(internals.landingPartChart()->categoryNames, internals.landingPartNames());
+    QCOMPARE(internals.causeChart()->bars.size(), 2);
+    QCOMPARE(internals.causeChart()->bars[1].width(), 200); // 2 of 4
+    QCOMPARE(internals.causeChart()->tickLabels, (QStringList{"0", "1", "2", "3", "4"}));
 
     // Three charts of at least 370 pixels do not fit 900: the window scrolls.
-    QVERIFY(korvane->situationContent->height() >= 3 * 370);
+    QVERIFY(internals.situationContent()->height() >= 3 * 370);
     QVERIFY(window->verticalScrollBar()->maximum() > 0);
 }
 
 void tst_SituationWindow::windowsStayIndependent()
 {
     korvane->outputSitu();
-    const QPointer<QScrollArea> first = korvane->situationWindow;
-    const QPointer<Painter2> firstChart = korvane->precedingActionChart;
+    const KorvaneAccess internals(*korvane);
+    const QPointer<QScrollArea> first = internals.situationWindow();
+    const QPointer<Painter2> firstChart = internals.precedingActionChart();
     korvane->outputSitu();
-    const QPointer<QScrollArea> second = korvane->situationWindow;
-    const QPointer<Painter2> secondChart = korvane->precedingActionChart;
+    const QPointer<QScrollArea> second = internals.situationWindow();
+    const QPointer<Painter2> secondChart = internals.precedingActionChart();
     QVERIFY(first && second && first != second);
     QVERIFY(firstChart != secondChart);
 
-    QComboBox *combo = korvane->landingPartCombo;
+    QComboBox *combo = internals.landingPartCombo();
     combo->setCurrentIndex(combo->findText(QStringLiteral("頭部")));
     korvane->setSELECT();
-    QCOMPARE(korvane->rowCount, 3);
+    QCOMPARE(internals.rowCount(), 3);
     korvane->outputSitu();
-    QVERIFY(korvane->situationWindow != first && korvane->situationWindow != second);
+    QVERIFY(internals.situationWindow() != first && internals.situationWindow() != second);
     QCOMPARE(situationWindows().size(), 3);
 
-    QCOMPARE(korvane->precedingActionChart->categoryNames, (QStringList{"立位", "歩行"}));
-    QCOMPARE(korvane->landingPartChart->categoryNames, (QStringList{"頭部"}));
-    QCOMPARE(korvane->landingPartChart->bars.first().width(), 400);
+    QCOMPARE(internals.precedingActionChart()->categoryNames, (QStringList{"立位", "歩行"}));
+    QCOMPARE(internals.landingPartChart()->categoryNames, (QStringList{"頭部"}));
+    QCOMPARE(internals.landingPartChart()->bars.first().width(), 400);
     for (const QPointer<Painter2> &old : {firstChart, secondChart}) {
         QVERIFY(old);
         QCOMPARE(old->categoryNames, (QStringList{"歩行", "立位", "座位"}));
@@ -233,30 +237,32 @@ void tst_SituationWindow::windowsStayIndependent()
 void tst_SituationWindow::closingReleasesWindow()
 {
     korvane->outputSitu();
-    const QPointer<QScrollArea> older = korvane->situationWindow;
+    const KorvaneAccess internals(*korvane);
+    const QPointer<QScrollArea> older = internals.situationWindow();
     korvane->outputSitu();
-    const QPointer<QScrollArea> newest = korvane->situationWindow;
+    const QPointer<QScrollArea> newest = internals.situationWindow();
     QVERIFY(older && newest && older != newest);
     QVERIFY(newest->testAttribute(Qt::WA_DeleteOnClose));
 
     QVERIFY(newest->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(newest.isNull());
-    QVERIFY(korvane->situationWindow.isNull());
-    QVERIFY(korvane->situationContent.isNull());
-    QVERIFY(korvane->situationSplitter.isNull());
-    QVERIFY(korvane->situationLayout.isNull());
-    QVERIFY(korvane->landingPartChart.isNull());
-    QVERIFY(korvane->precedingActionChart.isNull());
-    QVERIFY(korvane->causeChart.isNull());
+    QVERIFY(internals.situationWindow().isNull());
+    QVERIFY(internals.situationContent().isNull());
+    QVERIFY(internals.situationSplitter().isNull());
+    QVERIFY(internals.situationLayout().isNull());
+    QVERIFY(internals.landingPartChart().isNull());
+    QVERIFY(internals.precedingActionChart().isNull());
+    QVERIFY(internals.causeChart().isNull());
     QVERIFY(older && older->isVisible());
 }
 
 void tst_SituationWindow::emptyTableOpensNoWindow()
 {
-    korvane->ageMinEdit->setText(QStringLiteral("9999"));
+    const KorvaneAccess internals(*korvane);
+    internals.ageMinEdit()->setText(QStringLiteral("9999"));
     korvane->setSELECT();
-    QCOMPARE(korvane->rowCount, 0);
+    QCOMPARE(internals.rowCount(), 0);
 
     ModalDriver driver;
     korvane->outputSitu();
@@ -264,7 +270,7 @@ void tst_SituationWindow::emptyTableOpensNoWindow()
     QCOMPARE(driver.seen().size(), 1);
     QCOMPARE(driver.seen().first().text, QStringLiteral("検索結果のレコードがありません。"));
     QCOMPARE(driver.seen().first().icon, QMessageBox::Information);
-    QVERIFY(korvane->situationWindow.isNull());
+    QVERIFY(internals.situationWindow().isNull());
     QVERIFY(situationWindows().isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 #include "fixturedatabase.h"
+#include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "popupmenu.h"
 #include "tablecells.h"
@@ -81,7 +82,7 @@ void tst_TableMenu::initTestCase()
     window->resize(1200, 800);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    setCurrentCell(*window->tableWidget, 0, 0);
+    setCurrentCell(*KorvaneAccess(*window).tableWidget(), 0, 0);
 }
 
 void tst_TableMenu::cleanup()
@@ -96,7 +97,7 @@ void tst_TableMenu::entries()
     QList<Entry> seen;
     QPointer<QMenu> shown;
     QWidget *parent = nullptr;
-    runTableMenu(*window, *window->tableWidget, QPoint(20, 30), [&](QMenu &menu) {
+    runTableMenu(*window, *KorvaneAccess(*window).tableWidget(), QPoint(20, 30), [&](QMenu &menu) {
         shown = &menu;
         parent = menu.parentWidget();
         for (const QAction *action : menu.actions())
@@ -128,7 +129,7 @@ void tst_TableMenu::entries()
 
 void tst_TableMenu::opensAtTablePosition()
 {
-    QTableView &table = *window->tableWidget;
+    QTableView &table = *KorvaneAccess(*window).tableWidget();
     const QPoint pos(40, 50);
     const QPoint throughTable = table.mapToGlobal(pos);
     const QPoint throughViewport = table.viewport()->mapToGlobal(pos);
@@ -144,7 +145,8 @@ void tst_TableMenu::videoEntryCannotBeChosen()
     const int windowsBefore = QApplication::topLevelWidgets().size();
     bool stillOpen = false;
     int triggered = -1;
-    runTableMenu(*window, *window->tableWidget, QPoint(20, 30), [&](QMenu &menu) {
+    const KorvaneAccess internals(*window);
+    runTableMenu(*window, *internals.tableWidget(), QPoint(20, 30), [&](QMenu &menu) {
         QAction *video = actionNamed(menu, videoEntry);
         if (!video)
             return;
@@ -156,21 +158,22 @@ void tst_TableMenu::videoEntryCannotBeChosen()
     });
     QCOMPARE(triggered, 0);
     QVERIFY(stillOpen);
-    QVERIFY(!window->videoPlayer);
+    QVERIFY(!internals.videoPlayer());
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
 }
 
 void tst_TableMenu::situationEntryOpensSituationWindow()
 {
-    runTableMenu(*window, *window->tableWidget, QPoint(20, 30), [&](QMenu &menu) {
+    const KorvaneAccess internals(*window);
+    runTableMenu(*window, *internals.tableWidget(), QPoint(20, 30), [&](QMenu &menu) {
         QAction *entry = actionNamed(menu, QStringLiteral("転倒状況の確率分布出力"));
         if (!entry)
             return;
         menu.setActiveAction(entry);
         QTest::keyClick(&menu, Qt::Key_Return);
     });
-    QVERIFY(window->situationWindow);
-    QVERIFY(window->situationWindow->isVisible());
+    QVERIFY(internals.situationWindow());
+    QVERIFY(internals.situationWindow()->isVisible());
 }
 
 void tst_TableMenu::exportEntriesAskForTheirTarget_data()
@@ -194,7 +197,7 @@ void tst_TableMenu::exportEntriesAskForTheirTarget()
 
     // Cancels the dialog.
     ModalDriver driver({QString()});
-    runTableMenu(*window, *window->tableWidget, QPoint(20, 30), [&](QMenu &menu) {
+    runTableMenu(*window, *KorvaneAccess(*window).tableWidget(), QPoint(20, 30), [&](QMenu &menu) {
         QAction *action = actionNamed(menu, entry);
         if (!action)
             return;

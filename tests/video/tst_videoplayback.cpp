@@ -1,6 +1,7 @@
 #include "app/korvane.h"
 #include "app/startup.h"
 #include "fixturedatabase.h"
+#include "korvaneaccess.h"
 #include "tablecells.h"
 #include "testavi.h"
 #include "video/fallvideopath.h"
@@ -106,7 +107,7 @@ void tst_VideoPlayback::initTestCase()
     QVERIFY(QDir::setCurrent(dir.path()));
     window = std::make_unique<Korvane>();
     QVERIFY(window->isDatabaseOpen());
-    QCOMPARE(tableRows(*window->tableWidget), 6);
+    QCOMPARE(tableRows(*KorvaneAccess(*window).tableWidget()), 6);
 }
 
 void tst_VideoPlayback::cleanup()
@@ -120,7 +121,8 @@ void tst_VideoPlayback::cleanupTestCase()
 {
     // One window is left playing: the process must still end cleanly with it open.
     window->displayVideo(0, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(playerOf(window->videoPlayer->axWidget)->hasVideo(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(playerOf(KorvaneAccess(*window).videoPlayer()->axWidget)->hasVideo(),
+                             10000);
     window.reset();
 }
 
@@ -165,7 +167,7 @@ void tst_VideoPlayback::displayVideo()
     const QList<MediaControl *> windows = playerWindows();
     QCOMPARE(windows.size(), 1);
     MediaControl *player = windows.first();
-    QCOMPARE(window->videoPlayer->axWidget.data(), player);
+    QCOMPARE(KorvaneAccess(*window).videoPlayer()->axWidget.data(), player);
     QCOMPARE(player->windowTitle(), path);
     QCOMPARE(player->size(), QSize(500, 400));
     QVERIFY(player->isVisible());
@@ -185,7 +187,8 @@ void tst_VideoPlayback::displayVideo()
 void tst_VideoPlayback::videoPlays()
 {
     window->displayVideo(0, 0);
-    QMediaPlayer *player = playerOf(window->videoPlayer->axWidget);
+    const KorvaneAccess internals(*window);
+    QMediaPlayer *player = playerOf(internals.videoPlayer()->axWidget);
     QVERIFY2(player->isAvailable(), "no Qt Multimedia backend beside the executable");
     QCOMPARE(player->source(),
              QUrl::fromLocalFile(absolute(QStringLiteral("Data/12/3/skelton_movie_1.0.avi"))));
@@ -205,14 +208,14 @@ void tst_VideoPlayback::videoPlays()
     QCOMPARE(player->error(), QMediaPlayer::NoError);
     QCOMPARE(player->playbackState(), QMediaPlayer::PlayingState);
     QVERIFY(player->mediaStatus() != QMediaPlayer::EndOfMedia);
-    const QLabel *message = window->videoPlayer->axWidget->findChild<QLabel *>();
-    QVERIFY(!message->isVisibleTo(window->videoPlayer->axWidget));
+    const QLabel *message = internals.videoPlayer()->axWidget->findChild<QLabel *>();
+    QVERIFY(!message->isVisibleTo(internals.videoPlayer()->axWidget));
 }
 
 void tst_VideoPlayback::controlsDrivePlayback()
 {
     window->displayVideo(1, 0);
-    MediaControl *control = window->videoPlayer->axWidget;
+    MediaControl *control = KorvaneAccess(*window).videoPlayer()->axWidget;
     QMediaPlayer *player = playerOf(control);
     QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 0, 10000);
     auto *button = control->findChild<QToolButton *>();
@@ -233,9 +236,10 @@ void tst_VideoPlayback::controlsDrivePlayback()
 void tst_VideoPlayback::twoRequestsGiveTwoWindows()
 {
     window->displayVideo(0, 3);
-    const QPointer<MediaControl> first = window->videoPlayer->axWidget;
+    const KorvaneAccess internals(*window);
+    const QPointer<MediaControl> first = internals.videoPlayer()->axWidget;
     window->displayVideo(1, 3);
-    const QPointer<MediaControl> second = window->videoPlayer->axWidget;
+    const QPointer<MediaControl> second = internals.videoPlayer()->axWidget;
 
     QCOMPARE(playerWindows().size(), 2);
     QVERIFY(first && second && first != second);
@@ -250,7 +254,7 @@ void tst_VideoPlayback::twoRequestsGiveTwoWindows()
 void tst_VideoPlayback::missingFileShowsMessage()
 {
     window->displayVideo(2, 0);
-    MediaControl *player = window->videoPlayer->axWidget;
+    MediaControl *player = KorvaneAccess(*window).videoPlayer()->axWidget;
     QCOMPARE(player->windowTitle(), QStringLiteral("Data/7/1/skelton_movie_1.0.avi"));
     QCOMPARE(player->size(), QSize(500, 400));
     QVERIFY(player->isVisible());
@@ -267,7 +271,7 @@ void tst_VideoPlayback::missingFileShowsMessage()
 void tst_VideoPlayback::unplayableFileShowsError()
 {
     window->displayVideo(3, 0);
-    MediaControl *player = window->videoPlayer->axWidget;
+    MediaControl *player = KorvaneAccess(*window).videoPlayer()->axWidget;
     const QLabel *message = player->findChild<QLabel *>();
     QTRY_VERIFY_WITH_TIMEOUT(message->isVisible(), 10000);
     QVERIFY(message->text().contains(QStringLiteral("動画を再生できません")));
@@ -278,7 +282,7 @@ void tst_VideoPlayback::unplayableFileShowsError()
 
 void tst_VideoPlayback::currentCellChoosesVideo()
 {
-    setCurrentCell(*window->tableWidget, 1, 7);
+    setCurrentCell(*KorvaneAccess(*window).tableWidget(), 1, 7);
     window->setVideoRowColumn();
     const QList<MediaControl *> windows = playerWindows();
     QCOMPARE(windows.size(), 1);
@@ -288,13 +292,14 @@ void tst_VideoPlayback::currentCellChoosesVideo()
 void tst_VideoPlayback::noCurrentCellDoesNothing()
 {
     window->displayVideo(0, 0);
-    const MediaControl *latest = window->videoPlayer->axWidget;
-    window->tableWidget->setCurrentIndex(QModelIndex());
-    QCOMPARE(currentRow(*window->tableWidget), -1);
+    const KorvaneAccess internals(*window);
+    const MediaControl *latest = internals.videoPlayer()->axWidget;
+    internals.tableWidget()->setCurrentIndex(QModelIndex());
+    QCOMPARE(currentRow(*internals.tableWidget()), -1);
 
     window->setVideoRowColumn();
     QCOMPARE(playerWindows().size(), 1);
-    QCOMPARE(window->videoPlayer->axWidget.data(), latest);
+    QCOMPARE(internals.videoPlayer()->axWidget.data(), latest);
 }
 
 void tst_VideoPlayback::rowOutOfRange_data()
@@ -309,21 +314,23 @@ void tst_VideoPlayback::rowOutOfRange_data()
 void tst_VideoPlayback::rowOutOfRange()
 {
     QFETCH(int, row);
-    window->videoPlayer.reset();
+    const KorvaneAccess internals(*window);
+    internals.videoPlayer().reset();
     window->displayVideo(row, 0);
     QVERIFY(playerWindows().isEmpty());
-    QVERIFY(!window->videoPlayer);
+    QVERIFY(!internals.videoPlayer());
 }
 
 void tst_VideoPlayback::closingReleasesWindow()
 {
     window->displayVideo(0, 0);
-    const QPointer<MediaControl> player = window->videoPlayer->axWidget;
+    const KorvaneAccess internals(*window);
+    const QPointer<MediaControl> player = internals.videoPlayer()->axWidget;
     const QPointer<QMediaPlayer> media = playerOf(player);
     QVERIFY(player->close());
     QTRY_VERIFY(player.isNull());
     QVERIFY(media.isNull());
-    QVERIFY(window->videoPlayer->axWidget.isNull());
+    QVERIFY(internals.videoPlayer()->axWidget.isNull());
 
     window->displayVideo(1, 0);
     QCOMPARE(playerWindows().size(), 1);
@@ -332,9 +339,10 @@ void tst_VideoPlayback::closingReleasesWindow()
 void tst_VideoPlayback::quittingReleasesOpenWindows()
 {
     window->displayVideo(0, 0);
-    const QPointer<MediaControl> first = window->videoPlayer->axWidget;
+    const KorvaneAccess internals(*window);
+    const QPointer<MediaControl> first = internals.videoPlayer()->axWidget;
     window->displayVideo(2, 0);
-    const QPointer<MediaControl> second = window->videoPlayer->axWidget;
+    const QPointer<MediaControl> second = internals.videoPlayer()->axWidget;
 
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/korvane.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QProgressDialog;
+
+// The main window's parts that the tests and benchmarks drive and read, the one friend of Korvane.
+// Holds the window by reference, so it serves only while that window lives.
+struct KorvaneAccess
+{
+    explicit KorvaneAccess(Korvane &korvane) : window(korvane) {}
+
+    QTableView *tableWidget() const { return window.tableWidget; }
+    int recordCount() const { return window.recordCount; }
+    int rowCount() const { return window.rowCount; }
+
+    // The search panel.
+    QLabel *ageTildeLabel() const { return window.ageTildeLabel; }
+    QLineEdit *ageMinEdit() const { return window.ageMinEdit; }
+    QLineEdit *ageMaxEdit() const { return window.ageMaxEdit; }
+    QComboBox *sexCombo() const { return window.sexCombo; }
+    QLineEdit *heightMinEdit() const { return window.heightMinEdit; }
+    QLineEdit *heightMaxEdit() const { return window.heightMaxEdit; }
+    QLineEdit *weightMinEdit() const { return window.weightMinEdit; }
+    QLineEdit *weightMaxEdit() const { return window.weightMaxEdit; }
+    QComboBox *handCombo() const { return window.handCombo; }
+    QComboBox *footCombo() const { return window.footCombo; }
+    QComboBox *landingPartCombo() const { return window.landingPartCombo; }
+    QComboBox *precedingActionCombo() const { return window.precedingActionCombo; }
+    QComboBox *causeCombo() const { return window.causeCombo; }
+    QPushButton *searchButton() const { return window.searchButton; }
+    QPushButton *tableOutputButton() const { return window.tableOutputButton; }
+
+    // The graph settings.
+    QLabel *velocityStepLabel() const { return window.velocityStepLabel; }
+    QLabel *accelerationStepLabel() const { return window.accelerationStepLabel; }
+    QLineEdit *velocityStepEdit() const { return window.velocityStepEdit; }
+    QLineEdit *accelerationStepEdit() const { return window.accelerationStepEdit; }
+    QLineEdit *angleStepEdit() const { return window.angleStepEdit; }
+    QLineEdit *velocityPercentileEdit() const { return window.velocityPercentileEdit; }
+    QLineEdit *accelerationPercentileEdit() const { return window.accelerationPercentileEdit; }
+    QLineEdit *anglePercentileEdit() const { return window.anglePercentileEdit; }
+    QCheckBox *verticalOrBodyAxisCheck() const { return window.verticalOrBodyAxisCheck; }
+    QCheckBox *resultantOrHeadCheck() const { return window.resultantOrHeadCheck; }
+    QCheckBox *cumulativeCheck() const { return window.cumulativeCheck; }
+    QCheckBox *histogramCheck() const { return window.histogramCheck; }
+    QPushButton *redrawButton() const { return window.redrawButton; }
+
+    // The layout.
+    QSplitter *mainSplitter() const { return window.mainSplitter; }
+    QSplitter *tableSplitter() const { return window.tableSplitter; }
+    QSplitter *graphSplitter() const { return window.graphSplitter; }
+
+    // The chart row and its last computation.
+    Painter *velocityChart() const { return window.velocityChart; }
+    Painter *accelerationChart() const { return window.accelerationChart; }
+    Painter *angleChart() const { return window.angleChart; }
+    QScrollArea *velocityChartArea() const { return window.velocityChartArea; }
+    QScrollArea *accelerationChartArea() const { return window.accelerationChartArea; }
+    QScrollArea *angleChartArea() const { return window.angleChartArea; }
+    const QList<double> &firstClasses() const { return window.firstClasses; }
+    int histogramMaxCount() const { return window.histogramMaxCount; }
+
+    // The situation window and its tallies.
+    void calculateSitu() const { window.calculateSitu(); }
+    const QStringList &landingPartNames() const { return window.landingPartNames; }
+    const QList<int> &landingPartCounts() const { return window.landingPartCounts; }
+    int landingPartMax() const { return window.landingPartMax; }
+    const QStringList &precedingActionNames() const { return window.precedingActionNames; }
+    const QList<int> &precedingActionCounts() const { return window.precedingActionCounts; }
+    int precedingActionMax() const { return window.precedingActionMax; }
+    const QStringList &causeNames() const { return window.causeNames; }
+    const QList<int> &causeCounts() const { return window.causeCounts; }
+    int causeMax() const { return window.causeMax; }
+    const QStringList &tallyNames() const { return window.tallyNames; }
+    const QList<int> &tallyCounts() const { return window.tallyCounts; }
+    const QPointer<QScrollArea> &situationWindow() const { return window.situationWindow; }
+    const QPointer<QWidget> &situationContent() const { return window.situationContent; }
+    const QPointer<QSplitter> &situationSplitter() const { return window.situationSplitter; }
+    const QPointer<QVBoxLayout> &situationLayout() const { return window.situationLayout; }
+    const QPointer<Painter2> &landingPartChart() const { return window.landingPartChart; }
+    const QPointer<Painter2> &precedingActionChart() const { return window.precedingActionChart; }
+    const QPointer<Painter2> &causeChart() const { return window.causeChart; }
+
+    // The running export and the video window.
+    QProgressDialog *progressDialog() const { return window.progressDialog.get(); }
+    std::unique_ptr<VideoPlayer> &videoPlayer() const { return window.videoPlayer; }
+
+private:
+    Korvane &window;
+};

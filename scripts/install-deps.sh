@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing needs on Debian 12 (run as root or with sudo).
+# Installs what building, running and testing needs on Debian 12 (run as root or with sudo);
+# "windows" adds what the Windows build and its tests under Wine need.
 # Quick when everything is present: apt is only called for missing packages.
 set -euo pipefail
 
@@ -17,6 +18,17 @@ packages=(
   xvfb xauth openbox x11-utils libx11-dev libxcb1-dev
   locales
 )
+if [ "${1:-}" = windows ]; then
+  packages+=(
+    # scripts/build-windows.sh: the cross compiler, the host Qt tools the Windows Qt build runs,
+    # the installer maker; tclsh makes SQLite's amalgamation, and Wine's development files hold
+    # the Wintab headers that Debian's Qt sources lack
+    g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-shadertools-dev qt6-shader-baker
+    nsis ninja-build tcl libwine-dev xz-utils
+    # scripts/test-windows.sh
+    wine wine64
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -32,3 +44,7 @@ fi
 
 # Tests format numbers under a C locale whose decimal point is a comma.
 locale -a | grep -qx 'de_DE.utf8' || "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+# The Windows tests run under a Japanese locale, whose ANSI code page (932) Wine takes from it.
+if [ "${1:-}" = windows ]; then
+  locale -a | grep -qx 'ja_JP.utf8' || "${sudo_cmd[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi

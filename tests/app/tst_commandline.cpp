@@ -17,6 +17,9 @@ void makeLayout(const QDir &root)
 {
     QVERIFY(root.mkpath("db"));
     QVERIFY(writeFallDatabase(root.filePath("db/Korvane.db"), {FallRecord{}, FallRecord{}}));
+    QVERIFY(root.mkpath(QStringLiteral("転倒データ")));
+    QVERIFY(writeFallDatabase(root.filePath(QStringLiteral("転倒データ/Korvane.db")),
+                              {FallRecord{}, FallRecord{}}));
     QVERIFY(root.mkpath("empty"));
     QVERIFY(root.mkpath("odd/Korvane.db"));
     QFile other(root.filePath("other.db"));
@@ -154,7 +157,7 @@ void tst_CommandLine::programEndsBeforeAnyWindow()
 
     // A window would keep the program running until it is killed. No display is offered: a
     // program that reached the window system would abort.
-    const ProgramRun run = runProgram(KORVANE_BINARY, arguments, dir.path(),
+    const ProgramRun run = runProgram(programUnderTest(), arguments, dir.path(),
                                       {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="});
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, exitCode);
@@ -171,20 +174,30 @@ void tst_CommandLine::programWorksFromTheNamedFolder_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("startFolder");
+    QTest::addColumn<QString>("databaseFolder");
     QTest::newRow("folder") << "db"
-                            << ".";
+                            << "."
+                            << "db";
     QTest::newRow("database file") << "db/Korvane.db"
-                                   << ".";
-    QTest::newRow("absolute folder from elsewhere") << QDir(dir.path()).filePath("db") << "empty";
+                                   << "."
+                                   << "db";
+    QTest::newRow("absolute folder from elsewhere") << QDir(dir.path()).filePath("db") << "empty"
+                                                    << "db";
+    const QString japanese = QStringLiteral("転倒データ");
+    QTest::newRow("folder with a Japanese name") << japanese << "." << japanese;
+    QTest::newRow("absolute Japanese database file")
+        << QDir(dir.path()).filePath(japanese + QStringLiteral("/Korvane.db")) << "empty"
+        << japanese;
 }
 
 void tst_CommandLine::programWorksFromTheNamedFolder()
 {
     QFETCH(QString, path);
     QFETCH(QString, startFolder);
+    QFETCH(QString, databaseFolder);
     QTemporaryDir probeFolder;
     const ProgramRun run =
-        runProgram(KORVANE_BINARY, {path}, QDir(dir.path()).filePath(startFolder),
+        runProgram(programUnderTest(), {path}, QDir(dir.path()).filePath(startFolder),
                    probeEnvironment(probeFolder.path()));
     QVERIFY2(run.finished, qPrintable(run.standardError));
     QCOMPARE(run.exitCode, 0);
@@ -192,7 +205,8 @@ void tst_CommandLine::programWorksFromTheNamedFolder()
     QCOMPARE(report.value("title"), QStringLiteral("Meridel"));
     QCOMPARE(report.value("rows"), QStringLiteral("2"));
     // The videos are looked up below the working folder.
-    QCOMPARE(report.value("folder"), QDir(QDir(dir.path()).filePath("db")).canonicalPath());
+    QCOMPARE(report.value("folder"),
+             QDir(QDir(dir.path()).filePath(databaseFolder)).canonicalPath());
 }
 
 QTEST_MAIN(tst_CommandLine)

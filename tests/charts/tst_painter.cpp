@@ -269,9 +269,9 @@ void tst_Painter::labelsUseCFormat()
     QFETCH(double, value);
     QFETCH(QString, label);
     // Neither the toolkit's nor the C library's locale changes the decimal point.
-    const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany), "de_DE.UTF-8");
+    const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany), germanNumericLocale);
     QVERIFY2(german.numericLocaleSet(),
-             "the locale de_DE.UTF-8 is missing: run scripts/install-deps.sh");
+             "the German C locale is missing: run scripts/install-deps.sh");
     QCOMPARE(classLabel(value), label);
 }
 

@@ -89,9 +89,9 @@ void tst_DistributionExport::chooseHistogram(Korvane &window, bool verticalOrBod
 void tst_DistributionExport::numberLines()
 {
     // Neither the toolkit's nor the C library's locale changes the decimal point.
-    const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany), "de_DE.UTF-8");
+    const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany), germanNumericLocale);
     QVERIFY2(german.numericLocaleSet(),
-             "the locale de_DE.UTF-8 is missing: run scripts/install-deps.sh");
+             "the German C locale is missing: run scripts/install-deps.sh");
     const QStringList lines{
         cumulativeCsvLine(0.1, 0.25, 1.0), cumulativeCsvLine(-0.3, 0.0, 0.0),
         histogramCsvLine(-1.0, 2.0), histogramCsvLine(1234567.5, 10.0), histogramCsvLastLine(3.0),
@@ -169,7 +169,7 @@ void tst_DistributionExport::cumulativeFile()
     const SeenDialog &dialog = driver.seen().first();
     QCOMPARE(dialog.kind, SeenDialog::SaveFile);
     QCOMPARE(dialog.title, QStringLiteral("Choose a filename to save under"));
-    QCOMPARE(dialog.directory, QDir(home.path()).absolutePath());
+    QCOMPARE(dialog.directory, QDir::homePath());
     QCOMPARE(dialog.nameFilters, QStringList({"CSV Files (*.csv)", "All Files (*)"}));
     QCOMPARE(dialog.parent, fixture.window.get());
     QVERIFY(!KorvaneAccess(*fixture.window).progressDialog());

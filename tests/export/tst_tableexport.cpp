@@ -11,6 +11,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QtTest>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 class tst_TableExport : public QObject
 {
@@ -22,6 +25,8 @@ private slots:
     void csvField();
     void headerInShiftJis();
     void writesHeaderAndRows();
+    void fileInTheSystemEncoding();
+    void japaneseFileName();
     void emptyTableWritesHeaderOnly();
     void replacesExistingFile();
     void cancelledDialogWritesNothing();
@@ -66,6 +71,19 @@ QList<FallRecord> twoRecords()
     return {first, second};
 }
 
+// The header in Shift_JIS (code page 932), without its line end.
+const QByteArray
+    shiftJisHeaderHex("935d937c49442c8cc2906c49442c9285926e959488ca2c92bc914f8d7393ae2c935d937c8cb4"
+                      "88f62c7a95fb8cfc91ac93782c8d8790ac91ac93782c7a95fb8cfc89c191ac93782c8d8790ac"
+                      "89c191ac93782c91cc8eb28a7093782c93aa95948a7093782c8c8e97ee2c90ab95ca2c906792"
+                      "b72c91cc8f642c979882ab8ee82c979882ab91ab2c935d937c89f19094");
+
+#ifdef Q_OS_WIN
+const QByteArray lineEnd("\r\n");
+#else
+const QByteArray lineEnd("\n");
+#endif
+
 const QString twoRecordLines = QStringLiteral(
     "1,12,頭部,歩行,つまずき,1.5,2.25,10.5,20.75,45.5,30.25,24,男,85.5,12.25,右,左,3\n"
     "2,7,臀部,\"\"\"跳ぶ\"\"途中\",\"押された,滑った\",,0,0,0,0,0,,,,,,,1\n");
@@ -107,20 +125,18 @@ void tst_TableExport::headerInShiftJis()
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
     const RecordTableModel table;
+#ifdef Q_OS_WIN
+    // Without ICU, Windows knows Shift_JIS as the ANSI code page 932 only (the tests' own).
+    QCOMPARE(GetACP(), 932u);
+    LineWriter out(buffer, systemTextEncoder());
+#else
     LineWriter out(buffer, QStringEncoder("Shift_JIS"));
+#endif
     writeTableCsv(out, table, {});
     QVERIFY(out.flush());
-    QVERIFY(bytes.endsWith('\n'));
-    bytes.chop(1);
-#ifdef Q_OS_WIN
-    bytes.chop(1);
-#endif
-    QCOMPARE(
-        bytes.toHex(),
-        QByteArray("935d937c49442c8cc2906c49442c9285926e959488ca2c92bc914f8d7393ae2c935d937c8cb4"
-                   "88f62c7a95fb8cfc91ac93782c8d8790ac91ac93782c7a95fb8cfc89c191ac93782c8d8790ac"
-                   "89c191ac93782c91cc8eb28a7093782c93aa95948a7093782c8c8e97ee2c90ab95ca2c906792"
-                   "b72c91cc8f642c979882ab8ee82c979882ab91ab2c935d937c89f19094"));
+    QVERIFY(bytes.endsWith(lineEnd));
+    bytes.chop(lineEnd.size());
+    QCOMPARE(bytes.toHex(), shiftJisHeaderHex);
 }
 
 void tst_TableExport::writesHeaderAndRows()
@@ -137,11 +153,51 @@ void tst_TableExport::writesHeaderAndRows()
     const SeenDialog &dialog = driver.seen().first();
     QCOMPARE(dialog.kind, SeenDialog::SaveFile);
     QCOMPARE(dialog.title, QStringLiteral("Choose a filename to save under"));
-    QCOMPARE(dialog.directory, QDir(home.path()).absolutePath());
+    QCOMPARE(dialog.directory, QDir::homePath());
     QCOMPARE(dialog.nameFilters, QStringList({"CSV Files (*.csv)", "All Files (*)"}));
     QCOMPARE(dialog.parent, nullptr);
     QVERIFY(!internals.progressDialog());
     QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList{"table.csv"});
+}
+
+void tst_TableExport::fileInTheSystemEncoding()
+{
+    // A spreadsheet on Windows reads the ANSI code page (Shift_JIS on a Japanese system, as in
+    // these tests) with CRLF line ends; elsewhere UTF-8 with LF.
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(twoRecords()), QString());
+    const QString path = home.filePath(QStringLiteral("encoding.csv"));
+    ModalDriver driver({path});
+    fixture.window->outputTable();
+    const QByteArray bytes = fileBytes(path);
+    QCOMPARE(bytes.count(lineEnd), 3);
+    QCOMPARE(bytes.count('\n'), 3);
+    QVERIFY(bytes.endsWith(lineEnd));
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString asUtf8 = utf8.decode(bytes);
+#ifdef Q_OS_WIN
+    QVERIFY(utf8.hasError());
+    QCOMPARE(bytes.left(bytes.indexOf(lineEnd)).toHex(), shiftJisHeaderHex);
+    // 頭部 in the first record.
+    QVERIFY(bytes.contains(QByteArray::fromHex("93aa9594")));
+#else
+    QVERIFY(!utf8.hasError());
+    QCOMPARE(asUtf8, header + twoRecordLines);
+#endif
+}
+
+void tst_TableExport::japaneseFileName()
+{
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(twoRecords()), QString());
+    const QString name = QStringLiteral("転倒記録.csv");
+    const QString folder = QStringLiteral("結果");
+    QVERIFY(QDir(home.path()).mkpath(folder));
+    const QString path = home.filePath(folder + QLatin1Char('/') + name);
+    ModalDriver driver({path});
+    fixture.window->outputTable();
+    QCOMPARE(QDir(home.filePath(folder)).entryList(QDir::Files), QStringList{name});
+    QCOMPARE(fileBytes(path), systemFileBytes(header + twoRecordLines));
 }
 
 void tst_TableExport::emptyTableWritesHeaderOnly()

@@ -147,7 +147,7 @@ void tst_TimeSeriesExport::writesSevenFiles()
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().kind, SeenDialog::Folder);
     QCOMPARE(seen.first().title, QStringLiteral("Choose a folder to save under"));
-    QCOMPARE(seen.first().directory, QDir(home.path()).absolutePath());
+    QCOMPARE(seen.first().directory, QDir::homePath());
     QVERIFY(seen.first().showsDirsOnly);
     QCOMPARE(seen.first().parent, nullptr);
     QCOMPARE(entries(folder.path()), sorted(fileNames));

@@ -1,5 +1,6 @@
 #include "programrun.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -31,10 +32,18 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments,
     return run;
 }
 
+QString programUnderTest()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KORVANE_PROGRAM));
+}
+
 QStringList probeEnvironment(const QString &outputFolder)
 {
-    return {QStringLiteral("LD_PRELOAD=") + QStringLiteral(KORVANE_UIPROBE),
-            QStringLiteral("KORVANE_PROBE_OUTPUT=") + outputFolder};
+    QStringList environment{QStringLiteral("KORVANE_PROBE_OUTPUT=") + outputFolder};
+#ifdef KORVANE_UIPROBE
+    environment.append(QStringLiteral("LD_PRELOAD=") + QStringLiteral(KORVANE_UIPROBE));
+#endif
+    return environment;
 }
 
 QMap<QString, QString> probeReport(const QString &outputFolder)

@@ -19,8 +19,11 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments,
                       const QString &workingFolder = QString(),
                       const QStringList &environment = QStringList());
 
-// Environment entries that preload the UI probe into the program; it writes its report and
-// pictures into outputFolder and then closes the program's windows.
+// The program binary in the tests' own folder: on Windows a copy with the UI probe linked in.
+QString programUnderTest();
+
+// Environment entries that start the UI probe in programUnderTest() (preloading it on Linux); it
+// writes its report and pictures into outputFolder and then closes the program's windows.
 QStringList probeEnvironment(const QString &outputFolder);
 
 // The probe's report as key and value ("rows" -> "5"); empty when it wrote none.

@@ -1,0 +1,74 @@
+# The Windows installer (64-bit NSIS): one folder holding the program, beside it the plug-ins it
+# loads and the Qt and MinGW libraries they all need; a Start menu entry "Meridel", an
+# uninstaller that removes all of it, and the offer (not the rule) to open .db files with it.
+install(TARGETS korvane RUNTIME DESTINATION .)
+set(plugin_files)
+set(plugin_pairs ${korvane_plugins})
+while(plugin_pairs)
+  list(POP_FRONT plugin_pairs subfolder plugin)
+  install(FILES "$<TARGET_FILE:${plugin}>" DESTINATION ${subfolder})
+  list(APPEND plugin_files "$<TARGET_FILE:${plugin}>")
+endwhile()
+install(FILES copyright DESTINATION . RENAME copyright.txt)
+
+# The libraries come from reading the imports of the program and its plug-ins; they are looked
+# up in Qt's folder and in the compiler's runtime folders.
+set(library_folders "$<TARGET_FILE_DIR:Qt6::Core>")
+foreach(runtime libstdc++-6.dll libwinpthread-1.dll)
+  execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=${runtime}
+                  OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(runtime_folder "${runtime_path}" DIRECTORY)
+  list(APPEND library_folders "${runtime_folder}")
+endforeach()
+install(CODE "
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")
+file(GET_RUNTIME_DEPENDENCIES
+  EXECUTABLES \"$<TARGET_FILE:korvane>\"
+  MODULES \"${plugin_files}\"
+  DIRECTORIES \"${library_folders}\"
+  PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\"
+  RESOLVED_DEPENDENCIES_VAR libraries
+  UNRESOLVED_DEPENDENCIES_VAR system_libraries)
+file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}\" TYPE SHARED_LIBRARY FILES \${libraries})
+")
+
+set(CPACK_GENERATOR NSIS)
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_PACKAGE_NAME korvane)
+set(CPACK_PACKAGE_VENDOR "Korvane maintainers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "browser for a research database of children's falls")
+set(CPACK_PACKAGE_FILE_NAME "korvane-${PROJECT_VERSION}-win64")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Meridel)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Meridel)
+set(CPACK_PACKAGE_EXECUTABLES korvane Meridel)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_NSIS_DISPLAY_NAME Meridel)
+set(CPACK_NSIS_PACKAGE_NAME Meridel)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_INSTALLED_ICON_NAME korvane.exe)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+# No licence has been granted yet, so there is none to accept; copyright.txt says so.
+set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
+
+# Offered at install (a silent install says no): Meridel joins the programs that .db files can
+# be opened with; the uninstaller takes it out again.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
+  MessageBox MB_YESNO|MB_ICONQUESTION "Offer Meridel for opening .db files?" /SD IDNO IDNO korvane_association_done
+  WriteRegStr SHCTX "Software\Classes\Meridel.Database" "" "Korvane database"
+  WriteRegStr SHCTX "Software\Classes\Meridel.Database\DefaultIcon" "" "$INSTDIR\korvane.exe,0"
+  WriteRegStr SHCTX "Software\Classes\Meridel.Database\shell\open\command" "" '"$INSTDIR\korvane.exe" "%1"'
+  WriteRegStr SHCTX "Software\Classes\.db\OpenWithProgids" "Meridel.Database" ""
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+  korvane_association_done:
+]=])
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
+  DeleteRegValue SHCTX "Software\Classes\.db\OpenWithProgids" "Meridel.Database"
+  DeleteRegKey /ifempty SHCTX "Software\Classes\.db\OpenWithProgids"
+  DeleteRegKey /ifempty SHCTX "Software\Classes\.db"
+  DeleteRegKey SHCTX "Software\Classes\Meridel.Database"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+]=])
+include(CPack)

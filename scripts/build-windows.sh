@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Cross-builds the program, its tests and benchmarks for 64-bit Windows into build-windows/ and
+# makes the installer build-windows/korvane-<version>-win64.exe. Installs what is missing; the
+# first run also builds the Windows Qt (scripts/windows/build-qt.sh, kept under ~/.cache/korvane/).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-windows"
+bash "$root/scripts/install-deps.sh" windows
+qt="$(bash "$root/scripts/windows/build-qt.sh")"
+cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+cmake --build "$build" -j"$(nproc)"
+(cd "$build" && cpack -G NSIS)
+ls "$build"/korvane-*-win64.exe

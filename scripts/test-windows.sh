@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds for Windows (scripts/build-windows.sh), then under Wine, in a Wine prefix of its own
+# (build-windows/wine) and a Japanese locale (ANSI code page 932): runs every test built for
+# Windows headless, installs the installer silently, starts the installed program on a demo
+# database under Xvfb until its window "Meridel" is up, and uninstalls it again.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-windows"
+bash "$root/scripts/build-windows.sh"
+qt="$(bash "$root/scripts/windows/build-qt.sh")"
+
+export WINEPREFIX="$build/wine" WINEARCH=win64 WINEDEBUG=-all
+# No prompts for Wine's .NET and HTML engines, which nothing here needs.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+unset DISPLAY
+wineboot --init >/dev/null 2>&1
+# A test that changes its folder to C: would resolve /tmp as C:\tmp.
+[ -e "$WINEPREFIX/drive_c/tmp" ] || ln -s /tmp "$WINEPREFIX/drive_c/tmp"
+# The Japanese font, for the window's texts.
+for font in /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc; do
+  [ -e "$font" ] && ln -sf "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+done
+
+# The Qt and MinGW libraries of the build tree, found through the Windows PATH.
+libraries=("$qt/bin" "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
+  "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")")
+WINEPATH=""
+for folder in "${libraries[@]}"; do WINEPATH+="$(winepath -w "$folder");"; done
+export WINEPATH
+
+# A running wineserver, so that the first test does not hold ctest's pipe while it lingers.
+wineserver -p
+trap 'wineserver -k || true' EXIT
+
+(cd "$build" && ctest --output-on-failure -j"$(nproc)")
+
+# The installer, silently; then the installed program under Xvfb on a demo database.
+installer="$(ls "$build"/korvane-*-win64.exe)"
+wine "$installer" /S
+installed="$WINEPREFIX/drive_c/Program Files/Meridel"
+[ -f "$installed/korvane.exe" ] || { echo "not installed: $installed/korvane.exe" >&2; exit 1; }
+ls "$WINEPREFIX"/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Meridel/Meridel.lnk \
+  "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Meridel/Meridel.lnk \
+  2>/dev/null | grep -q . || { echo "no Start menu entry Meridel" >&2; exit 1; }
+
+demo="$(mktemp -d)"
+trap 'wineserver -k || true; rm -rf "$demo"' EXIT
+wine "$build/bin/make_demo_db.exe" --records 50 --output "$(winepath -w "$demo/Korvane.db")"
+exec 4< <(exec Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp)
+xvfb_pid=$!
+read -r display <&4
+export DISPLAY=":$display"
+wine "$installed/korvane.exe" "$(winepath -w "$demo")" &
+shown=""
+for _ in $(seq 120); do
+  if xwininfo -root -tree | grep -q '"Meridel"'; then
+    shown=yes
+    break
+  fi
+  sleep 0.5
+done
+wineserver -k || true
+wait || true
+kill "$xvfb_pid" 2>/dev/null || true
+[ -n "$shown" ] || { echo "the installed program showed no window titled Meridel" >&2; exit 1; }
+echo "installed program: window \"Meridel\" shown"
+
+# The uninstaller leaves nothing of the program behind.
+wine "$installed/Uninstall.exe" /S
+for _ in $(seq 60); do
+  [ -e "$installed" ] || break
+  sleep 0.5
+done
+[ ! -e "$installed" ] || { echo "left behind after uninstalling:" >&2; find "$installed" >&2; exit 1; }
+echo "uninstalled without a trace in $installed"

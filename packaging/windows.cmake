@@ -20,19 +20,12 @@ foreach(runtime libstdc++-6.dll libwinpthread-1.dll)
   get_filename_component(runtime_folder "${runtime_path}" DIRECTORY)
   list(APPEND library_folders "${runtime_folder}")
 endforeach()
-install(CODE "
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")
-file(GET_RUNTIME_DEPENDENCIES
-  EXECUTABLES \"$<TARGET_FILE:korvane>\"
-  MODULES \"${plugin_files}\"
-  DIRECTORIES \"${library_folders}\"
-  PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\"
-  RESOLVED_DEPENDENCIES_VAR libraries
-  UNRESOLVED_DEPENDENCIES_VAR system_libraries)
-file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}\" TYPE SHARED_LIBRARY FILES \${libraries})
-")
+install(CODE "set(korvane_program \"$<TARGET_FILE:korvane>\")
+set(korvane_plugin_files \"${plugin_files}\")
+set(korvane_library_folders \"${library_folders}\")
+set(korvane_lookup_folder \"${CMAKE_CURRENT_BINARY_DIR}/library-lookup\")
+set(korvane_objdump \"${CMAKE_OBJDUMP}\")")
+install(SCRIPT windowslibraries.cmake)
 
 set(CPACK_GENERATOR NSIS)
 set(CPACK_VERBATIM_VARIABLES ON)
@@ -49,7 +42,8 @@ set(CPACK_NSIS_PACKAGE_NAME Meridel)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_INSTALLED_ICON_NAME korvane.exe)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+# A 64-bit installer, which 64-bit Windows (and Wine without its 32-bit part) runs.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 # No licence has been granted yet, so there is none to accept; copyright.txt says so.
 set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
 

@@ -14,6 +14,10 @@ export WINEPREFIX="$build/wine" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 unset DISPLAY
+# One wineserver for the whole run (a test's own would linger and hold ctest's output pipe).
+wineserver -k 2>/dev/null || true
+wineserver -p
+trap 'wineserver -k || true' EXIT
 wineboot --init >/dev/null 2>&1
 # A test that changes its folder to C: would resolve /tmp as C:\tmp.
 [ -e "$WINEPREFIX/drive_c/tmp" ] || ln -s /tmp "$WINEPREFIX/drive_c/tmp"
@@ -29,10 +33,6 @@ WINEPATH=""
 for folder in "${libraries[@]}"; do WINEPATH+="$(winepath -w "$folder");"; done
 export WINEPATH
 
-# A running wineserver, so that the first test does not hold ctest's pipe while it lingers.
-wineserver -p
-trap 'wineserver -k || true' EXIT
-
 (cd "$build" && ctest --output-on-failure -j"$(nproc)")
 
 # The installer, silently; then the installed program under Xvfb on a demo database.
@@ -40,18 +40,21 @@ installer="$(ls "$build"/korvane-*-win64.exe)"
 wine "$installer" /S
 installed="$WINEPREFIX/drive_c/Program Files/Meridel"
 [ -f "$installed/korvane.exe" ] || { echo "not installed: $installed/korvane.exe" >&2; exit 1; }
-ls "$WINEPREFIX"/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Meridel/Meridel.lnk \
-  "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Meridel/Meridel.lnk \
-  2>/dev/null | grep -q . || { echo "no Start menu entry Meridel" >&2; exit 1; }
+start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Meridel"
+[ -f "$start_menu/Meridel.lnk" ] || { echo "no Start menu entry $start_menu/Meridel.lnk" >&2; exit 1; }
 
 demo="$(mktemp -d)"
 trap 'wineserver -k || true; rm -rf "$demo"' EXIT
 wine "$build/bin/make_demo_db.exe" --records 50 --output "$(winepath -w "$demo/Korvane.db")"
+# A fresh wineserver that knows the display: the tests' one started Wine's desktop without it.
+wineserver -k || true
+wineserver -w
 exec 4< <(exec Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp)
 xvfb_pid=$!
 read -r display <&4
 export DISPLAY=":$display"
 wine "$installed/korvane.exe" "$(winepath -w "$demo")" &
+program=$!
 shown=""
 for _ in $(seq 120); do
   if xwininfo -root -tree | grep -q '"Meridel"'; then
@@ -61,7 +64,7 @@ for _ in $(seq 120); do
   sleep 0.5
 done
 wineserver -k || true
-wait || true
+wait "$program" || true
 kill "$xvfb_pid" 2>/dev/null || true
 [ -n "$shown" ] || { echo "the installed program showed no window titled Meridel" >&2; exit 1; }
 echo "installed program: window \"Meridel\" shown"
@@ -72,5 +75,7 @@ for _ in $(seq 60); do
   [ -e "$installed" ] || break
   sleep 0.5
 done
-[ ! -e "$installed" ] || { echo "left behind after uninstalling:" >&2; find "$installed" >&2; exit 1; }
-echo "uninstalled without a trace in $installed"
+for left in "$installed" "$start_menu"; do
+  [ ! -e "$left" ] || { echo "left behind after uninstalling:" >&2; find "$left" >&2; exit 1; }
+done
+echo "uninstalled: nothing left in $installed or $start_menu"

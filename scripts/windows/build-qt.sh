@@ -71,8 +71,7 @@ HEADER
 toolchain="$prefix/mingw-w64-x86_64.cmake"
 mkdir -p "$prefix"
 cp "$here/../../cmake/mingw-w64-x86_64.cmake" "$toolchain"
-host_options=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH=/usr
-  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+host_options=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 
 mkdir build-qtbase
 (cd build-qtbase && "$qtbase_src/configure" -prefix "$prefix" -release \
@@ -80,26 +79,32 @@ mkdir build-qtbase
   -nomake examples -nomake tests -no-opengl -no-dbus -no-icu \
   -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz \
   -sql-sqlite -qt-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql \
-  -- "${host_options[@]}")
+  -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host_options[@]}")
 cmake --build build-qtbase --parallel "$jobs"
 cmake --install build-qtbase
 
 # MinGW spells the Media Foundation libraries and headers in lower case where qtmultimedia asks
-# for mixed case: give it the libraries' paths and one-line alias headers.
+# for mixed case (and once names a Qt header so): give it the libraries' paths and one-line
+# alias headers.
 aliases="$work/include-aliases"
 mkdir -p "$aliases"
-grep -rhoE '#\s*include\s*<[A-Za-z0-9_]+\.h>' qtmultimedia-everywhere-src-*/src \
-  | sed -E 's/.*<(.*)>/\1/' | sort -u | while read -r header; do
+grep -rhoE '#\s*include\s*[<"][A-Za-z0-9_]+\.h[>"]' qtmultimedia-everywhere-src-*/src \
+  | sed -E 's/.*[<"](.*)[>"]/\1/' | sort -u | while read -r header; do
   lower="$(echo "$header" | tr 'A-Z' 'a-z')"
-  if [ "$header" != "$lower" ] && [ ! -e "$mingw/include/$header" ] && [ -e "$mingw/include/$lower" ]; then
-    echo "#include <$lower>" >"$aliases/$header"
-  fi
+  [ "$header" != "$lower" ] && [ ! -e "$mingw/include/$header" ] || continue
+  for folder in "$mingw/include" "$prefix"/include/Qt*; do
+    if [ -e "$folder/$lower" ]; then
+      echo "#include <$lower>" >"$aliases/$header"
+      break
+    fi
+  done
 done
 wmf_options=()
 for name in MF MFPLAT MFCORE MFUUID PROPSYS; do
   wmf_options+=("-DWMF_${name}_LIBRARY=$mingw/lib/lib$(echo "$name" | tr 'A-Z' 'a-z').a")
 done
 
+# The modules use the installed Qt's toolchain file, which loads ours.
 for module in shadertools multimedia; do
   mkdir "build-$module"
   (cd "build-$module" && "$prefix/bin/qt-configure-module" "$work"/qt"$module"-everywhere-src-* \

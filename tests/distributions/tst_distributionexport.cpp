@@ -63,9 +63,7 @@ QList<FallRecord> velocityRecords(const QList<double> &first, const QList<double
 
 QStringList fileLines(const QString &path)
 {
-    QString text = QString::fromUtf8(fileBytes(path));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text.split(u'\n');
+    return systemFileText(fileBytes(path)).split(u'\n');
 }
 
 } // namespace
@@ -108,7 +106,9 @@ void tst_DistributionExport::headerInShiftJis()
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
-    LineWriter out(buffer, QStringEncoder("Shift_JIS"));
+    QStringEncoder encoder = shiftJisEncoder();
+    QVERIFY(encoder.isValid());
+    LineWriter out(buffer, std::move(encoder));
     for (const QString &line : histogramCsvHeader(2, true))
         out.writeLine(line);
     QVERIFY(out.flush());

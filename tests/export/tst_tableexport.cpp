@@ -11,9 +11,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QtTest>
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 class tst_TableExport : public QObject
 {
@@ -125,13 +122,9 @@ void tst_TableExport::headerInShiftJis()
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
     const RecordTableModel table;
-#ifdef Q_OS_WIN
-    // Without ICU, Windows knows Shift_JIS as the ANSI code page 932 only (the tests' own).
-    QCOMPARE(GetACP(), 932u);
-    LineWriter out(buffer, systemTextEncoder());
-#else
-    LineWriter out(buffer, QStringEncoder("Shift_JIS"));
-#endif
+    QStringEncoder encoder = shiftJisEncoder();
+    QVERIFY(encoder.isValid());
+    LineWriter out(buffer, std::move(encoder));
     writeTableCsv(out, table, {});
     QVERIFY(out.flush());
     QVERIFY(bytes.endsWith(lineEnd));

@@ -15,11 +15,15 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <linux/capability.h>
 #include <memory>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 // A Korvane.db that is locked, damaged or not a database at all is reported, never shown as an
 // empty or complete listing, and never written to.
@@ -28,6 +32,12 @@ namespace {
 
 constexpr int mainTableRows = 3000;
 const QString unreadableStart = QStringLiteral("Warning!|データベースファイルを読み込めません。\n");
+#ifdef Q_OS_WIN
+// The system's own words, in its language.
+const QString unreadableReason = qt_error_string(ERROR_SHARING_VIOLATION);
+#else
+const QString unreadableReason = QStringLiteral("Permission denied");
+#endif
 
 // Records whose texts fill many pages of the main table.
 QList<FallRecord> manyRecords()
@@ -125,11 +135,33 @@ private:
     const QString name = QStringLiteral("other program");
 };
 
-// Takes from this process the right to read any file whatever its permissions, as root has.
-class WithoutReadOverride
+// Keeps this process from reading the file while it lives.
+#ifdef Q_OS_WIN
+// A handle that shares nothing, as another program may hold it.
+class ReadBlocker
 {
 public:
-    WithoutReadOverride()
+    explicit ReadBlocker(const QString &path)
+        : handle(CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ, 0,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~ReadBlocker()
+    {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+    bool blocks() const { return handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle;
+};
+#else
+// No permissions, and without the right to read any file whatever its permissions, as root has.
+class ReadBlocker
+{
+public:
+    explicit ReadBlocker(const QString &path) : permissionsTaken(QFile::setPermissions(path, {}))
     {
         syscall(SYS_capget, &header, data);
         saved[0] = data[0];
@@ -137,13 +169,16 @@ public:
         data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
         syscall(SYS_capset, &header, data);
     }
-    ~WithoutReadOverride() { syscall(SYS_capset, &header, saved); }
+    ~ReadBlocker() { syscall(SYS_capset, &header, saved); }
+    bool blocks() const { return permissionsTaken; }
 
 private:
+    bool permissionsTaken;
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
     __user_cap_data_struct saved[2]{};
 };
+#endif
 
 enum class Fault
 {
@@ -220,9 +255,12 @@ void tst_DatabaseFaults::startUp_data()
 
     const QString notFound = QStringLiteral("Warning!|データベースファイルが見つかりません。\n"
                                             "ソフトウェアと同じフォルダに*.dbを置いて下さい。");
+#ifndef Q_OS_WIN
+    // Windows keeps no FIFOs in folders.
     QTest::newRow("FIFO") << Fault::Fifo << notFound << QString();
+#endif
     QTest::newRow("folder") << Fault::Folder << notFound << QString();
-    QTest::newRow("unreadable") << Fault::Unreadable << unreadableStart << "Permission denied";
+    QTest::newRow("unreadable") << Fault::Unreadable << unreadableStart << unreadableReason;
     // An empty file is an empty database: no main table, so nothing to list.
     QTest::newRow("0 bytes") << Fault::EmptyFile << QString() << QString();
     QTest::newRow("not a database")
@@ -248,13 +286,14 @@ void tst_DatabaseFaults::startUp()
     QByteArray bytes = readAll(database());
     switch (fault) {
     case Fault::Fifo:
+#ifndef Q_OS_WIN
         QCOMPARE(mkfifo(qPrintable(database()), 0644), 0);
+#endif
         break;
     case Fault::Folder:
         QVERIFY(QDir().mkdir(database()));
         break;
     case Fault::Unreadable:
-        QVERIFY(QFile::setPermissions(database(), {}));
         break;
     case Fault::EmptyFile:
         QVERIFY(writeAll(database(), {}));
@@ -285,9 +324,11 @@ void tst_DatabaseFaults::startUp()
         lock = std::make_unique<ExclusiveLock>(database());
         QVERIFY(lock->held);
     }
-    std::unique_ptr<WithoutReadOverride> asUser;
-    if (fault == Fault::Unreadable)
-        asUser = std::make_unique<WithoutReadOverride>();
+    std::unique_ptr<ReadBlocker> asUser;
+    if (fault == Fault::Unreadable) {
+        asUser = std::make_unique<ReadBlocker>(database());
+        QVERIFY(asUser->blocks());
+    }
 
     ModalDriver driver;
     {

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QStringConverter>
 #include <QtTest>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 QString createFixtureDatabase(const QString &folder, const QList<FallRecord> &records,
                               const QStringList &statements)
@@ -34,6 +37,22 @@ QByteArray systemFileBytes(QString text)
 #endif
     QStringEncoder encoder(QStringConverter::System);
     return encoder.encode(text);
+}
+
+QString systemFileText(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::System);
+    QString text = decoder.decode(bytes);
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QStringEncoder shiftJisEncoder()
+{
+#ifdef Q_OS_WIN
+    return GetACP() == 932 ? QStringEncoder(QStringConverter::System) : QStringEncoder();
+#else
+    return QStringEncoder("Shift_JIS");
+#endif
 }
 
 QByteArray fileBytes(const QString &path)

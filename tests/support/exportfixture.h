@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -28,6 +29,13 @@ struct WindowFixture
 
 // The bytes that the exports write for text whose lines end in "\n".
 QByteArray systemFileBytes(QString text);
+
+// The text of a file the exports wrote, its lines ended by "\n".
+QString systemFileText(const QByteArray &bytes);
+
+// Shift_JIS: by name where the toolkit has ICU; on Windows, whose toolkit may lack it, the ANSI
+// code page, which the tests run under as 932 (and an invalid encoder under any other).
+QStringEncoder shiftJisEncoder();
 
 // The file's bytes, or "<missing>" when it cannot be read.
 QByteArray fileBytes(const QString &path);

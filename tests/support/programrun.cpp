@@ -27,8 +27,11 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments,
         process.waitForFinished();
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.standardError = QString::fromLocal8Bit(process.readAllStandardError());
+    // Text streams end their lines in CRLF on Windows.
+    run.standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput())
+                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    run.standardError = QString::fromLocal8Bit(process.readAllStandardError())
+                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return run;
 }
 

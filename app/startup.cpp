@@ -5,6 +5,32 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+// A window program on Windows has no console of its own: started from one, it writes there,
+// unless its output already goes somewhere (a pipe, a file).
+void reachStartingConsole()
+{
+#ifdef Q_OS_WIN
+    const auto unset = [](DWORD stream) {
+        return GetFileType(GetStdHandle(stream)) == FILE_TYPE_UNKNOWN;
+    };
+    const bool outputUnset = unset(STD_OUTPUT_HANDLE);
+    const bool errorUnset = unset(STD_ERROR_HANDLE);
+    if ((outputUnset || errorUnset) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (outputUnset)
+            static_cast<void>(std::freopen("CONOUT$", "w", stdout));
+        if (errorUnset)
+            static_cast<void>(std::freopen("CONOUT$", "w", stderr));
+    }
+#endif
+}
+
+} // namespace
 
 void restrictPluginPathToExecutableFolder(QCoreApplication &app)
 {
@@ -23,6 +49,7 @@ StartRequest enterRequestedFolder(StartRequest request)
 
 void printRequestText(const StartRequest &request)
 {
+    reachStartingConsole();
     std::FILE *stream = request.outcome == StartRequest::Outcome::Fail ? stderr : stdout;
     QByteArray text = request.text.toLocal8Bit();
     if (!text.endsWith('\n'))

@@ -1,5 +1,4 @@
 #include "app/korvane.h"
-#include "charts/cformat.h"
 #include "distributionreference.h"
 #include "distributions/distributioncsv.h"
 #include "export/textfilesaver.h"
@@ -7,6 +6,7 @@
 #include "korvaneaccess.h"
 #include "localeguard.h"
 #include "modaldriver.h"
+#include "records/cformat.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -2,6 +2,7 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "distributions/distributioncsv.h"
+#include "export/csvfiledialog.h"
 #include "export/exportprogress.h"
 #include "export/textfilesaver.h"
 #include "records/quantity.h"

@@ -1,5 +1,4 @@
 #include "app/korvane.h"
-#include "distributionreference.h"
 #include "distributions/distributioncsv.h"
 #include "export/textfilesaver.h"
 #include "exportfixture.h"
@@ -7,6 +6,7 @@
 #include "localeguard.h"
 #include "modaldriver.h"
 #include "records/cformat.h"
+#include "reference/distributionreference.h"
 
 #include <QBuffer>
 #include <QCheckBox>

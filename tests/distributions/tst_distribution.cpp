@@ -1,6 +1,6 @@
 #include "distributions/distribution.h"
 #include "numbercompare.h"
-#include "reference/distributionreference.h"
+#include "tools/reference/distributionreference.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -6,7 +6,7 @@
 #include "localeguard.h"
 #include "modaldriver.h"
 #include "records/cformat.h"
-#include "reference/distributionreference.h"
+#include "tools/reference/distributionreference.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -113,7 +113,9 @@ for module in shadertools multimedia; do
   cmake --install "build-$module"
 done
 
+# Only the Qt and the log of its build are kept.
 touch "$prefix/.complete"
+mv "$log" "$prefix/build.log"
 cd "$cache"
-rm -rf "$work/build-qtbase" "$work/build-shadertools" "$work/build-multimedia" "$work"/qt*-src-*
+rm -rf "$work"
 echo "$prefix" >&3

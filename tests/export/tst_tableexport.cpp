@@ -170,6 +170,7 @@ void tst_TableExport::fileInTheSystemEncoding()
     const QString asUtf8 = utf8.decode(bytes);
 #ifdef Q_OS_WIN
     QVERIFY(utf8.hasError());
+    QCOMPARE(systemFileText(bytes), header + twoRecordLines);
     QCOMPARE(bytes.left(bytes.indexOf(lineEnd)).toHex(), shiftJisHeaderHex);
     // 頭部 in the first record.
     QVERIFY(bytes.contains(QByteArray::fromHex("93aa9594")));

@@ -42,15 +42,20 @@ void drawSegments(QPainter &painter, const QList<double> &x1, const QList<double
 Painter::Painter(QWidget *parent, Qt::WindowFlags f) : QWidget(parent, f)
 {
     ui.setupUi(this);
+    setPlaceholder();
+}
+
+void Painter::setPlaceholder()
+{
     const QList<double> classes{10, 20, 30, 40, 50};
     const QList<double> values{1, 1, 1, 1, 1};
-    setData(1, classes, values, classes, values, 95, PainterMode::Cumulative, 0, 1);
+    setData(1, classes, values, classes, values, defaultPercentile, PainterMode::Cumulative, 0, 1);
 }
 
 Painter::~Painter() = default;
 
 void Painter::setData(int kind, QList<double> firstClasses, QList<double> firstValues,
-                      QList<double> secondClasses, QList<double> secondValues, int percentile,
+                      QList<double> secondClasses, QList<double> secondValues, double percentile,
                       int chartMode, int maxCount, int histogramSeries)
 {
     mode = chartMode;

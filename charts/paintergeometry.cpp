@@ -24,7 +24,7 @@ void addMark(QStringList &labels, QList<QPoint> &labelPositions, QList<QPoint> &
 PainterGeometry cumulativeGeometry(const QList<double> &firstClasses,
                                    const QList<double> &firstValues,
                                    const QList<double> &secondClasses,
-                                   const QList<double> &secondValues, int percentile)
+                                   const QList<double> &secondValues, double percentile)
 {
     PainterGeometry g;
     const qsizetype n = firstValues.size();
@@ -169,7 +169,7 @@ PainterTexts painterTexts(const PainterTexts &previous, int kind, int mode, int 
 
 PainterGeometry painterGeometry(const QList<double> &firstClasses, const QList<double> &firstValues,
                                 const QList<double> &secondClasses,
-                                const QList<double> &secondValues, int percentile, int mode,
+                                const QList<double> &secondValues, double percentile, int mode,
                                 int maxCount)
 {
     if (mode == PainterMode::Cumulative)

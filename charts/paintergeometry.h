@@ -51,6 +51,9 @@ inline constexpr PercentLabel percentLabels[] = {
 };
 } // namespace DistributionChartLayout
 
+// The percentile that the charts mark until another is chosen.
+constexpr int defaultPercentile = 95;
+
 // Chart modes of the distribution chart.
 namespace PainterMode {
 constexpr int Cumulative = 1;
@@ -96,7 +99,7 @@ PainterTexts painterTexts(const PainterTexts &previous, int kind, int mode, int 
 // Geometry of the cumulative chart (mode 1), of the histogram (mode -1), empty for other modes.
 PainterGeometry painterGeometry(const QList<double> &firstClasses, const QList<double> &firstValues,
                                 const QList<double> &secondClasses,
-                                const QList<double> &secondValues, int percentile, int mode,
+                                const QList<double> &secondValues, double percentile, int mode,
                                 int maxCount);
 
 // A class value as an axis label: "%10.1lf" of the C library, with '.' as decimal point.

@@ -98,13 +98,13 @@ void tst_Painter::placeholderChart()
     QCOMPARE(painter.size(), QSize(600, 400));
     QCOMPARE(painter.objectName(), QStringLiteral("PainterClass"));
     QCOMPARE(painter.windowTitle(), QStringLiteral("Painter"));
-    QCOMPARE(painter.mode, 1);
-    QCOMPARE(painter.title, QStringLiteral("速度の累積相対度数分布"));
-    QCOMPARE(painter.firstSeriesName, QStringLiteral("鉛直方向"));
-    QCOMPARE(painter.secondSeriesName, QStringLiteral("合成"));
-    QCOMPARE(painter.unit, QStringLiteral("[m/s]"));
+    QCOMPARE(painter.chartMode(), 1);
+    QCOMPARE(painter.texts().title, QStringLiteral("速度の累積相対度数分布"));
+    QCOMPARE(painter.texts().firstSeriesName, QStringLiteral("鉛直方向"));
+    QCOMPARE(painter.texts().secondSeriesName, QStringLiteral("合成"));
+    QCOMPARE(painter.texts().unit, QStringLiteral("[m/s]"));
 
-    const PainterGeometry &g = painter.chartGeometry;
+    const PainterGeometry &g = painter.geometry();
     QCOMPARE(g.firstY1, QList<double>({50, 50, 50, 50}));
     QCOMPARE(g.secondY2, QList<double>({50, 50, 50, 50}));
     QCOMPARE(g.xLabels, QStringList({QStringLiteral("      10.0"), QStringLiteral("      10.0"),
@@ -239,7 +239,7 @@ void tst_Painter::nonPositiveMaxCountDrawsNoBars()
     QFETCH(int, maxCount);
     Painter painter;
     painter.setData(1, {1.1, 1.2}, {0}, {}, {}, 95, PainterMode::Histogram, maxCount, 1);
-    const PainterGeometry &g = painter.chartGeometry;
+    const PainterGeometry &g = painter.geometry();
     QVERIFY(g.bars.isEmpty());
     QVERIFY(g.yLabels.isEmpty());
     QVERIFY(g.guideLineStarts.isEmpty());
@@ -319,18 +319,18 @@ void tst_Painter::widgetKeepsTextsAcrossCalls()
     painter.setData(2, {0, 1}, {3}, {}, {}, 95, PainterMode::Histogram, 3, 0);
     painter.setData(4, fiveClasses, exampleValues, fiveClasses, exampleValues, 95,
                     PainterMode::Cumulative, 0, 1);
-    QCOMPARE(painter.title, QStringLiteral("加速度のヒストグラム"));
-    QCOMPARE(painter.firstSeriesName, QStringLiteral("z方向"));
-    QCOMPARE(painter.secondSeriesName, QStringLiteral("合成"));
-    QCOMPARE(painter.unit, QStringLiteral("[m/s^2]"));
-    QCOMPARE(painter.chartGeometry.xLabels.size(), 4); // the geometry is replaced all the same
+    QCOMPARE(painter.texts().title, QStringLiteral("加速度のヒストグラム"));
+    QCOMPARE(painter.texts().firstSeriesName, QStringLiteral("z方向"));
+    QCOMPARE(painter.texts().secondSeriesName, QStringLiteral("合成"));
+    QCOMPARE(painter.texts().unit, QStringLiteral("[m/s^2]"));
+    QCOMPARE(painter.geometry().xLabels.size(), 4); // the geometry is replaced all the same
 
     painter.setData(3, fiveClasses, exampleValues, fiveClasses, exampleValues, 95, 0, 0, 1);
-    QCOMPARE(painter.title, QStringLiteral("加速度のヒストグラム"));
-    QCOMPARE(painter.firstSeriesName, QStringLiteral("z方向"));
-    QCOMPARE(painter.unit, QStringLiteral("[deg]"));
-    QVERIFY(painter.chartGeometry.firstX1.isEmpty());
-    QVERIFY(painter.chartGeometry.xLabels.isEmpty());
+    QCOMPARE(painter.texts().title, QStringLiteral("加速度のヒストグラム"));
+    QCOMPARE(painter.texts().firstSeriesName, QStringLiteral("z方向"));
+    QCOMPARE(painter.texts().unit, QStringLiteral("[deg]"));
+    QVERIFY(painter.geometry().firstX1.isEmpty());
+    QVERIFY(painter.geometry().xLabels.isEmpty());
     // Mode 0 paints nothing: the y axis position keeps the window background.
     const QImage image = grabbed(painter);
     QCOMPARE(image.pixelColor(50, 200), painter.palette().color(QPalette::Window));

@@ -24,7 +24,7 @@ void setFontSize(QPainter &painter, int points)
 // White background; its outline keeps the painter's initial black pen.
 void fillBackground(QPainter &painter, const QRect &area)
 {
-    setFontSize(painter, 11);
+    setFontSize(painter, L::frameFontSize);
     painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
     painter.drawRect(area);
 }
@@ -98,7 +98,7 @@ void Painter::paintCumulative(QPainter &painter) const
     painter.drawText(L::unitPosition, unit);
 
     for (qsizetype i = 0; i < g.xLabels.size(); ++i) {
-        setFontSize(painter, 9);
+        setFontSize(painter, L::markFontSize);
         painter.setPen(Qt::black);
         painter.drawText(g.xLabelPositions[i], g.xLabels[i]);
         painter.setPen(Qt::gray);
@@ -142,7 +142,7 @@ void Painter::paintHistogram(QPainter &painter) const
     painter.drawText(L::unitPosition, unit);
 
     for (qsizetype i = 0; i < g.xLabels.size(); ++i) {
-        setFontSize(painter, 7);
+        setFontSize(painter, L::classFontSize);
         painter.setPen(Qt::black);
         painter.drawText(g.xLabelPositions[i], g.xLabels[i]);
     }
@@ -152,7 +152,7 @@ void Painter::paintHistogram(QPainter &painter) const
     for (const QRect &bar : g.bars)
         painter.drawRect(bar);
     painter.drawLine(L::firstLegend);
-    setFontSize(painter, 11);
+    setFontSize(painter, L::frameFontSize);
     painter.setPen(Qt::black);
     painter.drawText(L::firstCaptionPosition, firstSeriesName);
 

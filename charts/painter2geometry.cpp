@@ -1,6 +1,6 @@
 #include "charts/painter2geometry.h"
 
-#include "charts/textbox.h"
+#include "charts/labelfit.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -53,17 +53,8 @@ bool everyCountLegible(int axisMax, const QFontMetrics &metrics)
 {
     if (double(L::plotWidth) / axisMax < L::denseTickGap)
         return false;
-    return labelsStandClear(axisMax, 1, L::denseLabelGap, metrics,
+    return labelsStandClear(axisMax, 1, touchingGap, metrics,
                             [axisMax](qint64 tick) { return everyCountLabel(tick, axisMax); });
-}
-
-// The round steps 1, 2, 5, 10, 20, 50, ... from the first that is at least least.
-qint64 roundStepFrom(qint64 least)
-{
-    for (qint64 power = 1;; power *= 10)
-        for (const qint64 factor : {1, 2, 5})
-            if (factor * power >= least)
-                return factor * power;
 }
 
 struct RoundTicks
@@ -80,7 +71,7 @@ RoundTicks roundTicks(int axisMax, const QFontMetrics &metrics)
     qint64 labelStep = lineStep;
     const auto number = [](qint64 tick) { return QString::number(tick); };
     while (labelStep <= axisMax &&
-           !labelsStandClear(axisMax, labelStep, L::sparseLabelGap, metrics, number)) {
+           !labelsStandClear(axisMax, labelStep, clearGap, metrics, number)) {
         do
             labelStep = roundStepFrom(labelStep + 1);
         while (labelStep % lineStep != 0);
@@ -114,9 +105,7 @@ std::optional<QString> situationChartTitle(SituationCategory category)
 
 QFont situationTickFont()
 {
-    QFont font;
-    font.setPointSize(L::tickFontSize);
-    return font;
+    return chartFont(L::tickFontSize);
 }
 
 SituationChartGeometry situationChartGeometry(const QStringList &names, const QList<int> &counts,

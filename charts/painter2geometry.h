@@ -25,13 +25,10 @@ constexpr int nameBelowBarTop = 25;
 constexpr int tickFontSize = 11;
 constexpr int nameFontSize = 9;
 // Every count keeps its tick while neighbouring tick lines stand at least denseTickGap pixels
-// apart and no tick label runs into the next one (they may touch: denseLabelGap, see
-// standsClearOf). Otherwise the ticks stand at a round step with lines at least sparseTickGap
-// apart, and labels at least sparseLabelGap apart.
+// apart and no tick label runs into the next one (they may touch). Otherwise the ticks stand at
+// a round step with lines at least sparseTickGap apart, and labels stand clear (see labelfit.h).
 constexpr double denseTickGap = 2.5;
-constexpr int denseLabelGap = -1;
 constexpr double sparseTickGap = 10;
-constexpr int sparseLabelGap = 6;
 } // namespace SituationChartLayout
 
 // The situation column a chart shows.

@@ -34,9 +34,16 @@ constexpr int firstLabelRow = 315;
 constexpr int secondLabelRow = 325;
 // Histogram class labels start at classLabelLeft plus the class's plot offset.
 constexpr int classLabelLeft = 20;
-// Count labels stand at countLabelLeft, countLabelDrop below their line.
+// Count labels stand at countLabelLeft, countLabelDrop below their line; above 50 a wider one
+// ends countLabelMargin left of the y axis.
 constexpr int countLabelLeft = 20;
 constexpr int countLabelDrop = 5;
+constexpr int countLabelMargin = 2;
+// Point sizes of the title, frame and count labels, of the cumulative marks' labels and of the
+// histogram class labels.
+constexpr int frameFontSize = 11;
+constexpr int markFontSize = 9;
+constexpr int classFontSize = 7;
 
 // The percentage scale of the cumulative chart, top to bottom.
 struct PercentLabel

@@ -352,8 +352,11 @@ void tst_GraphPanel::percentileEditMovesItsOwnChart()
     const QList<Painter *> charts{internals.velocityChart(), internals.accelerationChart(),
                                   internals.angleChart()};
     QList<ChartContent> before;
-    for (const Painter *chart : charts)
+    QList<PainterGeometry> geometryBefore;
+    for (const Painter *chart : charts) {
         before.append(content(chart));
+        geometryBefore.append(chart->geometry());
+    }
 
     // 10.5 % is passed within the first of the four records' steps of 25 %.
     edits[kind - 1]->setText("10.5");
@@ -362,7 +365,8 @@ void tst_GraphPanel::percentileEditMovesItsOwnChart()
         const bool own = i == kind - 1;
         QCOMPARE(content(charts[i]) == before[i], !own);
         QCOMPARE(charts[i]->geometry().percentileLabels == before[i].percentileLabels, !own);
-        QCOMPARE(charts[i]->geometry().xLabels, before[i].xLabels);
+        // The marks of the smallest and largest classes keep their lines.
+        QCOMPARE(charts[i]->geometry().xGridBottoms, geometryBefore[i].xGridBottoms);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "charts/paintergeometry.h"
 
-#include "charts/cformat.h"
 #include "charts/labelfit.h"
-#include "distributions/quantity.h"
+#include "records/cformat.h"
+#include "records/quantity.h"
 
 #include <QFontMetrics>
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "app/windowlayout.h"
 #include "charts/painter.h"
 #include "distributions/percentile.h"
-#include "distributions/quantity.h"
+#include "records/quantity.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -5,6 +5,7 @@
 #include "charts/painter2.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
+#include "situation/framefit.h"
 #include "situation/situationtally.h"
 
 #include <QScreen>
@@ -72,6 +73,7 @@ void Korvane::outputSitu()
 
     window->setWindowTitle(QStringLiteral("転倒状況確率分布"));
     window->resize(L::openingSize(screen()->availableGeometry().size()));
+    new FrameFit(window); // the window's child; its frame must fit the screen as well
     window->setWidget(content);
     window->show();
     situationContent = content;

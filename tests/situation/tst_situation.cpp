@@ -226,16 +226,28 @@ void tst_SituationWindow::openingSizeFitsTheScreen()
     QCOMPARE(SituationWindowLayout::openingSize(available), opening);
 }
 
-// Run on a 1920 x 1080 and on a 1366 x 768 screen (see CMakeLists.txt).
+// Run offscreen on a 1920 x 1080 and a 1366 x 768 screen, and under openbox at 1366 x 768 (see
+// CMakeLists.txt), where the frame must fit as well.
 void tst_SituationWindow::windowFitsTheScreen()
 {
+    korvane->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(korvane.get()));
+    QTRY_VERIFY(korvane->frameGeometry().height() > korvane->height() ||
+                QGuiApplication::platformName() != QLatin1String("xcb"));
     korvane->outputSitu();
     const KorvaneAccess internals(*korvane);
     QScrollArea *window = internals.situationWindow();
     QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     const QRect available = window->screen()->availableGeometry();
-    QCOMPARE(window->size(), QSize(520, 900).boundedTo(available.size()));
-    QVERIFY(window->height() <= available.height());
+    const QSize frame = window->frameGeometry().size() - window->size();
+    QTRY_COMPARE(window->size(), QSize(520, 900).boundedTo(available.size() - frame));
+    QTRY_VERIFY2(available.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window->frameGeometry().x())
+                                .arg(window->frameGeometry().y())
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())));
     // The three charts keep their size and scroll, down to the cause chart's axis.
     QVERIFY(internals.situationContent()->height() >= 3 * 370);
     QScrollBar *scrollBar = window->verticalScrollBar();

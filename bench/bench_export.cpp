@@ -100,12 +100,14 @@ int main(int argc, char *argv[])
         runShell(options.path,
                  {".once " + folder.filePath("shell_table.csv"), "SELECT * FROM Korvane"});
     });
-    const double tableExport = bestSeconds(
-        [&] { saveTextFile(tablePath, [&](LineWriter &out) { writeTableCsv(out, table, {}); }); });
+    const double tableExport = bestSeconds([&] {
+        saveTextFile(tablePath, options.path,
+                     [&](LineWriter &out) { writeTableCsv(out, table, {}); });
+    });
     const double tableWithProgress = bestSeconds([&] {
         QProgressDialog progress(QStringLiteral("データの書出し中"), QStringLiteral("Cancel"), 0,
                                  table.rowCount());
-        saveTextFile(tablePath, [&](LineWriter &out) {
+        saveTextFile(tablePath, options.path, [&](LineWriter &out) {
             writeTableCsv(out, table, [&](int written) { progress.setValue(written); });
         });
     });
@@ -120,7 +122,7 @@ int main(int argc, char *argv[])
         const std::vector<TimeSeriesFile> files = timeSeriesFiles();
         const FallTimeSeries series = readFallTimeSeries(files, subjectId, fallNumber);
         for (std::size_t i = 0; i < files.size(); ++i)
-            saveTextFile(folder.filePath(files[i].fileName),
+            saveTextFile(folder.filePath(files[i].fileName), options.path,
                          [&](LineWriter &out) { writeLines(out, series.lines[i]); });
     });
 

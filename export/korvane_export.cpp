@@ -18,18 +18,26 @@ void Korvane::outputData()
     outputTable();
 }
 
-void Korvane::outputTable()
+void Korvane::saveCsvFile(QWidget *dialogParent, int steps, const CsvLinesWriter &writeLines)
 {
-    const QString path = askCsvFileName(nullptr);
+    const QString path = askCsvFileName(dialogParent);
     if (path.isEmpty())
         return;
-    progressDialog = makeExportProgressDialog(recordModel->rowCount());
-    const bool saved = saveTextFile(path, [this](LineWriter &out) {
-        writeTableCsv(out, *recordModel, [this](int rows) { progressDialog->setValue(rows); });
-    });
+    progressDialog = makeExportProgressDialog(steps);
+    const auto stepDone = [this](int done) { progressDialog->setValue(done); };
+    const bool saved =
+        saveTextFile(path, db.databaseName(), [&](LineWriter &out) { writeLines(out, stepDone); });
     progressDialog.reset();
     if (!saved)
         warnFileNotSaved(this, csvNotCreatedMessage());
+}
+
+void Korvane::outputTable()
+{
+    saveCsvFile(nullptr, recordModel->rowCount(),
+                [this](LineWriter &out, const std::function<void(int)> &rowWritten) {
+                    writeTableCsv(out, *recordModel, rowWritten);
+                });
 }
 
 void Korvane::outputDatas()
@@ -57,7 +65,7 @@ void Korvane::outputDatas()
     }
     for (std::size_t step = 0; step < files.size(); ++step) {
         const QStringList &lines = series.lines[step];
-        if (!saveTextFile(folder + u'/' + files[step].fileName,
+        if (!saveTextFile(folder + u'/' + files[step].fileName, db.databaseName(),
                           [&lines](LineWriter &out) { writeLines(out, lines); })) {
             progressDialog.reset();
             warnFileNotSaved(this, files[step].failureMessage);

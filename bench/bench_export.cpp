@@ -4,6 +4,7 @@
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
 #include "export/timeseriescsv.h"
+#include "records/fallidentifier.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "tools/demodatabase.h"
@@ -90,8 +91,9 @@ int main(int argc, char *argv[])
         query.exec(QStringLiteral("SELECT * FROM Korvane"));
         table.fill(query);
     }
-    const int subjectId = table.integer(0, RecordColumn::SubjectId);
-    const int fallNumber = table.integer(0, RecordColumn::FallNumber);
+    const FallIdentifier fall = fallIdentifierOfRow(table, 0).value_or(FallIdentifier{});
+    const int subjectId = fall.subjectId;
+    const int fallNumber = fall.fallNumber;
     std::printf("%d rows, %d samples per time-series table (fall %d_%d)\n\n", table.rowCount(),
                 samples, subjectId, fallNumber);
 

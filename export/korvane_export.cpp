@@ -6,6 +6,7 @@
 #include "export/textfilesaver.h"
 #include "export/timeseriescsv.h"
 #include "records/fallidentifier.h"
+#include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 
 #include <QDir>
@@ -47,7 +48,12 @@ void Korvane::outputDatas()
         informNoCurrentRow(this);
         return;
     }
-    const FallIdentifier fall = fallIdentifierOfRow(*recordModel, row);
+    const std::optional<FallIdentifier> fall = fallIdentifierOfRow(*recordModel, row);
+    if (!fall) {
+        informFallNotIdentified(this, recordModel->text(row, RecordColumn::SubjectId),
+                                recordModel->text(row, RecordColumn::FallNumber));
+        return;
+    }
 
     const QString folder = QFileDialog::getExistingDirectory(
         nullptr, tr("Choose a folder to save under"), QDir::homePath(), QFileDialog::ShowDirsOnly);
@@ -56,7 +62,7 @@ void Korvane::outputDatas()
     const std::vector<TimeSeriesFile> files = timeSeriesFiles();
     progressDialog = makeExportProgressDialog(int(files.size()));
     // Every table is read before any file is replaced, so a failure leaves the folder as it was.
-    const FallTimeSeries series = readFallTimeSeries(files, fall.subjectId, fall.fallNumber);
+    const FallTimeSeries series = readFallTimeSeries(files, fall->subjectId, fall->fallNumber);
     if (series.failedFile >= 0) {
         progressDialog.reset();
         warnFileNotSaved(

@@ -2,8 +2,8 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "distributions/distributioncsv.h"
-#include "distributions/quantity.h"
 #include "export/textfilesaver.h"
+#include "records/quantity.h"
 
 #include <QCheckBox>
 

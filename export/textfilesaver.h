@@ -6,7 +6,6 @@
 #include <functional>
 
 class QIODevice;
-class QWidget;
 
 // The encoder of every exported file: the system's 8-bit encoding (the ANSI code page on
 // Windows, UTF-8 elsewhere).
@@ -46,6 +45,3 @@ bool mayReplaceFile(const QString &path, const QString &keptFile);
 // and no partial file is left behind. A path that mayReplaceFile refuses is not written at all.
 bool saveTextFile(const QString &path, const QString &keptFile,
                   const std::function<void(LineWriter &)> &writeLines);
-
-// Asks for the name of a CSV file to save, starting in the home folder; empty when cancelled.
-QString askCsvFileName(QWidget *parent);

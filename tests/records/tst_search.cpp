@@ -2,6 +2,7 @@
 #include "fixturedatabase.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
+#include "records/maintable.h"
 #include "records/searchquery.h"
 #include "tablecells.h"
 
@@ -42,26 +43,10 @@ QString number(const char *column)
 // the same values as texts.
 bool declareAllColumnsText(const QString &path)
 {
-    QStringList columns{"fall_id",
-                        "subject_id",
-                        "着地部位",
-                        "直前行動",
-                        "転倒原因",
-                        "vertical_velocity",
-                        "resultant_velocity",
-                        "vertical_acceleration",
-                        "resultant_acceleration",
-                        "body_axis_angle",
-                        "head_angle",
-                        "月齢",
-                        "性別",
-                        "身長",
-                        "体重",
-                        "利き手",
-                        "利き足",
-                        "fall_number"};
-    return runOnDatabase(path, {"ALTER TABLE Korvane RENAME TO typed",
-                                "CREATE TABLE Korvane (" + columns.join(" TEXT, ") + " TEXT)",
+    QString textSchema = mainTableSchema();
+    textSchema.replace(QStringLiteral(" INTEGER"), QStringLiteral(" TEXT"))
+        .replace(QStringLiteral(" REAL"), QStringLiteral(" TEXT"));
+    return runOnDatabase(path, {"ALTER TABLE Korvane RENAME TO typed", textSchema,
                                 "INSERT INTO Korvane SELECT * FROM typed", "DROP TABLE typed"});
 }
 

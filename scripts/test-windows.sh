@@ -22,10 +22,14 @@ trap 'wineserver -k || true' EXIT
 wineboot --init >/dev/null 2>&1
 # A test that changes its folder to C: would resolve /tmp as C:\tmp.
 [ -e "$WINEPREFIX/drive_c/tmp" ] || ln -s /tmp "$WINEPREFIX/drive_c/tmp"
-# The Japanese font, for the window's texts.
-for font in /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc; do
-  [ -e "$font" ] && ln -sf "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
-done
+# The Japanese font, for the window's texts; for the offscreen tests, which read no Windows
+# fonts, the same fonts as on Linux.
+ln -sf /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc "$WINEPREFIX/drive_c/windows/Fonts/"
+fonts="$WINEPREFIX/drive_c/fonts"
+mkdir -p "$fonts"
+ln -sf /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
+  "$fonts/"
+export WINEQT_QPA_FONTDIR='C:\fonts'
 
 # The Qt and MinGW libraries of the build tree, found through the Windows PATH.
 libraries=("$qt/bin" "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"

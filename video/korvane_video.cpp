@@ -12,7 +12,14 @@ void Korvane::contextMenuEvent1(const QPoint &pos)
 {
     QMenu menu(this);
     QAction *videoAction = menu.addAction(QStringLiteral("動画再生"));
-    videoAction->setEnabled(false);
+    // Offered only when the chosen fall's video is there.
+    const int row = tableWidget->currentIndex().row();
+    bool videoThere = false;
+    if (row >= 0 && row < recordModel->rowCount()) {
+        const FallIdentifier fall = fallIdentifierOfRow(*recordModel, row);
+        videoThere = fallVideoExists(fall.subjectId, fall.fallNumber);
+    }
+    videoAction->setEnabled(videoThere);
     connect(videoAction, &QAction::triggered, this, &Korvane::setVideoRowColumn);
     connect(menu.addAction(QStringLiteral("転倒状況の確率分布出力")), &QAction::triggered, this,
             &Korvane::outputSitu);
@@ -42,7 +49,7 @@ void Korvane::displayVideo(int row, int)
     videoPlayer = std::make_unique<VideoPlayer>();
     videoPlayer->play(fallVideoPath(fall.subjectId, fall.fallNumber));
     if (QObject *settings = videoPlayer->axWidget->querySubObject("settings"))
-        settings->setProperty("playCount", 100000);
+        settings->setProperty("playCount", VideoWindow::playCount);
 }
 
 void Korvane::loop(int)

@@ -3,40 +3,47 @@
 #include "export/csvfield.h"
 
 #include <QAbstractItemModel>
-#include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-QList<int> sortedUnique(QSet<int> numbers)
+// The positions that marked holds, ascending.
+std::vector<int> markedNumbers(const std::vector<bool> &marked)
 {
-    QList<int> sorted(numbers.begin(), numbers.end());
-    std::sort(sorted.begin(), sorted.end());
-    return sorted;
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+        if (marked[i])
+            numbers.push_back(int(i));
+    }
+    return numbers;
 }
 
 } // namespace
 
-QString copiedTableText(const QAbstractItemModel &model, const QModelIndexList &selected)
+QString copiedTableText(const QAbstractItemModel &model, const QItemSelection &selection)
 {
-    if (selected.isEmpty())
-        return QString();
-    if (selected.size() == 1)
-        return selected.first().data().toString();
+    if (selection.size() == 1 && selection.first().width() == 1 && selection.first().height() == 1)
+        return selection.first().topLeft().data().toString();
 
-    QSet<int> rowSet, columnSet;
-    QSet<QPair<int, int>> cells;
-    for (const QModelIndex &index : selected) {
-        rowSet.insert(index.row());
-        columnSet.insert(index.column());
-        cells.insert({index.row(), index.column()});
+    std::vector<bool> rowSelected(std::size_t(model.rowCount()));
+    std::vector<bool> columnSelected(std::size_t(model.columnCount()));
+    for (const QItemSelectionRange &range : selection) {
+        if (!range.isValid() || range.model() != &model)
+            continue;
+        std::fill(rowSelected.begin() + range.top(), rowSelected.begin() + range.bottom() + 1,
+                  true);
+        std::fill(columnSelected.begin() + range.left(), columnSelected.begin() + range.right() + 1,
+                  true);
     }
-    const QList<int> rows = sortedUnique(rowSet);
-    const QList<int> columns = sortedUnique(columnSet);
+    const std::vector<int> rows = markedNumbers(rowSelected);
+    const std::vector<int> columns = markedNumbers(columnSelected);
+    if (rows.empty())
+        return QString();
 
     QString text;
     const auto appendLine = [&text, &columns](const auto &fieldOf) {
-        for (int i = 0; i < columns.size(); ++i) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
             if (i > 0)
                 text.append(u'\t');
             appendDelimitedField(text, fieldOf(columns[i]), u'\t');
@@ -45,10 +52,11 @@ QString copiedTableText(const QAbstractItemModel &model, const QModelIndexList &
     };
     appendLine(
         [&model](int column) { return model.headerData(column, Qt::Horizontal).toString(); });
+    const bool oneBlock = selection.size() == 1;
     for (const int row : rows) {
         appendLine([&](int column) {
-            return cells.contains({row, column}) ? model.index(row, column).data().toString()
-                                                 : QString();
+            const QModelIndex cell = model.index(row, column);
+            return oneBlock || selection.contains(cell) ? cell.data().toString() : QString();
         });
     }
     return text;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QModelIndexList>
+#include <QItemSelection>
 #include <QString>
 
 class QAbstractItemModel;
@@ -10,4 +10,4 @@ class QAbstractItemModel;
 // of the columns' labels first, fields separated by tabs (quoted when they hold a tab, a double
 // quote or a line break), each line ended by a line feed. Cells of the block that are not
 // selected stay empty. Empty for no selection.
-QString copiedTableText(const QAbstractItemModel &model, const QModelIndexList &selected);
+QString copiedTableText(const QAbstractItemModel &model, const QItemSelection &selection);

@@ -12,9 +12,9 @@ void RecordTableView::keyPressEvent(QKeyEvent *event)
         QTableView::keyPressEvent(event);
         return;
     }
-    QModelIndexList selected = selectionModel()->selectedIndexes();
+    QItemSelection selected = selectionModel()->selection();
     if (selected.isEmpty() && currentIndex().isValid())
-        selected.append(currentIndex());
+        selected.select(currentIndex(), currentIndex());
     const QString text = copiedTableText(*model(), selected);
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);

@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "records/maintable.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -30,11 +32,6 @@ StartRequest openRequest(const QString &path)
 }
 
 } // namespace
-
-QString databaseFileName()
-{
-    return QStringLiteral("Korvane.db");
-}
 
 StartRequest parseCommandLine(const QStringList &arguments)
 {

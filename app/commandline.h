@@ -18,9 +18,6 @@ struct StartRequest
     QString text;
 };
 
-// The database file a folder must hold.
-QString databaseFileName();
-
 // Reads the program's arguments (the program name first): --help, --version, or one PATH that
 // is a folder holding the database file or that file itself.
 StartRequest parseCommandLine(const QStringList &arguments);

@@ -4,8 +4,9 @@
 #include "app/messages.h"
 #include "app/windowcover.h"
 #include "app/windowlayout.h"
-#include "distributions/quantity.h"
 #include "records/conditionwords.h"
+#include "records/maintable.h"
+#include "records/quantity.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "records/tableread.h"
@@ -83,7 +84,7 @@ Korvane::~Korvane()
 
 void Korvane::openDatabase()
 {
-    const QString fileName = QStringLiteral("Korvane.db");
+    const QString fileName = databaseFileName();
     // Anything but a regular file (a folder, a FIFO that would block the open) is no database.
     if (!QFileInfo(fileName).isFile()) {
         warnDatabaseNotFound();
@@ -139,9 +140,9 @@ void Korvane::createWidgets()
         recordModel = new RecordTableModel(this);
         QSqlQuery query;
         query.setForwardOnly(true);
-        query.exec(QStringLiteral("SELECT * FROM Korvane"));
+        query.exec(QStringLiteral("SELECT * FROM ") + mainTableName());
         const RecordRead read = recordModel->fill(query);
-        if (const QString failure = tableReadFailure(read.error, QStringLiteral("Korvane"));
+        if (const QString failure = tableReadFailure(read.error, mainTableName());
             !failure.isEmpty()) {
             warnDatabaseUnreadable(failure);
             databaseOpen = false;

@@ -1,12 +1,12 @@
 #include "app/korvane.h"
-#include "charts/cformat.h"
-#include "distributionreference.h"
 #include "distributions/distributioncsv.h"
 #include "export/textfilesaver.h"
 #include "exportfixture.h"
 #include "korvaneaccess.h"
 #include "localeguard.h"
 #include "modaldriver.h"
+#include "records/cformat.h"
+#include "tools/reference/distributionreference.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 // The main window's result table menu and video playback.
 #include "app/korvane.h"
 #include "records/fallidentifier.h"
+#include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "video/fallvideopath.h"
 #include "video/videoplayer.h"
@@ -12,14 +13,12 @@ void Korvane::contextMenuEvent1(const QPoint &pos)
 {
     QMenu menu(this);
     QAction *videoAction = menu.addAction(QStringLiteral("動画再生"));
-    // Offered only when the chosen fall's video is there.
+    // Offered only when the chosen fall's video is there; a row that names no fall has none.
     const int row = tableWidget->currentIndex().row();
-    bool videoThere = false;
-    if (row >= 0 && row < recordModel->rowCount()) {
-        const FallIdentifier fall = fallIdentifierOfRow(*recordModel, row);
-        videoThere = fallVideoExists(fall.subjectId, fall.fallNumber);
-    }
-    videoAction->setEnabled(videoThere);
+    std::optional<FallIdentifier> fall;
+    if (row >= 0 && row < recordModel->rowCount())
+        fall = fallIdentifierOfRow(*recordModel, row);
+    videoAction->setEnabled(fall && fallVideoExists(fall->subjectId, fall->fallNumber));
     connect(videoAction, &QAction::triggered, this, &Korvane::setVideoRowColumn);
     connect(menu.addAction(QStringLiteral("転倒状況の確率分布出力")), &QAction::triggered, this,
             &Korvane::outputSitu);
@@ -44,7 +43,9 @@ void Korvane::displayVideo(int row, int)
 {
     if (!recordModel || row < 0 || row >= recordModel->rowCount())
         return;
-    const FallIdentifier fall = fallIdentifierOfRow(*recordModel, row);
+    // The video folder of a cell that is not a whole number is looked up under 0.
+    const FallIdentifier fall{recordModel->wholeNumber(row, RecordColumn::SubjectId).value_or(0),
+                              recordModel->wholeNumber(row, RecordColumn::FallNumber).value_or(0)};
 
     videoPlayer = std::make_unique<VideoPlayer>();
     videoPlayer->play(fallVideoPath(fall.subjectId, fall.fallNumber));

@@ -83,14 +83,19 @@ void tst_TableMenu::initTestCase()
     third.fallId = 3;
     third.subjectId = 5;
     third.fallNumber = 3;
+    FallRecord unnamed = second; // names no fall: its subject ID is no whole number
+    unnamed.fallId = 4;
+    unnamed.subjectId = QStringLiteral("4]");
     QVERIFY(writeFallDatabase(dir.filePath(QStringLiteral("Korvane.db")),
-                              {FallRecord{}, second, third}));
-    // The second fall has its video; where the third's would be, a folder of that name.
-    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Data/4/2"))));
-    QFile video(dir.filePath(fallVideoPath(4, 2)));
-    QVERIFY(video.open(QIODevice::WriteOnly));
-    video.write("no real video, only there\n");
-    video.close();
+                              {FallRecord{}, second, third, unnamed}));
+    // The second fall has its video; where the third's would be, a folder of that name. The
+    // fourth row would find a video if its subject were read as 4 or as 0.
+    for (const QString &path : {fallVideoPath(4, 2), fallVideoPath(0, 2)}) {
+        QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(path)).path()));
+        QFile video(dir.filePath(path));
+        QVERIFY(video.open(QIODevice::WriteOnly));
+        video.write("no real video, only there\n");
+    }
     QVERIFY(QDir().mkpath(dir.filePath(fallVideoPath(5, 3))));
     QVERIFY(QDir::setCurrent(dir.path()));
     window = std::make_unique<Korvane>();
@@ -186,6 +191,7 @@ void tst_TableMenu::videoEntryFollowsTheVideoFile_data()
     QTest::newRow("no video") << 0 << false;
     QTest::newRow("video there") << 1 << true;
     QTest::newRow("a folder of the video's name") << 2 << false;
+    QTest::newRow("a row that names no fall") << 3 << false;
 }
 
 void tst_TableMenu::videoEntryFollowsTheVideoFile()

@@ -46,6 +46,14 @@ void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthChec
     QMessageBox::warning(parent, QStringLiteral("Warning!"), text.arg(quantity));
 }
 
+void warnUnusablePercentile(QWidget *parent, const QString &quantity)
+{
+    QMessageBox::warning(parent, QStringLiteral("Warning!"),
+                         QStringLiteral("%1のパーセンタイルではグラフを描けません。\n"
+                                        "0から100までの数値を入力して下さい。")
+                             .arg(quantity));
+}
+
 void warnDatabaseNotFound()
 {
     QMessageBox::warning(nullptr, QStringLiteral("Warning!"),

@@ -20,6 +20,9 @@ void informFallNotIdentified(QWidget *parent, const QString &subjectId, const QS
 // The bin width of a quantity (速度, 加速度 or 角度) cannot make classes, for the reason given.
 void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthCheck reason);
 
+// The percentile edit of a quantity (速度, 加速度 or 角度) holds no number from 0 to 100.
+void warnUnusablePercentile(QWidget *parent, const QString &quantity);
+
 // Start-up: "Korvane.db" is missing or is not a regular file.
 void warnDatabaseNotFound();
 

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -18,6 +19,9 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     restrictPluginPathToExecutableFolder(app);
+    QTranslator qtTranslator;
+    installQtTranslations(app, qtTranslator);
+    setProgramIcon();
 
     Korvane window;
     if (!showMainWindow(window))

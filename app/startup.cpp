@@ -4,6 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -35,6 +40,19 @@ void reachStartingConsole()
 void restrictPluginPathToExecutableFolder(QCoreApplication &app)
 {
     app.setLibraryPaths({QCoreApplication::applicationDirPath()});
+}
+
+bool installQtTranslations(QCoreApplication &app, QTranslator &translator)
+{
+    if (!translator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qt"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return app.installTranslator(&translator);
+}
+
+void setProgramIcon()
+{
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/korvane.svg")));
 }
 
 StartRequest enterRequestedFolder(StartRequest request)

@@ -10,6 +10,8 @@ while(plugin_pairs)
   list(APPEND plugin_files "$<TARGET_FILE:${plugin}>")
 endwhile()
 install(FILES copyright DESTINATION . RENAME copyright.txt)
+install(FILES ${KORVANE_QT_TRANSLATIONS} DESTINATION translations)
+install(FILES "${PROJECT_BINARY_DIR}/app/qt.conf" DESTINATION .)
 
 # The libraries come from reading the imports of the program and its plug-ins; they are looked
 # up in Qt's folder and in the compiler's runtime folders.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commandline.h"
 #include "app/korvaneclass.h"
 
 #include <QList>
@@ -33,10 +34,12 @@ class Korvane : public QWidget
     Q_OBJECT
 
 public:
-    explicit Korvane(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    // databaseFile: the SQLite file in the working directory to browse.
+    explicit Korvane(QWidget *parent = nullptr, Qt::WindowFlags flags = {},
+                     const QString &databaseFile = databaseFileName());
     ~Korvane() override;
 
-    // False when "Korvane.db" could not be opened; the warning has then been shown.
+    // False when the database could not be opened; the warning has then been shown.
     bool isDatabaseOpen() const { return databaseOpen; }
 
 public slots:
@@ -68,7 +71,7 @@ private:
     // The tests and benchmarks reach the window's parts through this one struct.
     friend struct KorvaneAccess;
 
-    void openDatabase();
+    void openDatabase(const QString &fileName);
     void createWidgets();
     void createTable();
     void fillTable(QSqlQuery query);

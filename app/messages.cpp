@@ -46,6 +46,21 @@ void warnDatabaseNotFound()
                          QMessageBox::Ok, QMessageBox::NoButton);
 }
 
+void warnDriverMissing()
+{
+    QMessageBox::warning(nullptr, QStringLiteral("Warning!"),
+                         QStringLiteral("データベースのドライバ(QSQLITE)が見つかりません。\n"
+                                        "ソフトウェアと同じフォルダのsqldriversに"
+                                        "SQLiteのドライバを置いて下さい。"),
+                         QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void warnStartRefused(const QString &text)
+{
+    QMessageBox::warning(nullptr, QStringLiteral("Warning!"), text, QMessageBox::Ok,
+                         QMessageBox::NoButton);
+}
+
 void warnDatabaseUnreadable(const QString &reason)
 {
     QMessageBox::warning(nullptr, QStringLiteral("Warning!"),

@@ -19,6 +19,12 @@ void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthChec
 // Start-up: "Korvane.db" is missing or is not a regular file.
 void warnDatabaseNotFound();
 
+// Start-up: the SQLite driver plug-in is not beside the program.
+void warnDriverMissing();
+
+// Start-up without a terminal: the command line's refusal (the text printed on standard error).
+void warnStartRefused(const QString &text);
+
 // Start-up: the main table cannot be read; reason is the database's own text.
 void warnDatabaseUnreadable(const QString &reason);
 

@@ -92,9 +92,13 @@ private:
     void showChartMenu(int kind, const QPoint &pos);
     // Empties the distribution lists that both computations fill.
     void clearDistribution();
-    // Both return false, after a warning, when the bin width cannot make classes.
+    // Both return false, after a warning, when the bin width cannot make classes or memory
+    // runs out.
     bool calculateCumulative(int firstColumn, int secondColumn);
     bool calculateHistogram(int firstColumn, int secondColumn);
+    // Their work, which may throw std::bad_alloc.
+    bool fillCumulative(int firstColumn, int secondColumn);
+    bool fillHistogram(int firstColumn, int secondColumn);
     // Recomputes a quantity's distribution of the checked graph kind and saves it.
     void exportDistribution(int kind);
     void outputCumulativeCsv(int kind);

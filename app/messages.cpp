@@ -38,6 +38,13 @@ void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthChec
     QMessageBox::warning(parent, QStringLiteral("Warning!"), text.arg(quantity));
 }
 
+void warnDistributionOutOfMemory(QWidget *parent, const QString &quantity)
+{
+    // The reason in the words of the listing's own out-of-memory message.
+    QMessageBox::warning(parent, QStringLiteral("Warning!"),
+                         QStringLiteral("%1の分布を計算できません。\nout of memory").arg(quantity));
+}
+
 void warnDatabaseNotFound()
 {
     QMessageBox::warning(nullptr, QStringLiteral("Warning!"),

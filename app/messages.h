@@ -16,6 +16,9 @@ void informNoCurrentRow(QWidget *parent);
 // The bin width of a quantity (速度, 加速度 or 角度) cannot make classes, for the reason given.
 void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthCheck reason);
 
+// The distribution of a quantity (速度, 加速度 or 角度) needed more memory than there is.
+void warnDistributionOutOfMemory(QWidget *parent, const QString &quantity);
+
 // Start-up: "Korvane.db" is missing or is not a regular file.
 void warnDatabaseNotFound();
 

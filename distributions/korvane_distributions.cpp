@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <new>
 
 namespace {
 
@@ -29,7 +30,17 @@ bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
     clearDistribution();
     if (rowCount <= 0)
         return false;
+    try {
+        return fillCumulative(firstColumn, secondColumn);
+    } catch (const std::bad_alloc &) {
+        clearDistribution();
+        warnDistributionOutOfMemory(this, quantityStartingAt(firstColumn).name.toString());
+        return false;
+    }
+}
 
+bool Korvane::fillCumulative(int firstColumn, int secondColumn)
+{
     const QuantityRule &rule = quantityStartingAt(firstColumn);
     const float width = quantityWidgets(rule.kind).stepEdit->text().toFloat();
     const std::vector<double> first = recordModel->numbers(firstColumn);
@@ -55,7 +66,17 @@ bool Korvane::calculateHistogram(int firstColumn, int secondColumn)
     clearDistribution();
     if (rowCount <= 0)
         return false;
+    try {
+        return fillHistogram(firstColumn, secondColumn);
+    } catch (const std::bad_alloc &) {
+        clearDistribution();
+        warnDistributionOutOfMemory(this, quantityStartingAt(firstColumn).name.toString());
+        return false;
+    }
+}
 
+bool Korvane::fillHistogram(int firstColumn, int secondColumn)
+{
     const int column = Quantity::histogramSeries(verticalOrBodyAxisCheck->isChecked(),
                                                  resultantOrHeadCheck->isChecked()) == 0
                            ? firstColumn

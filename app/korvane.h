@@ -136,6 +136,8 @@ private:
     QList<int> precedingActionCounts;
     QStringList causeNames;
     QList<int> causeCounts;
+    // Scratch lists of a tally that counts by comparing texts; the record model numbers each
+    // column's texts, so tallySituations needs none and these stay empty.
     QStringList tallyNames;
     QList<int> tallyCounts;
     int landingPartMax = 0;

@@ -77,8 +77,6 @@ struct KorvaneAccess
     const QStringList &causeNames() const { return window.causeNames; }
     const QList<int> &causeCounts() const { return window.causeCounts; }
     int causeMax() const { return window.causeMax; }
-    const QStringList &tallyNames() const { return window.tallyNames; }
-    const QList<int> &tallyCounts() const { return window.tallyCounts; }
     const QPointer<QScrollArea> &situationWindow() const { return window.situationWindow; }
     const QPointer<QWidget> &situationContent() const { return window.situationContent; }
     const QPointer<QSplitter> &situationSplitter() const { return window.situationSplitter; }

@@ -84,11 +84,6 @@ QByteArray positionalArgument(const QByteArrayList &arguments, const QString &po
 
 } // namespace
 
-QString databaseFileName()
-{
-    return QStringLiteral("Korvane.db");
-}
-
 StartRequest parseCommandLine(const QByteArrayList &allArguments)
 {
     const QByteArrayList arguments = withoutQtOptions(allArguments);

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "records/maintable.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
 #include <QStringList>
-
-// The database file a folder must hold.
-QString databaseFileName();
 
 // What the command line asks for before any window exists.
 struct StartRequest

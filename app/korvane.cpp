@@ -4,8 +4,9 @@
 #include "app/messages.h"
 #include "app/windowcover.h"
 #include "app/windowlayout.h"
-#include "distributions/quantity.h"
 #include "records/conditionwords.h"
+#include "records/maintable.h"
+#include "records/quantity.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "records/tableread.h"
@@ -142,9 +143,9 @@ void Korvane::createWidgets()
         recordModel = new RecordTableModel(this);
         QSqlQuery query;
         query.setForwardOnly(true);
-        query.exec(QStringLiteral("SELECT * FROM Korvane"));
+        query.exec(QStringLiteral("SELECT * FROM ") + mainTableName());
         const RecordRead read = recordModel->fill(query);
-        if (const QString failure = tableReadFailure(read.error, QStringLiteral("Korvane"));
+        if (const QString failure = tableReadFailure(read.error, mainTableName());
             !failure.isEmpty()) {
             warnDatabaseUnreadable(failure);
             databaseOpen = false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/commandline.h"
 #include "app/korvaneclass.h"
+#include "records/maintable.h"
 
 #include <QList>
 #include <QPointer>

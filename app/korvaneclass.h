@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QMetaObject>
+#include "charts/designerform.h"
+
 #include <QSize>
-#include <QWidget>
 
 // Designer form of the main window; it holds no child widgets.
 struct KorvaneClass
@@ -13,10 +12,6 @@ struct KorvaneClass
 
     void setupUi(QWidget *korvaneClass)
     {
-        if (korvaneClass->objectName().isEmpty())
-            korvaneClass->setObjectName("KorvaneClass");
-        korvaneClass->resize(size);
-        korvaneClass->setWindowTitle(QCoreApplication::translate("KorvaneClass", "Korvane"));
-        QMetaObject::connectSlotsByName(korvaneClass);
+        setupDesignerForm(korvaneClass, "KorvaneClass", size, "Korvane");
     }
 };

@@ -1,6 +1,6 @@
 // Times the distributions of 100,000 rows against the plain per-class loops.
 #include "distributions/distribution.h"
-#include "tests/support/distributionreference.h"
+#include "tools/reference/distributionreference.h"
 
 #include <algorithm>
 #include <chrono>

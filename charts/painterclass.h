@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QMetaObject>
+#include "charts/designerform.h"
+
 #include <QSize>
-#include <QWidget>
 
 // Designer form shared by the chart widgets; it holds no child widgets.
 struct PainterClass
@@ -13,10 +12,6 @@ struct PainterClass
 
     void setupUi(QWidget *painterClass)
     {
-        if (painterClass->objectName().isEmpty())
-            painterClass->setObjectName("PainterClass");
-        painterClass->resize(size);
-        painterClass->setWindowTitle(QCoreApplication::translate("PainterClass", "Painter"));
-        QMetaObject::connectSlotsByName(painterClass);
+        setupDesignerForm(painterClass, "PainterClass", size, "Painter");
     }
 };

@@ -1,7 +1,7 @@
 #include "charts/paintergeometry.h"
 
-#include "charts/cformat.h"
-#include "distributions/quantity.h"
+#include "records/cformat.h"
+#include "records/quantity.h"
 
 #include <algorithm>
 #include <cmath>

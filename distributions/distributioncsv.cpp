@@ -1,7 +1,7 @@
 #include "distributions/distributioncsv.h"
 
-#include "charts/cformat.h"
-#include "distributions/quantity.h"
+#include "records/cformat.h"
+#include "records/quantity.h"
 #include "records/recordcolumns.h"
 
 namespace {

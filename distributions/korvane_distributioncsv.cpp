@@ -2,9 +2,10 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "distributions/distributioncsv.h"
-#include "distributions/quantity.h"
+#include "export/csvfiledialog.h"
 #include "export/exportprogress.h"
 #include "export/textfilesaver.h"
+#include "records/quantity.h"
 
 #include <QCheckBox>
 #include <QProgressDialog>

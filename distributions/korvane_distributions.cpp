@@ -2,7 +2,7 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "distributions/distribution.h"
-#include "distributions/quantity.h"
+#include "records/quantity.h"
 #include "records/recordtablemodel.h"
 
 #include <QCheckBox>

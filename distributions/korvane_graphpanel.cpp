@@ -2,7 +2,7 @@
 #include "app/korvane.h"
 #include "app/windowlayout.h"
 #include "charts/painter.h"
-#include "distributions/quantity.h"
+#include "records/quantity.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 // The main window's table and time-series exports.
 #include "app/korvane.h"
 #include "app/messages.h"
+#include "export/csvfiledialog.h"
 #include "export/exportprogress.h"
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"

@@ -1,8 +1,5 @@
 #include "export/textfilesaver.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QIODevice>
 #include <QSaveFile>
 #include <algorithm>
@@ -72,12 +69,4 @@ bool saveTextFile(const QString &path, const std::function<void(LineWriter &)> &
         file.cancelWriting();
     // Discards the written file unless every write succeeded.
     return file.commit();
-}
-
-QString askCsvFileName(QWidget *parent)
-{
-    return QFileDialog::getSaveFileName(
-        parent, QCoreApplication::translate("Korvane", "Choose a filename to save under"),
-        QDir::homePath(),
-        QCoreApplication::translate("Korvane", "CSV Files (*.csv);;All Files (*)"));
 }

@@ -6,7 +6,6 @@
 #include <functional>
 
 class QIODevice;
-class QWidget;
 
 // The encoder of every exported file: the system's 8-bit encoding (the ANSI code page on
 // Windows, UTF-8 elsewhere).
@@ -41,6 +40,3 @@ private:
 // target and replaces it only once complete, so on failure (false) an existing file is as it was
 // and no partial file is left behind.
 bool saveTextFile(const QString &path, const std::function<void(LineWriter &)> &writeLines);
-
-// Asks for the name of a CSV file to save, starting in the home folder; empty when cancelled.
-QString askCsvFileName(QWidget *parent);

@@ -1,6 +1,7 @@
 // The main window's result table and search.
 #include "app/korvane.h"
 #include "app/messages.h"
+#include "records/maintable.h"
 #include "records/recordtablemodel.h"
 #include "records/searchquery.h"
 #include "records/tableread.h"
@@ -38,7 +39,7 @@ void Korvane::fillTable(QSqlQuery query)
     tableWidget->horizontalScrollBar()->setValue(tableWidget->horizontalScrollBar()->minimum());
     tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     // Rows read before an error stay listed; the box says the listing is short.
-    const QString failure = tableReadFailure(read.error, QStringLiteral("Korvane"));
+    const QString failure = tableReadFailure(read.error, mainTableName());
     if (failure.isEmpty())
         return;
     if (rowCount == 0)

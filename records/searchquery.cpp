@@ -1,6 +1,7 @@
 #include "records/searchquery.h"
 
 #include "records/conditionwords.h"
+#include "records/maintable.h"
 
 #include <QStringList>
 
@@ -49,7 +50,7 @@ public:
 
     SearchQuery query() const
     {
-        QString statement = QStringLiteral("SELECT * FROM Korvane");
+        QString statement = QStringLiteral("SELECT * FROM ") + mainTableName();
         if (!terms.isEmpty())
             statement += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
         return {statement, values};

@@ -1,5 +1,7 @@
 #include "tools/demodatabase.h"
 
+#include "records/maintable.h"
+
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -236,18 +238,13 @@ QString writeTables(QSqlDatabase &db, const DemoDatabaseOptions &options)
         query.exec(pragma);
     if (!db.transaction())
         return db.lastError().text();
-    if (!query.exec(QStringLiteral(
-            "CREATE TABLE Korvane (fall_id INTEGER, subject_id INTEGER, "
-            "着地部位 TEXT, 直前行動 TEXT, 転倒原因 TEXT, vertical_velocity REAL, "
-            "resultant_velocity REAL, vertical_acceleration REAL, "
-            "resultant_acceleration REAL, body_axis_angle REAL, head_angle REAL, "
-            "月齢 INTEGER, 性別 TEXT, 身長 REAL, 体重 REAL, 利き手 TEXT, 利き足 TEXT, "
-            "fall_number INTEGER)")))
+    if (!query.exec(mainTableSchema()))
         return query.lastError().text();
 
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO Korvane VALUES "
-                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    insert.prepare(QStringLiteral("INSERT INTO %1 VALUES "
+                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                       .arg(mainTableName()));
     Random random(options.seed);
     int subjectId = 0;
     int fallsLeft = 0;

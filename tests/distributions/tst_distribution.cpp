@@ -1,6 +1,6 @@
-#include "distributionreference.h"
 #include "distributions/distribution.h"
 #include "numbercompare.h"
+#include "tools/reference/distributionreference.h"
 
 #include <QFile>
 #include <QJsonArray>

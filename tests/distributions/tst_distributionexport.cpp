@@ -1,5 +1,4 @@
 #include "app/korvane.h"
-#include "distributionreference.h"
 #include "distributions/distributioncsv.h"
 #include "export/textfilesaver.h"
 #include "exportfixture.h"
@@ -7,6 +6,7 @@
 #include "localeguard.h"
 #include "modaldriver.h"
 #include "popupmenu.h"
+#include "tools/reference/distributionreference.h"
 #include "writewatch.h"
 
 #include <QBuffer>

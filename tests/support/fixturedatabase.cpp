@@ -1,5 +1,7 @@
 #include "fixturedatabase.h"
 
+#include "records/maintable.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,13 +49,6 @@ FallRecord blankFallRecord(int fallId, int subjectId, int fallNumber)
 
 namespace {
 
-const QString mainTable = QStringLiteral(
-    "CREATE TABLE Korvane (fall_id INTEGER, subject_id INTEGER, 着地部位 TEXT, 直前行動 TEXT, "
-    "転倒原因 TEXT, vertical_velocity REAL, resultant_velocity REAL, "
-    "vertical_acceleration REAL, resultant_acceleration REAL, body_axis_angle REAL, "
-    "head_angle REAL, 月齢 REAL, 性別 TEXT, 身長 REAL, 体重 REAL, 利き手 TEXT, 利き足 TEXT, "
-    "fall_number INTEGER)");
-
 template <typename Work> bool withDatabase(const QString &path, Work work)
 {
     const QString connection = QStringLiteral("fixture");
@@ -80,10 +75,11 @@ bool writeFallDatabase(const QString &path, const QList<FallRecord> &records)
 {
     return withDatabase(path, [&](QSqlDatabase &db) {
         QSqlQuery query(db);
-        if (!query.exec(mainTable))
+        if (!query.exec(mainTableSchema()))
             return false;
-        query.prepare(QStringLiteral("INSERT INTO Korvane VALUES "
-                                     "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        query.prepare(QStringLiteral("INSERT INTO %1 VALUES "
+                                     "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                          .arg(mainTableName()));
         for (const FallRecord &record : records) {
             for (const QVariant &value : record.values())
                 query.addBindValue(value);

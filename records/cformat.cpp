@@ -1,4 +1,4 @@
-#include "charts/cformat.h"
+#include "records/cformat.h"
 
 #include <clocale>
 #include <cstdio>

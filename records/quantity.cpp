@@ -1,4 +1,4 @@
-#include "distributions/quantity.h"
+#include "records/quantity.h"
 
 #include <QtGlobal>
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The database file a folder must hold, which the program opens in its working folder.
+QString databaseFileName();
+
+// The table of the fall records, one row a fall, its columns in RecordColumn order.
+QString mainTableName();
+
+// The statement that creates the main table, as the demo database and the test fixtures write it.
+QString mainTableSchema();

@@ -11,7 +11,12 @@ int main(int argc, char *argv[])
     // folder name in another encoding than the locale's is found; Qt's options among them are
     // left to the application object. Without a terminal a refusal is shown in a box as well.
     const QByteArrayList arguments(argv, argv + argc);
-    const StartRequest request = enterRequestedFolder(parseCommandLine(arguments));
+    StartRequest request;
+    {
+        // The usage names the program through the application object.
+        const QCoreApplication commandLine(argc, argv);
+        request = enterRequestedFolder(parseCommandLine(arguments));
+    }
     if (request.outcome != StartRequest::Outcome::Open) {
         printRequestText(request);
         if (request.outcome == StartRequest::Outcome::Fail && !startedFromTerminal() &&

@@ -224,7 +224,9 @@ void tst_CommandLine::programEndsBeforeAnyWindow_data()
     QTest::addColumn<QString>("standardOutput"); // a part of it; empty: nothing at all
     QTest::addColumn<QString>("standardError");  // a part of it
 
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: " << QString();
+    QTest::newRow("help") << QStringList{"--help"} << 0
+                          << "Usage: " KORVANE_BINARY " [options] [path]\n"
+                          << QString();
     QTest::newRow("version") << QStringList{"--version"} << 0
                              << "korvane (Meridel) " KORVANE_VERSION "\n"
                              << QString();

@@ -65,6 +65,7 @@ private slots:
     void programEndsBeforeAnyWindow();
     void refusalWithoutTerminalIsShownInABox_data();
     void refusalWithoutTerminalIsShownInABox();
+    void folderWithoutSearchPermissionSaysSo_data();
     void folderWithoutSearchPermissionSaysSo();
     void programWorksFromTheNamedFolder_data();
     void programWorksFromTheNamedFolder();
@@ -294,17 +295,29 @@ void tst_CommandLine::refusalWithoutTerminalIsShownInABox()
     QCOMPARE(probeReportText(probeFolder.path()), "message Warning!|" + text + "\n");
 }
 
+void tst_CommandLine::folderWithoutSearchPermissionSaysSo_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the folder")
+        << "locked"
+        << "korvane: cannot look into the folder locked: Permission denied.";
+    QTest::newRow("the file in it")
+        << "locked/Korvane.db"
+        << "korvane: cannot reach locked/Korvane.db: Permission denied.";
+}
+
 void tst_CommandLine::folderWithoutSearchPermissionSaysSo()
 {
+    QFETCH(QString, path);
+    QFETCH(QString, message);
     // Without the capabilities that let root into any folder, as an ordinary user would start.
     const ProgramRun run = runProgram(
-        "setpriv", {"--bounding-set=-dac_override,-dac_read_search", KORVANE_BINARY, "locked"},
+        "setpriv", {"--bounding-set=-dac_override,-dac_read_search", KORVANE_BINARY, path},
         dir.path(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="});
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.standardError.contains(
-                 "korvane: cannot look into the folder locked: Permission denied.\n"),
-             qPrintable(run.standardError));
+    QVERIFY2(run.standardError.contains(message + "\n"), qPrintable(run.standardError));
 }
 
 void tst_CommandLine::programWorksFromTheNamedFolder_data()

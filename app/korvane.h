@@ -96,7 +96,9 @@ private:
     // runs out.
     bool calculateCumulative(int firstColumn, int secondColumn);
     bool calculateHistogram(int firstColumn, int secondColumn);
-    // Their work, which may throw std::bad_alloc.
+    // Their work, which may throw std::bad_alloc, run with the lists emptied first; running out
+    // of memory warns and leaves them empty.
+    bool computeDistribution(bool (Korvane::*fill)(int, int), int firstColumn, int secondColumn);
     bool fillCumulative(int firstColumn, int secondColumn);
     bool fillHistogram(int firstColumn, int secondColumn);
     // Recomputes a quantity's distribution of the checked graph kind and saves it.

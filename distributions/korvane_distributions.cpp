@@ -25,18 +25,24 @@ void Korvane::clearDistribution()
         series->clear();
 }
 
-bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
+bool Korvane::computeDistribution(bool (Korvane::*fill)(int, int), int firstColumn,
+                                  int secondColumn)
 {
     clearDistribution();
     if (rowCount <= 0)
         return false;
     try {
-        return fillCumulative(firstColumn, secondColumn);
+        return (this->*fill)(firstColumn, secondColumn);
     } catch (const std::bad_alloc &) {
         clearDistribution();
         warnDistributionOutOfMemory(this, quantityStartingAt(firstColumn).name.toString());
         return false;
     }
+}
+
+bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
+{
+    return computeDistribution(&Korvane::fillCumulative, firstColumn, secondColumn);
 }
 
 bool Korvane::fillCumulative(int firstColumn, int secondColumn)
@@ -63,16 +69,7 @@ bool Korvane::fillCumulative(int firstColumn, int secondColumn)
 
 bool Korvane::calculateHistogram(int firstColumn, int secondColumn)
 {
-    clearDistribution();
-    if (rowCount <= 0)
-        return false;
-    try {
-        return fillHistogram(firstColumn, secondColumn);
-    } catch (const std::bad_alloc &) {
-        clearDistribution();
-        warnDistributionOutOfMemory(this, quantityStartingAt(firstColumn).name.toString());
-        return false;
-    }
+    return computeDistribution(&Korvane::fillHistogram, firstColumn, secondColumn);
 }
 
 bool Korvane::fillHistogram(int firstColumn, int secondColumn)

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -23,6 +24,7 @@ class QScrollArea;
 class QSplitter;
 class QTableView;
 class QVBoxLayout;
+class LineWriter;
 class Painter;
 class Painter2;
 class RecordTableModel;
@@ -105,6 +107,12 @@ private:
     void exportDistribution(int kind);
     void outputCumulativeCsv(int kind);
     void outputHistogramCsv(int kind);
+    // Writes a file's lines and reports each step done (1 to the steps given to saveCsvFile).
+    using CsvLinesWriter = std::function<void(LineWriter &, const std::function<void(int)> &)>;
+    // Asks for a CSV file name (the dialog's parent as given), saves the lines while the progress
+    // dialog counts the steps, and warns when the file could not be saved. The open database and
+    // anything that is not a regular file are never replaced.
+    void saveCsvFile(QWidget *dialogParent, int steps, const CsvLinesWriter &writeLines);
     void calculateSitu();
 
     QTableView *tableWidget = nullptr;

@@ -17,6 +17,14 @@ void informNoCurrentRow(QWidget *parent)
                              QStringLiteral("結果テーブルの行を選択して下さい。"));
 }
 
+void informFallNotIdentified(QWidget *parent, const QString &subjectId, const QString &fallNumber)
+{
+    QMessageBox::information(parent, QStringLiteral("情報"),
+                             QStringLiteral("個人ID「%1」または転倒回数「%2」が整数ではないため、"
+                                            "転倒を特定できません。")
+                                 .arg(subjectId, fallNumber));
+}
+
 void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthCheck reason)
 {
     QString text;

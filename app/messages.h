@@ -13,6 +13,10 @@ void informNoListedRecords(QWidget *parent);
 // No row of the result table has been chosen.
 void informNoCurrentRow(QWidget *parent);
 
+// The chosen row's subject ID or fall number (the cells' texts) is not a whole number, so it
+// names no fall.
+void informFallNotIdentified(QWidget *parent, const QString &subjectId, const QString &fallNumber);
+
 // The bin width of a quantity (速度, 加速度 or 角度) cannot make classes, for the reason given.
 void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthCheck reason);
 

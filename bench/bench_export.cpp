@@ -4,6 +4,7 @@
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
 #include "export/timeseriescsv.h"
+#include "records/fallidentifier.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "tools/demodatabase.h"
@@ -90,8 +91,9 @@ int main(int argc, char *argv[])
         query.exec(QStringLiteral("SELECT * FROM Korvane"));
         table.fill(query);
     }
-    const int subjectId = table.integer(0, RecordColumn::SubjectId);
-    const int fallNumber = table.integer(0, RecordColumn::FallNumber);
+    const FallIdentifier fall = fallIdentifierOfRow(table, 0).value_or(FallIdentifier{});
+    const int subjectId = fall.subjectId;
+    const int fallNumber = fall.fallNumber;
     std::printf("%d rows, %d samples per time-series table (fall %d_%d)\n\n", table.rowCount(),
                 samples, subjectId, fallNumber);
 
@@ -100,12 +102,14 @@ int main(int argc, char *argv[])
         runShell(options.path,
                  {".once " + folder.filePath("shell_table.csv"), "SELECT * FROM Korvane"});
     });
-    const double tableExport = bestSeconds(
-        [&] { saveTextFile(tablePath, [&](LineWriter &out) { writeTableCsv(out, table, {}); }); });
+    const double tableExport = bestSeconds([&] {
+        saveTextFile(tablePath, options.path,
+                     [&](LineWriter &out) { writeTableCsv(out, table, {}); });
+    });
     const double tableWithProgress = bestSeconds([&] {
         QProgressDialog progress(QStringLiteral("データの書出し中"), QStringLiteral("Cancel"), 0,
                                  table.rowCount());
-        saveTextFile(tablePath, [&](LineWriter &out) {
+        saveTextFile(tablePath, options.path, [&](LineWriter &out) {
             writeTableCsv(out, table, [&](int written) { progress.setValue(written); });
         });
     });
@@ -120,7 +124,7 @@ int main(int argc, char *argv[])
         const std::vector<TimeSeriesFile> files = timeSeriesFiles();
         const FallTimeSeries series = readFallTimeSeries(files, subjectId, fallNumber);
         for (std::size_t i = 0; i < files.size(); ++i)
-            saveTextFile(folder.filePath(files[i].fileName),
+            saveTextFile(folder.filePath(files[i].fileName), options.path,
                          [&](LineWriter &out) { writeLines(out, series.lines[i]); });
     });
 

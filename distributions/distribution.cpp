@@ -40,10 +40,15 @@ struct Extremes
 };
 
 // Widens the extremes by the values from index first on; the earliest of equal values is kept.
+// A NaN, which no comparison would take, makes both extremes NaN, as it does when it seeds them.
 void widen(Extremes &extremes, const std::vector<double> &values, std::size_t first)
 {
     for (std::size_t i = first; i < values.size(); ++i) {
         const double value = values[i];
+        if (std::isnan(value)) {
+            extremes = {value, value};
+            return;
+        }
         if (single(extremes.minimum) > single(value))
             extremes.minimum = value;
         if (single(extremes.maximum) < single(value))

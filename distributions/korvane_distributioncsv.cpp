@@ -2,13 +2,10 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "distributions/distributioncsv.h"
-#include "export/csvfiledialog.h"
-#include "export/exportprogress.h"
 #include "export/textfilesaver.h"
 #include "records/quantity.h"
 
 #include <QCheckBox>
-#include <QProgressDialog>
 
 namespace {
 
@@ -55,44 +52,30 @@ void Korvane::calculateData3()
 
 void Korvane::outputCumulativeCsv(int kind)
 {
-    const QString path = askCsvFileName(this);
-    if (path.isEmpty())
-        return;
     const int classes = int(firstClasses.size());
-    progressDialog = makeExportProgressDialog(classes);
-    const bool saved = saveTextFile(path, [&](LineWriter &out) {
+    saveCsvFile(this, classes, [&](LineWriter &out, const std::function<void(int)> &lineWritten) {
         for (const QString &line : cumulativeCsvHeader(kind))
             out.writeLine(line);
         for (int i = 0; i < classes; ++i) {
             out.writeLine(
                 cumulativeCsvLine(firstClasses[i], firstValues[i], secondValuesAtFirstClasses[i]));
-            progressDialog->setValue(i + 1);
+            lineWritten(i + 1);
         }
     });
-    progressDialog.reset();
-    if (!saved)
-        warnFileNotSaved(this, csvNotCreatedMessage());
 }
 
 void Korvane::outputHistogramCsv(int kind)
 {
-    const QString path = askCsvFileName(this);
-    if (path.isEmpty())
-        return;
     const bool firstSeries = Quantity::histogramSeries(verticalOrBodyAxisCheck->isChecked(),
                                                        resultantOrHeadCheck->isChecked()) == 0;
     const int edges = int(firstClasses.size());
-    progressDialog = makeExportProgressDialog(edges);
-    const bool saved = saveTextFile(path, [&](LineWriter &out) {
+    saveCsvFile(this, edges, [&](LineWriter &out, const std::function<void(int)> &lineWritten) {
         for (const QString &line : histogramCsvHeader(kind, firstSeries))
             out.writeLine(line);
         for (int i = 0; i < edges; ++i) {
             out.writeLine(i < firstValues.size() ? histogramCsvLine(firstClasses[i], firstValues[i])
                                                  : histogramCsvLastLine(firstClasses[i]));
-            progressDialog->setValue(i + 1);
+            lineWritten(i + 1);
         }
     });
-    progressDialog.reset();
-    if (!saved)
-        warnFileNotSaved(this, csvNotCreatedMessage());
 }

@@ -7,6 +7,7 @@
 #include "export/textfilesaver.h"
 #include "export/timeseriescsv.h"
 #include "records/fallidentifier.h"
+#include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 
 #include <QDir>
@@ -19,18 +20,26 @@ void Korvane::outputData()
     outputTable();
 }
 
-void Korvane::outputTable()
+void Korvane::saveCsvFile(QWidget *dialogParent, int steps, const CsvLinesWriter &writeLines)
 {
-    const QString path = askCsvFileName(nullptr);
+    const QString path = askCsvFileName(dialogParent);
     if (path.isEmpty())
         return;
-    progressDialog = makeExportProgressDialog(recordModel->rowCount());
-    const bool saved = saveTextFile(path, [this](LineWriter &out) {
-        writeTableCsv(out, *recordModel, [this](int rows) { progressDialog->setValue(rows); });
-    });
+    progressDialog = makeExportProgressDialog(steps);
+    const auto stepDone = [this](int done) { progressDialog->setValue(done); };
+    const bool saved =
+        saveTextFile(path, db.databaseName(), [&](LineWriter &out) { writeLines(out, stepDone); });
     progressDialog.reset();
     if (!saved)
         warnFileNotSaved(this, csvNotCreatedMessage());
+}
+
+void Korvane::outputTable()
+{
+    saveCsvFile(nullptr, recordModel->rowCount(),
+                [this](LineWriter &out, const std::function<void(int)> &rowWritten) {
+                    writeTableCsv(out, *recordModel, rowWritten);
+                });
 }
 
 void Korvane::outputDatas()
@@ -40,7 +49,12 @@ void Korvane::outputDatas()
         informNoCurrentRow(this);
         return;
     }
-    const FallIdentifier fall = fallIdentifierOfRow(*recordModel, row);
+    const std::optional<FallIdentifier> fall = fallIdentifierOfRow(*recordModel, row);
+    if (!fall) {
+        informFallNotIdentified(this, recordModel->text(row, RecordColumn::SubjectId),
+                                recordModel->text(row, RecordColumn::FallNumber));
+        return;
+    }
 
     const QString folder = QFileDialog::getExistingDirectory(
         nullptr, tr("Choose a folder to save under"), QDir::homePath(), QFileDialog::ShowDirsOnly);
@@ -49,7 +63,7 @@ void Korvane::outputDatas()
     const std::vector<TimeSeriesFile> files = timeSeriesFiles();
     progressDialog = makeExportProgressDialog(int(files.size()));
     // Every table is read before any file is replaced, so a failure leaves the folder as it was.
-    const FallTimeSeries series = readFallTimeSeries(files, fall.subjectId, fall.fallNumber);
+    const FallTimeSeries series = readFallTimeSeries(files, fall->subjectId, fall->fallNumber);
     if (series.failedFile >= 0) {
         progressDialog.reset();
         warnFileNotSaved(
@@ -58,7 +72,7 @@ void Korvane::outputDatas()
     }
     for (std::size_t step = 0; step < files.size(); ++step) {
         const QStringList &lines = series.lines[step];
-        if (!saveTextFile(folder + u'/' + files[step].fileName,
+        if (!saveTextFile(folder + u'/' + files[step].fileName, db.databaseName(),
                           [&lines](LineWriter &out) { writeLines(out, lines); })) {
             progressDialog.reset();
             warnFileNotSaved(this, files[step].failureMessage);

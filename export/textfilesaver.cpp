@@ -1,8 +1,11 @@
 #include "export/textfilesaver.h"
 
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -56,8 +59,25 @@ void LineWriter::writePending()
     pending.resize(0);
 }
 
-bool saveTextFile(const QString &path, const std::function<void(LineWriter &)> &writeLines)
+bool mayReplaceFile(const QString &path, const QString &keptFile)
 {
+    const QFileInfo target(path);
+    if (!target.exists())
+        return true;
+    if (!target.isFile())
+        return false;
+    std::error_code error;
+    const bool kept = !keptFile.isEmpty() &&
+                      std::filesystem::equivalent(target.filesystemFilePath(),
+                                                  QFileInfo(keptFile).filesystemFilePath(), error);
+    return !kept && !error;
+}
+
+bool saveTextFile(const QString &path, const QString &keptFile,
+                  const std::function<void(LineWriter &)> &writeLines)
+{
+    if (!mayReplaceFile(path, keptFile))
+        return false;
     QSaveFile file(path);
     // Unbuffered, so that each block reaches the file at once and its failure is seen here: a
     // buffer flushed by commit() could fail (a full disk) without commit() noticing.

@@ -36,7 +36,12 @@ private:
     bool failed = false;
 };
 
+// Whether a save may replace what stands at path, links followed: nothing, or a regular file that
+// is not keptFile (compared by device and inode, so a link or a second name of it is kept too).
+bool mayReplaceFile(const QString &path, const QString &keptFile);
+
 // Saves the lines that writeLines produces as the file at path. The file is written beside the
 // target and replaces it only once complete, so on failure (false) an existing file is as it was
-// and no partial file is left behind.
-bool saveTextFile(const QString &path, const std::function<void(LineWriter &)> &writeLines);
+// and no partial file is left behind. A path that mayReplaceFile refuses is not written at all.
+bool saveTextFile(const QString &path, const QString &keptFile,
+                  const std::function<void(LineWriter &)> &writeLines);

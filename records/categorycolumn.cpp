@@ -12,7 +12,9 @@ void CategoryColumn::append(const QVariant &value)
     if (found == indexOf.constEnd()) {
         const auto index = static_cast<std::uint32_t>(distinct.size());
         numbers.push_back(cellNumber(text));
-        integers.push_back(text.toInt());
+        bool whole = false;
+        const int number = text.toInt(&whole);
+        wholeNumbers.push_back(whole ? std::optional<int>(number) : std::nullopt);
         distinct.append(text);
         found = indexOf.insert(text, index);
     }
@@ -30,7 +32,7 @@ void CategoryColumn::truncate(qsizetype rows)
         indexOf.remove(distinct[index]);
     distinct.resize(qsizetype(kept));
     numbers.resize(kept);
-    integers.resize(kept);
+    wholeNumbers.resize(kept);
 }
 
 void CategoryColumn::release()
@@ -38,6 +40,6 @@ void CategoryColumn::release()
     std::vector<std::uint32_t>().swap(cells);
     distinct = QStringList();
     std::vector<double>().swap(numbers);
-    std::vector<int>().swap(integers);
+    std::vector<std::optional<int>>().swap(wholeNumbers);
     indexOf = QHash<QString, std::uint32_t>();
 }

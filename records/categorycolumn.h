@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QVariant;
@@ -28,13 +29,16 @@ public:
     const QString &text(qsizetype row) const { return distinct[textIndex(row)]; }
     // The text as QString::toDouble() reads it; 0 when it is not a number.
     double number(qsizetype row) const { return numbers[cells[std::size_t(row)]]; }
-    // The text as QString::toInt() reads it; 0 when it is not an integer.
-    int integer(qsizetype row) const { return integers[cells[std::size_t(row)]]; }
+    // The text as QString::toInt() reads it; nothing when it is not a whole number in int range.
+    std::optional<int> wholeNumber(qsizetype row) const
+    {
+        return wholeNumbers[cells[std::size_t(row)]];
+    }
 
 private:
     std::vector<std::uint32_t> cells;
     QStringList distinct;
-    std::vector<double> numbers; // parallel to distinct
-    std::vector<int> integers;   // parallel to distinct
+    std::vector<double> numbers;                  // parallel to distinct
+    std::vector<std::optional<int>> wholeNumbers; // parallel to distinct
     QHash<QString, std::uint32_t> indexOf;
 };

@@ -3,8 +3,11 @@
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 
-FallIdentifier fallIdentifierOfRow(const RecordTableModel &records, int row)
+std::optional<FallIdentifier> fallIdentifierOfRow(const RecordTableModel &records, int row)
 {
-    return {records.integer(row, RecordColumn::SubjectId),
-            records.integer(row, RecordColumn::FallNumber)};
+    const std::optional<int> subjectId = records.wholeNumber(row, RecordColumn::SubjectId);
+    const std::optional<int> fallNumber = records.wholeNumber(row, RecordColumn::FallNumber);
+    if (!subjectId || !fallNumber)
+        return std::nullopt;
+    return FallIdentifier{*subjectId, *fallNumber};
 }

@@ -148,9 +148,9 @@ std::vector<double> RecordTableModel::numbers(int column) const
     return all;
 }
 
-int RecordTableModel::integer(int row, int column) const
+std::optional<int> RecordTableModel::wholeNumber(int row, int column) const
 {
-    return std::visit([row](const auto &cells) { return cells.integer(row); },
+    return std::visit([row](const auto &cells) { return cells.wholeNumber(row); },
                       columns[std::size_t(column)]);
 }
 

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -51,8 +52,8 @@ public:
     double number(int row, int column) const;
     // number() of every row of the column, row 0 first.
     std::vector<double> numbers(int column) const;
-    // The text as QString::toInt() reads it; 0 when it is not an integer.
-    int integer(int row, int column) const;
+    // The text as QString::toInt() reads it; nothing when it is not a whole number in int range.
+    std::optional<int> wholeNumber(int row, int column) const;
     // The situation columns (2 to 4) and the code columns (12, 15, 16).
     static bool isCategoryColumn(int column);
     const CategoryColumn &categories(int column) const;

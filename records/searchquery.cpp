@@ -4,13 +4,26 @@
 #include "records/maintable.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace {
+
+// The cell of a range column as a number whatever the column's declared type, as the charts read
+// it: a number as stored, a text that is a number as that number, any other text as 0. NULL stays
+// NULL and meets no bound. Comparing with a CAST applies numeric affinity to the cell, which turns
+// only a text that is wholly a number into one.
+QString numericCell(const QString &column)
+{
+    return QStringLiteral("(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 "
+                          "WHEN %1 = CAST(%1 AS REAL) THEN CAST(%1 AS REAL) "
+                          "WHEN %1 IS NOT NULL THEN 0 END)")
+        .arg(column);
+}
 
 class ConditionCollector
 {
 public:
-    // A range bound is set as soon as its text has any character.
+    // A range bound is set as soon as its text has any character; "nan" and "inf" are no bounds.
     // label names the field in the search panel.
     bool addBound(const QString &column, const QString &label, const char *op, const QString &text)
     {
@@ -18,11 +31,11 @@ public:
             return true;
         bool ok = false;
         const double value = text.toDouble(&ok);
-        if (!ok) {
+        if (!ok || !std::isfinite(value)) {
             failedField = label;
             return false;
         }
-        add(column, op, value);
+        add(numericCell(column), op, value);
         return true;
     }
 

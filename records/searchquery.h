@@ -28,7 +28,8 @@ struct SearchQuery
     QVariantList values;
 };
 
-// Empty when a range text that is set is not a number; fieldNeedingNumber, when given, then gets
-// the label of the first such field ("月齢", "身長[cm]" or "体重[kg]").
+// Empty when a range text that is set is not a finite number; fieldNeedingNumber, when given, then
+// gets the label of the first such field ("月齢", "身長[cm]" or "体重[kg]"). The ranges compare
+// the cells as numbers whatever the columns' declared types.
 std::optional<SearchQuery> buildSearchQuery(const SearchConditions &conditions,
                                             QString *fieldNeedingNumber = nullptr);

@@ -147,21 +147,25 @@ std::vector<double> ValueColumn::numbers() const
     return all;
 }
 
-int ValueColumn::integer(qsizetype row) const
+std::optional<int> ValueColumn::wholeNumber(qsizetype row) const
 {
     const Value value = values[std::size_t(row)];
+    bool whole = false;
+    int number = 0;
     switch (kinds[std::size_t(row)]) {
     case Kind::Integer:
-        return value.integer >= std::numeric_limits<int>::min() &&
-                       value.integer <= std::numeric_limits<int>::max()
-                   ? int(value.integer)
-                   : 0;
+        whole = value.integer >= std::numeric_limits<int>::min() &&
+                value.integer <= std::numeric_limits<int>::max();
+        number = int(value.integer);
+        break;
     case Kind::Real:
-        return realText(value.real).toInt();
+        number = realText(value.real).toInt(&whole);
+        break;
     case Kind::Text:
-        return storedText(value.text).toInt();
+        number = storedText(value.text).toInt(&whole);
+        break;
     case Kind::Empty:
         break;
     }
-    return 0;
+    return whole ? std::optional<int>(number) : std::nullopt;
 }

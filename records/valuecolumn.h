@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QVariant;
@@ -26,8 +27,8 @@ public:
     double number(qsizetype row) const;
     // The same for every cell, row 0 first.
     std::vector<double> numbers() const;
-    // The text as QString::toInt() reads it; 0 when it is not an integer.
-    int integer(qsizetype row) const;
+    // The text as QString::toInt() reads it; nothing when it is not a whole number in int range.
+    std::optional<int> wholeNumber(qsizetype row) const;
 
 private:
     enum class Kind : std::uint8_t

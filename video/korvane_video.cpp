@@ -1,6 +1,7 @@
 // The main window's result table menu and video playback.
 #include "app/korvane.h"
 #include "records/fallidentifier.h"
+#include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "video/fallvideopath.h"
 #include "video/videoplayer.h"
@@ -37,7 +38,9 @@ void Korvane::displayVideo(int row, int)
 {
     if (!recordModel || row < 0 || row >= recordModel->rowCount())
         return;
-    const FallIdentifier fall = fallIdentifierOfRow(*recordModel, row);
+    // The video folder of a cell that is not a whole number is looked up under 0.
+    const FallIdentifier fall{recordModel->wholeNumber(row, RecordColumn::SubjectId).value_or(0),
+                              recordModel->wholeNumber(row, RecordColumn::FallNumber).value_or(0)};
 
     videoPlayer = std::make_unique<VideoPlayer>();
     videoPlayer->play(fallVideoPath(fall.subjectId, fall.fallNumber));

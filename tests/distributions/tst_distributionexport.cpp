@@ -42,6 +42,8 @@ private slots:
     void rejectedWidthWritesNothing();
     void rejectedWidthNamesTheCause_data();
     void rejectedWidthNamesTheCause();
+    void unclassableValueInAnyRow_data();
+    void unclassableValueInAnyRow();
     void cancelledDialogWritesNothing();
     void unwritableTargetIsReported();
     void eachChartMenuSavesItsOwnQuantity_data();
@@ -387,6 +389,50 @@ void tst_DistributionExport::rejectedWidthNamesTheCause()
     fixture.window->calculateData1();
     QCOMPARE(driver.messages(), before + QStringList{QStringLiteral("Warning!|") + text});
     QVERIFY(!QFile::exists(home.filePath(QStringLiteral("rejected.csv"))));
+}
+
+void tst_DistributionExport::unclassableValueInAnyRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("secondColumn");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<bool>("histogram");
+    for (const char *cell : {"nan", "inf", "-inf"}) {
+        for (const int row : {0, 1, 3}) {
+            for (const bool second : {false, true}) {
+                QTest::addRow("%s in row %d of column %d, cumulative", cell, row, second ? 6 : 5)
+                    << row << second << QString::fromLatin1(cell) << false;
+                QTest::addRow("%s in row %d of column %d, histogram", cell, row, second ? 6 : 5)
+                    << row << second << QString::fromLatin1(cell) << true;
+            }
+        }
+    }
+}
+
+void tst_DistributionExport::unclassableValueInAnyRow()
+{
+    QFETCH(int, row);
+    QFETCH(bool, secondColumn);
+    QFETCH(QString, cell);
+    QFETCH(bool, histogram);
+    QList<FallRecord> records = velocityRecords({0.5, 1.25, 2.0, 0.75}, {0.75, 1.5, 2.25, 1.0});
+    // A text that the real column keeps as text; the table shows it and reads it as a number.
+    (secondColumn ? records[row].resultantVelocity : records[row].verticalVelocity) = cell;
+    QTemporaryDir target;
+    const QString path = target.filePath(QStringLiteral("unclassable.csv"));
+    ModalDriver driver({path});
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(records), QString());
+    // The histogram counts the second column (resultantOrHeadCheck checked) or the first.
+    if (histogram)
+        chooseHistogram(*fixture.window, !secondColumn, secondColumn);
+    const QStringList before = driver.messages();
+    fixture.window->calculateData1();
+    QCOMPARE(driver.messages(),
+             before + QStringList{QStringLiteral(
+                          "Warning!|速度の分布を計算できません。\n"
+                          "値に無限大・非数または大きすぎる数値が含まれています。")});
+    QVERIFY(!QFile::exists(path));
 }
 
 void tst_DistributionExport::cancelledDialogWritesNothing()

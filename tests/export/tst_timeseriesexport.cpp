@@ -28,6 +28,8 @@ private slots:
     void failingStepEndsExport_data();
     void failingStepEndsExport();
     void noCurrentRowIsReported();
+    void identifierNotWholeNumberWritesNothing_data();
+    void identifierNotWholeNumberWritesNothing();
     void cancelledFolderDialogWritesNothing();
 
 private:
@@ -232,6 +234,66 @@ void tst_TimeSeriesExport::noCurrentRowIsReported()
     QCOMPARE(driver.seen().size(), 1);
     QCOMPARE(driver.messages(),
              QStringList{QStringLiteral("情報|結果テーブルの行を選択して下さい。")});
+    QCOMPARE(entries(home.path()), QStringList());
+}
+
+void tst_TimeSeriesExport::identifierNotWholeNumberWritesNothing_data()
+{
+    QTest::addColumn<QVariant>("subjectId");
+    QTest::addColumn<QVariant>("fallNumber");
+    QTest::addColumn<QString>("shownSubject");
+    QTest::addColumn<QString>("shownFallNumber");
+    QTest::newRow("text after the digits") << QVariant("12]") << QVariant(3) << "12]"
+                                           << "3";
+    QTest::newRow("SQL comment") << QVariant("12 --") << QVariant(3) << "12 --"
+                                 << "3";
+    QTest::newRow("empty text") << QVariant(QString("")) << QVariant(3) << ""
+                                << "3";
+    QTest::newRow("fraction") << QVariant(12.5) << QVariant(3) << "12.5"
+                              << "3";
+    QTest::newRow("past 32 bits") << QVariant(qint64(4294967308)) << QVariant(3) << "4294967308"
+                                  << "3";
+    QTest::newRow("below 32 bits") << QVariant(qint64(-2147483649)) << QVariant(3) << "-2147483649"
+                                   << "3";
+    QTest::newRow("NULL") << QVariant() << QVariant(3) << ""
+                          << "3";
+    QTest::newRow("fall number text") << QVariant(12) << QVariant("3]") << "12"
+                                      << "3]";
+    QTest::newRow("fall number fraction") << QVariant(12) << QVariant(3.25) << "12"
+                                          << "3.25";
+    QTest::newRow("fall number NULL") << QVariant(12) << QVariant() << "12"
+                                      << "";
+}
+
+void tst_TimeSeriesExport::identifierNotWholeNumberWritesNothing()
+{
+    QFETCH(QVariant, subjectId);
+    QFETCH(QVariant, fallNumber);
+    QFETCH(QString, shownSubject);
+    QFETCH(QString, shownFallNumber);
+    FallRecord record = blankFallRecord(1, 0, 0);
+    record.subjectId = subjectId;
+    record.fallNumber = fallNumber;
+    // What a reading as 0 would export instead.
+    QStringList statements = tableStatements;
+    for (const char *table : {"accel_0_3", "accel_12_0", "accel_0_0"})
+        statements << QStringLiteral("CREATE TABLE %1 (t REAL)").arg(table)
+                   << QStringLiteral("INSERT INTO %1 VALUES (1)").arg(table);
+    fixture = std::make_unique<WindowFixture>();
+    QCOMPARE(fixture->open({record}, statements), QString());
+    QTemporaryDir folder;
+    const QString message =
+        QStringLiteral("情報|個人ID「%1」または転倒回数「%2」が整数ではないため、"
+                       "転倒を特定できません。")
+            .arg(shownSubject, shownFallNumber);
+
+    const QList<SeenDialog> seen = exportRow(0, folder.path());
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first().kind, SeenDialog::Message);
+    QCOMPARE(seen.first().title + u'|' + seen.first().text, message);
+    QCOMPARE(seen.first().icon, QMessageBox::Information);
+    QCOMPARE(seen.first().parent, fixture->window.get());
+    QCOMPARE(entries(folder.path()), QStringList());
     QCOMPARE(entries(home.path()), QStringList());
 }
 

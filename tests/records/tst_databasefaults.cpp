@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -125,6 +127,57 @@ private:
     const QString name = QStringLiteral("other program");
 };
 
+// Another program, the sqlite3 shell, inside a transaction that holds the file's exclusive lock.
+class LockingProgram
+{
+public:
+    explicit LockingProgram(const QString &path)
+    {
+        shell.start(QStringLiteral("sqlite3"), {path});
+        if (!shell.waitForStarted())
+            return;
+        shell.write("BEGIN EXCLUSIVE;\n");
+        // The lock is held once a reader of this process is refused.
+        QElapsedTimer waited;
+        waited.start();
+        while (!held && waited.elapsed() < 10000 && shell.state() == QProcess::Running) {
+            held = isRefused(path);
+            if (!held)
+                QTest::qWait(20);
+        }
+    }
+    ~LockingProgram()
+    {
+        shell.write("ROLLBACK;\n.quit\n");
+        shell.closeWriteChannel();
+        if (!shell.waitForFinished(10000))
+            shell.kill();
+        shell.waitForFinished();
+    }
+    bool held = false;
+
+private:
+    static bool isRefused(const QString &path)
+    {
+        const QString name = QStringLiteral("probe");
+        bool refused = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
+            QSqlQuery query(db);
+            refused = db.open() && !query.exec(QStringLiteral("SELECT count(*) FROM Korvane")) &&
+                      query.lastError().databaseText().contains(QStringLiteral("locked"));
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return refused;
+    }
+
+    QProcess shell;
+};
+
 // Takes from this process the right to read any file whatever its permissions, as root has.
 class WithoutReadOverride
 {
@@ -172,6 +225,8 @@ private slots:
     void startUp_data();
     void startUp();
     void lockAfterStartUpIsReportedOnce();
+    void lockOfAnotherProgramIsWaitedForOnce_data();
+    void lockOfAnotherProgramIsWaitedForOnce();
     void damageFoundByASearchKeepsTheRowsRead();
     void damagedTimeSeriesTableReplacesNoFile();
 
@@ -352,6 +407,76 @@ void tst_DatabaseFaults::lockAfterStartUpIsReportedOnce()
         QCOMPARE(internals.rowCount(), 0);
         QCOMPARE(tableRows(*internals.tableWidget()), 0);
     }
+    QCOMPARE(snapshot(dir->path()), databaseBefore);
+}
+
+void tst_DatabaseFaults::lockOfAnotherProgramIsWaitedForOnce_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("start-up") << "start-up"
+                              << QStringLiteral("Warning!|データベースファイルを読み込めません。\n"
+                                                "database is locked");
+    QTest::newRow("search") << "search"
+                            << QStringLiteral("Warning!|データベースを検索できません。\n"
+                                              "database is locked");
+    const QString exportMessage =
+        QStringLiteral("エラー|accel.csvのデータをデータベースから読み込めません。\n"
+                       "database is locked");
+    QTest::newRow("time-series export") << "export" << exportMessage;
+    // The window's schema says the table is missing; only the lookup meets the lock.
+    QTest::newRow("time-series export, no tables") << "export without tables" << exportMessage;
+}
+
+void tst_DatabaseFaults::lockOfAnotherProgramIsWaitedForOnce()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+    // The program waits up to this long for a lock before it gives up.
+    constexpr qint64 busyWait = 5000;
+    QVERIFY(writeFallDatabase(database(), manyRecords()));
+    if (action == QStringLiteral("export")) {
+        QStringList tables;
+        for (const char *kind :
+             {"accel", "accel_z", "vel", "vel_z", "angle_body", "angle_head", "motion"})
+            tables << QStringLiteral("CREATE TABLE %1_1_1 (t REAL)").arg(kind);
+        QVERIFY(runOnDatabase(database(), tables));
+    }
+    QTemporaryDir exportFolder;
+    const QStringList databaseBefore = snapshot(dir->path());
+
+    std::unique_ptr<Korvane> window;
+    if (action != QStringLiteral("start-up")) {
+        window = std::make_unique<Korvane>();
+        QVERIFY(window->isDatabaseOpen());
+        setCurrentCell(*KorvaneAccess(*window).tableWidget(), 0, 0);
+    }
+    LockingProgram other(database());
+    QVERIFY(other.held);
+
+    ModalDriver driver({exportFolder.path()});
+    QElapsedTimer waited;
+    waited.start();
+    if (action == QStringLiteral("start-up"))
+        window = std::make_unique<Korvane>();
+    else if (action == QStringLiteral("search"))
+        KorvaneAccess(*window).searchButton()->click();
+    else
+        window->outputDatas(); // "export", "export without tables"
+    const qint64 elapsed = waited.elapsed();
+
+    QCOMPARE(driver.messages(), QStringList{message});
+    // One wait, not one for the statement and another for the schema lookup after it.
+    QVERIFY2(elapsed >= busyWait - 500 && elapsed < busyWait * 3 / 2,
+             qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    QCOMPARE(snapshot(exportFolder.path()), QStringList());
+    if (window->isDatabaseOpen()) {
+        // The next statement waits again as long.
+        QSqlQuery timeout;
+        QVERIFY(timeout.exec(QStringLiteral("PRAGMA busy_timeout")) && timeout.next());
+        QCOMPARE(timeout.value(0).toLongLong(), busyWait);
+    }
+    window.reset();
     QCOMPARE(snapshot(dir->path()), databaseBefore);
 }
 

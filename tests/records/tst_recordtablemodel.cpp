@@ -264,7 +264,12 @@ void tst_RecordTableModel::cellsReadLikeVariantTexts()
             QVERIFY2(model.text(row, column) == text, qPrintable(where));
             QVERIFY2(model.data(model.index(row, column)) == QVariant(text), qPrintable(where));
             QVERIFY2(sameBits(model.number(row, column), cellNumber(text)), qPrintable(where));
-            QVERIFY2(model.integer(row, column) == text.toInt(), qPrintable(where));
+            bool whole = false;
+            const int number = text.toInt(&whole);
+            QVERIFY2(model.wholeNumber(row, column).value_or(0) == text.toInt(), qPrintable(where));
+            QVERIFY2(model.wholeNumber(row, column) ==
+                         (whole ? std::optional<int>(number) : std::nullopt),
+                     qPrintable(where));
             if (RecordTableModel::isCategoryColumn(column))
                 QVERIFY2(model.categories(column).text(row) == text, qPrintable(where));
         }

@@ -2,6 +2,7 @@
 #include "fixturedatabase.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
+#include "records/maintable.h"
 #include "records/searchquery.h"
 #include "tablecells.h"
 
@@ -9,12 +10,14 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <tuple>
 
 Q_DECLARE_METATYPE(SearchConditions)
 
@@ -27,6 +30,39 @@ SearchConditions defaults()
     SearchConditions c;
     c.sex = c.landingPart = c.precedingAction = c.cause = c.hand = c.foot = unspecified;
     return c;
+}
+
+// A range column's cell read as a number, as the search statement spells it.
+QString number(const char *column)
+{
+    return QStringLiteral("(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 "
+                          "WHEN %1 = CAST(%1 AS REAL) THEN CAST(%1 AS REAL) "
+                          "WHEN %1 IS NOT NULL THEN 0 END)")
+        .arg(QString::fromUtf8(column));
+}
+
+// Turns the main table of the database into one whose columns are all declared TEXT, holding
+// the same values as texts.
+bool declareAllColumnsText(const QString &path)
+{
+    QString textSchema = mainTableSchema();
+    textSchema.replace(QStringLiteral(" INTEGER"), QStringLiteral(" TEXT"))
+        .replace(QStringLiteral(" REAL"), QStringLiteral(" TEXT"));
+    return runOnDatabase(path, {"ALTER TABLE Korvane RENAME TO typed", textSchema,
+                                "INSERT INTO Korvane SELECT * FROM typed", "DROP TABLE typed"});
+}
+
+// The fall IDs that the sqlite3 shell lists for the condition on the database.
+QStringList shellFallIds(const QString &path, const QString &condition)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"),
+                {QStringLiteral("-readonly"), path,
+                 QStringLiteral("SELECT fall_id FROM Korvane WHERE ") + condition});
+    if (!shell.waitForFinished(60000) || shell.exitCode() != 0)
+        return {QStringLiteral("sqlite3 failed: ") +
+                QString::fromLocal8Bit(shell.readAllStandardError())};
+    return QString::fromUtf8(shell.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 FallRecord record(int id, int age, const char *sex, double height, double weight,
@@ -63,13 +99,27 @@ private slots:
     void cellsShowStoredValuesAndCannotBeEdited();
     void newSearchStartsAtTheTopWithoutCurrentCell_data();
     void newSearchStartsAtTheTopWithoutCurrentCell();
+    void textColumnsCompareAsNumbers_data();
+    void textColumnsCompareAsNumbers();
+    void cellsThatAreNoNumbersCountAsZero_data();
+    void cellsThatAreNoNumbersCountAsZero();
 
 private:
+    // The fall IDs that a search lists in a window on the database in folder.
+    QStringList idsFoundIn(const QString &folder, const SearchConditions &c);
+
     QStringList listedFallIds() const;
     void search(const SearchConditions &c);
 
     QTemporaryDir dir;
     std::unique_ptr<Korvane> window;
+    // The same numbers in a main table with number columns, and in one whose columns are all
+    // declared TEXT, as a CSV import makes it.
+    QTemporaryDir typedFolder;
+    QTemporaryDir textFolder;
+    // Cells that are no numbers, in both kinds of table.
+    QTemporaryDir typedOddFolder;
+    QTemporaryDir textOddFolder;
 };
 
 void tst_Search::initTestCase()
@@ -90,6 +140,48 @@ void tst_Search::initTestCase()
     QVERIFY(writeFallDatabase("Korvane.db",
                               {record(1, 12, "f", 100, 10, QStringLiteral("頭部"), "r", "l"),
                                second, third, fourth, withNull}));
+
+    // Numbers whose texts sort otherwise: "9" after "12", "100" before "85".
+    const std::tuple<double, double, double> numbers[]{
+        {6, 75, 8},      {9, 80.5, 9.5},     {12, 85, 10},    {18, 99.9, 11},
+        {24, 100, 12.5}, {25, 100.5, 13},    {100, 120, 100}, {120, 9, 9},
+        {3, 1200, 0.5},  {12.5, 110, 10.25}, {-1, 50, -2},    {240, 1000, 20}};
+    QList<FallRecord> records;
+    for (const auto &[age, height, weight] : numbers) {
+        FallRecord r = blankFallRecord(int(records.size()) + 1, 1, 1);
+        r.ageInMonths = age;
+        r.height = height;
+        r.weight = weight;
+        records.append(r);
+    }
+    // Other spellings of numbers, which number columns store as the numbers.
+    const QStringList spellings{"UPDATE Korvane SET 月齢 = ' 12' WHERE fall_id = 3",
+                                "UPDATE Korvane SET 身長 = '1e2' WHERE fall_id = 5",
+                                "UPDATE Korvane SET 体重 = '+9.5' WHERE fall_id = 2",
+                                "UPDATE Korvane SET 月齢 = '25.0' WHERE fall_id = 6"};
+    for (QTemporaryDir *folder : {&typedFolder, &textFolder}) {
+        const QString path = folder->filePath(QStringLiteral("Korvane.db"));
+        QVERIFY(writeFallDatabase(path, records));
+        if (folder == &textFolder)
+            QVERIFY(declareAllColumnsText(path));
+        QVERIFY(runOnDatabase(path, spellings));
+    }
+
+    const QVariant odd[]{QStringLiteral("abc"),   QStringLiteral(""),     QVariant(),
+                         QStringLiteral("12abc"), QStringLiteral("0x10"), 5,
+                         QStringLiteral("inf")};
+    QList<FallRecord> oddRecords;
+    for (const QVariant &age : odd) {
+        FallRecord r = blankFallRecord(int(oddRecords.size()) + 1, 1, 1);
+        r.ageInMonths = age;
+        oddRecords.append(r);
+    }
+    for (QTemporaryDir *folder : {&typedOddFolder, &textOddFolder}) {
+        const QString path = folder->filePath(QStringLiteral("Korvane.db"));
+        QVERIFY(writeFallDatabase(path, oddRecords));
+        if (folder == &textOddFolder)
+            QVERIFY(declareAllColumnsText(path));
+    }
 }
 
 void tst_Search::init()
@@ -147,7 +239,12 @@ void tst_Search::statementBindsEveryValueInConditionOrder_data()
     ageAndSex.ageMax = "24";
     ageAndSex.sex = "女";
     QTest::newRow("age bounds before sex")
-        << ageAndSex << "SELECT * FROM Korvane WHERE 月齢 >= ? AND 月齢 <= ? AND 性別 = ?"
+        << ageAndSex
+        << "SELECT * FROM Korvane WHERE (CASE WHEN typeof(月齢) IN ('integer', 'real') THEN 月齢 "
+           "WHEN 月齢 = CAST(月齢 AS REAL) THEN CAST(月齢 AS REAL) WHEN 月齢 IS NOT NULL THEN 0 "
+           "END) >= ? AND (CASE WHEN typeof(月齢) IN ('integer', 'real') THEN 月齢 "
+           "WHEN 月齢 = CAST(月齢 AS REAL) THEN CAST(月齢 AS REAL) WHEN 月齢 IS NOT NULL THEN 0 "
+           "END) <= ? AND 性別 = ?"
         << QVariantList{12.0, 24.0, "f"};
 
     SearchConditions sides = defaults();
@@ -172,9 +269,11 @@ void tst_Search::statementBindsEveryValueInConditionOrder_data()
     all.foot = "右";
     QTest::newRow("every condition")
         << all
-        << "SELECT * FROM Korvane WHERE 月齢 >= ? AND 月齢 <= ? AND 性別 = ? AND 身長 >= ? AND "
-           "身長 <= ? AND 体重 >= ? AND 体重 <= ? AND 着地部位 = ? AND 直前行動 = ? AND "
-           "(転倒原因 = ? OR 転倒原因 IS NULL) AND 利き手 = ? AND 利き足 = ?"
+        << "SELECT * FROM Korvane WHERE " + number("月齢") + " >= ? AND " + number("月齢") +
+               " <= ? AND 性別 = ? AND " + number("身長") + " >= ? AND " + number("身長") +
+               " <= ? AND " + number("体重") + " >= ? AND " + number("体重") +
+               " <= ? AND 着地部位 = ? AND 直前行動 = ? AND "
+               "(転倒原因 = ? OR 転倒原因 IS NULL) AND 利き手 = ? AND 利き足 = ?"
         << QVariantList{1.0, 2.0, "m", 3.0, 4.5, 5.0, 6.0, "頭部' OR '1'='1", "歩行", "", "l", "r"};
 
     SearchConditions empty = defaults();
@@ -244,6 +343,24 @@ void tst_Search::searchListsExactlyTheMatchingRecords_data()
     c.weightMin = "x";
     QTest::newRow("the first field that is not a number is named")
         << c << QStringList{} << QStringList{"Warning!|身長[cm]には数値を入力して下さい。"};
+    const std::pair<const char *, const char *> infinite[]{{"nan", "月齢"},
+                                                           {"inf", "身長[cm]"},
+                                                           {"-inf", "体重[kg]"},
+                                                           {"NaN", "月齢"},
+                                                           {"1e400", "体重[kg]"}};
+    for (const auto &[bound, field] : infinite) {
+        c = defaults();
+        if (QByteArray(field) == "月齢")
+            c.ageMin = bound;
+        else if (QByteArray(field) == "身長[cm]")
+            c.heightMax = bound;
+        else
+            c.weightMin = bound;
+        QTest::addRow("%s bound is not a number", bound)
+            << c << QStringList{}
+            << QStringList{QStringLiteral("Warning!|%1には数値を入力して下さい。")
+                               .arg(QString::fromUtf8(field))};
+    }
     c = defaults();
     c.ageMin = "30";
     c.ageMax = "20";
@@ -378,6 +495,87 @@ void tst_Search::newSearchStartsAtTheTopWithoutCurrentCell()
     window->outputDatas();
     QCOMPARE(driver.messages(),
              QStringList{QStringLiteral("情報|結果テーブルの行を選択して下さい。")});
+}
+
+QStringList tst_Search::idsFoundIn(const QString &folder, const SearchConditions &c)
+{
+    // One window at a time: each owns the default connection.
+    window.reset();
+    QDir::setCurrent(folder);
+    window = std::make_unique<Korvane>();
+    QDir::setCurrent(dir.path());
+    ModalDriver driver;
+    search(c);
+    return driver.messages() + listedFallIds();
+}
+
+void tst_Search::textColumnsCompareAsNumbers_data()
+{
+    QTest::addColumn<SearchConditions>("conditions");
+    QTest::addColumn<QString>("condition"); // the same, for the sqlite3 shell
+    SearchConditions c = defaults();
+    c.ageMin = "12";
+    c.ageMax = "24";
+    QTest::newRow("age 12 to 24") << c << "CAST(月齢 AS REAL) BETWEEN 12 AND 24";
+    c = defaults();
+    c.heightMin = "100";
+    QTest::newRow("height from 100") << c << "CAST(身長 AS REAL) >= 100";
+    c = defaults();
+    c.weightMax = "10";
+    QTest::newRow("weight up to 10") << c << "CAST(体重 AS REAL) <= 10";
+    c = defaults();
+    c.ageMax = "12";
+    QTest::newRow("age up to 12") << c << "CAST(月齢 AS REAL) <= 12";
+    c = defaults();
+    c.ageMin = "9";
+    c.heightMax = "100";
+    c.weightMin = "-2";
+    QTest::newRow("three fields")
+        << c
+        << "CAST(月齢 AS REAL) >= 9 AND CAST(身長 AS REAL) <= 100 AND CAST(体重 AS REAL) >= -2";
+    c = defaults();
+    c.heightMin = "99.9";
+    c.heightMax = "1e2";
+    QTest::newRow("height 99.9 to 1e2") << c << "CAST(身長 AS REAL) BETWEEN 99.9 AND 100";
+}
+
+void tst_Search::textColumnsCompareAsNumbers()
+{
+    QFETCH(SearchConditions, conditions);
+    QFETCH(QString, condition);
+    const QStringList expected =
+        shellFallIds(textFolder.filePath(QStringLiteral("Korvane.db")), condition);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(idsFoundIn(textFolder.path(), conditions), expected);
+    QCOMPARE(idsFoundIn(typedFolder.path(), conditions), expected);
+}
+
+void tst_Search::cellsThatAreNoNumbersCountAsZero_data()
+{
+    QTest::addColumn<SearchConditions>("conditions");
+    QTest::addColumn<QStringList>("fallIds");
+    // Ages: 1 "abc", 2 "", 3 NULL, 4 "12abc", 5 "0x10", 6 the number 5, 7 "inf".
+    SearchConditions c = defaults();
+    c.ageMax = "5";
+    QTest::newRow("up to 5") << c << QStringList{"1", "2", "4", "5", "6", "7"};
+    c = defaults();
+    c.ageMin = "0";
+    c.ageMax = "0";
+    QTest::newRow("exactly 0") << c << QStringList{"1", "2", "4", "5", "7"};
+    c = defaults();
+    c.ageMin = "1";
+    QTest::newRow("from 1") << c << QStringList{"6"};
+    c = defaults();
+    c.ageMax = "-1";
+    QTest::newRow("up to -1") << c << QStringList{};
+}
+
+void tst_Search::cellsThatAreNoNumbersCountAsZero()
+{
+    QFETCH(SearchConditions, conditions);
+    QFETCH(QStringList, fallIds);
+    QCOMPARE(idsFoundIn(textOddFolder.path(), conditions), fallIds);
+    QCOMPARE(idsFoundIn(typedOddFolder.path(), conditions), fallIds);
 }
 
 QTEST_MAIN(tst_Search)

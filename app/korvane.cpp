@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "app/windowcover.h"
 #include "app/windowlayout.h"
+#include "charts/paintergeometry.h"
 #include "records/conditionwords.h"
 #include "records/maintable.h"
 #include "records/quantity.h"
@@ -230,9 +231,9 @@ void Korvane::createWidgets()
     for (QLabel *label :
          {accelerationPercentileLabel, velocityPercentileLabel, anglePercentileLabel})
         label->setMinimumWidth(L::percentileLabelWidth);
-    accelerationPercentileEdit = narrowEdit(QStringLiteral("95"), this);
-    velocityPercentileEdit = narrowEdit(QStringLiteral("95"), this);
-    anglePercentileEdit = narrowEdit(QStringLiteral("95"), this);
+    accelerationPercentileEdit = narrowEdit(QString::number(defaultPercentile), this);
+    velocityPercentileEdit = narrowEdit(QString::number(defaultPercentile), this);
+    anglePercentileEdit = narrowEdit(QString::number(defaultPercentile), this);
     velocityRow = packedRow(
         {velocityStepLabel, velocityStepEdit, velocityPercentileLabel, velocityPercentileEdit});
     accelerationRow = packedRow({accelerationStepLabel, accelerationStepEdit,

@@ -53,6 +53,14 @@ void warnDistributionOutOfMemory(QWidget *parent, const QString &quantity)
                          QStringLiteral("%1の分布を計算できません。\nout of memory").arg(quantity));
 }
 
+void warnUnusablePercentile(QWidget *parent, const QString &quantity)
+{
+    QMessageBox::warning(parent, QStringLiteral("Warning!"),
+                         QStringLiteral("%1のパーセンタイルではグラフを描けません。\n"
+                                        "0から100までの数値を入力して下さい。")
+                             .arg(quantity));
+}
+
 void warnDatabaseNotFound()
 {
     QMessageBox::warning(nullptr, QStringLiteral("Warning!"),

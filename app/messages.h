@@ -23,6 +23,9 @@ void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthChec
 // The distribution of a quantity (速度, 加速度 or 角度) needed more memory than there is.
 void warnDistributionOutOfMemory(QWidget *parent, const QString &quantity);
 
+// The percentile edit of a quantity (速度, 加速度 or 角度) holds no number from 0 to 100.
+void warnUnusablePercentile(QWidget *parent, const QString &quantity);
+
 // Start-up: "Korvane.db" is missing or is not a regular file.
 void warnDatabaseNotFound();
 

@@ -26,4 +26,9 @@ namespace SituationWindowLayout {
 constexpr QSize chartMinimumSize{480, 370};
 constexpr int splitterMinimumWidth = 400;
 constexpr QSize windowSize{520, 900};
+// The window opens at windowSize, but never larger than the screen's available area.
+constexpr QSize openingSize(QSize available)
+{
+    return windowSize.boundedTo(available);
+}
 } // namespace SituationWindowLayout

@@ -110,18 +110,21 @@ void runWindow(const QElapsedTimer &sinceExec)
     window->updateGraph();
     print("redraw", timer.nsecsElapsed() / 1e9);
 
-    timer.restart();
-    // Without records it would only say so in a message box.
-    if (internals.rowCount() > 0)
+    // The median of five openings, each to its charts painted. Without records it would only
+    // say so in a message box.
+    std::vector<double> situationTimes;
+    for (int run = 0; run < 5 && internals.rowCount() > 0; ++run) {
+        timer.restart();
         window->outputSitu();
-    if (internals.situationWindow())
         PaintWatch({internals.landingPartChart(), internals.precedingActionChart(),
                     internals.causeChart()})
             .wait();
-    print("situation", timer.nsecsElapsed() / 1e9);
-    if (internals.situationWindow())
+        situationTimes.push_back(timer.nsecsElapsed() / 1e9);
         internals.situationWindow()->close();
-    QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    std::sort(situationTimes.begin(), situationTimes.end());
+    print("situation", situationTimes.empty() ? 0.0 : situationTimes[situationTimes.size() / 2]);
 
     timer.restart();
     window.reset();
@@ -195,8 +198,9 @@ void report(int records)
                 window.value("redraw"), 100.0 * window.value("redraw") / base);
     std::printf("%-44s %9.3f s\n", "situation window, to its charts painted",
                 window.value("situation"));
-    std::printf("%-44s %9.3f s  %7.2fx ordinary  (aim 2x)\n", "the same, one landing part for all",
-                single.value("situation"), single.value("situation") / window.value("situation"));
+    std::printf("%-44s %9.3f s  %7.2fx ordinary  (aim 1.2x)\n",
+                "the same, one landing part for all", single.value("situation"),
+                single.value("situation") / window.value("situation"));
     std::printf("%-44s %9.1f MB, empty program %.1f MB: %.0f bytes per record (aim 400)\n",
                 "peak memory", window.value("peak") / 1e6, none.value("peak") / 1e6,
                 (window.value("peak") - none.value("peak")) / records);

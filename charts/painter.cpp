@@ -24,7 +24,7 @@ void setFontSize(QPainter &painter, int points)
 // White background; its outline keeps the painter's initial black pen.
 void fillBackground(QPainter &painter, const QRect &area)
 {
-    setFontSize(painter, 11);
+    setFontSize(painter, L::frameFontSize);
     painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
     painter.drawRect(area);
 }
@@ -42,15 +42,20 @@ void drawSegments(QPainter &painter, const QList<double> &x1, const QList<double
 Painter::Painter(QWidget *parent, Qt::WindowFlags f) : QWidget(parent, f)
 {
     ui.setupUi(this);
+    setPlaceholder();
+}
+
+void Painter::setPlaceholder()
+{
     const QList<double> classes{10, 20, 30, 40, 50};
     const QList<double> values{1, 1, 1, 1, 1};
-    setData(1, classes, values, classes, values, 95, PainterMode::Cumulative, 0, 1);
+    setData(1, classes, values, classes, values, defaultPercentile, PainterMode::Cumulative, 0, 1);
 }
 
 Painter::~Painter() = default;
 
 void Painter::setData(int kind, QList<double> firstClasses, QList<double> firstValues,
-                      QList<double> secondClasses, QList<double> secondValues, int percentile,
+                      QList<double> secondClasses, QList<double> secondValues, double percentile,
                       int chartMode, int maxCount, int histogramSeries)
 {
     mode = chartMode;
@@ -93,7 +98,7 @@ void Painter::paintCumulative(QPainter &painter) const
     painter.drawText(L::unitPosition, unit);
 
     for (qsizetype i = 0; i < g.xLabels.size(); ++i) {
-        setFontSize(painter, 9);
+        setFontSize(painter, L::markFontSize);
         painter.setPen(Qt::black);
         painter.drawText(g.xLabelPositions[i], g.xLabels[i]);
         painter.setPen(Qt::gray);
@@ -137,7 +142,7 @@ void Painter::paintHistogram(QPainter &painter) const
     painter.drawText(L::unitPosition, unit);
 
     for (qsizetype i = 0; i < g.xLabels.size(); ++i) {
-        setFontSize(painter, 7);
+        setFontSize(painter, L::classFontSize);
         painter.setPen(Qt::black);
         painter.drawText(g.xLabelPositions[i], g.xLabels[i]);
     }
@@ -147,7 +152,7 @@ void Painter::paintHistogram(QPainter &painter) const
     for (const QRect &bar : g.bars)
         painter.drawRect(bar);
     painter.drawLine(L::firstLegend);
-    setFontSize(painter, 11);
+    setFontSize(painter, L::frameFontSize);
     painter.setPen(Qt::black);
     painter.drawText(L::firstCaptionPosition, firstSeriesName);
 

@@ -22,8 +22,14 @@ public:
 
     // Replaces the chart's content (mode 1 cumulative, -1 histogram) and schedules a repaint.
     void setData(int kind, QList<double> firstClasses, QList<double> firstValues,
-                 QList<double> secondClasses, QList<double> secondValues, int percentile,
+                 QList<double> secondClasses, QList<double> secondValues, double percentile,
                  int chartMode, int maxCount, int histogramSeries);
+    // The chart of no listed records, which the widget shows from its construction on.
+    void setPlaceholder();
+
+    int chartMode() const { return mode; }
+    PainterTexts texts() const { return {title, firstSeriesName, secondSeriesName, unit}; }
+    const PainterGeometry &geometry() const { return chartGeometry; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -39,7 +45,4 @@ private:
     QString unit;
     int mode = 0;
     PainterGeometry chartGeometry;
-
-    friend class tst_Painter;
-    friend class tst_GraphPanel;
 };

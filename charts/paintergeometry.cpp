@@ -1,11 +1,14 @@
 #include "charts/paintergeometry.h"
 
+#include "charts/labelfit.h"
 #include "records/cformat.h"
 #include "records/quantity.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace DistributionChartLayout;
 
@@ -21,10 +24,60 @@ void addMark(QStringList &labels, QList<QPoint> &labelPositions, QList<QPoint> &
     tops.append(QPoint(x + plotLeft, plotTop));
 }
 
+// The marks by importance: a label that would run into a more important one loses its text.
+enum class MarkRank
+{
+    FirstPercentile,
+    SecondPercentile,
+    FirstLargest,
+    SecondLargest,
+    FirstSmallest,
+    SecondSmallest
+};
+
+struct MarkLabel
+{
+    MarkRank rank;
+    bool percentile; // in the percentile lists, else in the x label lists
+    qsizetype index;
+};
+
+// Clears the text of each mark label whose ink meets that of a more important label; its line
+// stays. The same text at the same place reads as one label and is left as it is.
+void clearCrowdedMarkLabels(PainterGeometry &g, QList<MarkLabel> marks)
+{
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const MarkLabel &x, const MarkLabel &y) { return x.rank < y.rank; });
+    // The paint event draws the x labels in 9 points, and the percentile labels after them.
+    const QFontMetrics xMetrics(chartFont(markFontSize));
+    const QFontMetrics percentileMetrics(
+        chartFont(g.xLabels.isEmpty() ? frameFontSize : markFontSize));
+    struct Kept
+    {
+        QRect box;
+        QString text;
+        QPoint position;
+    };
+    QList<Kept> kept;
+    for (const MarkLabel &mark : marks) {
+        QString &text = mark.percentile ? g.percentileLabels[mark.index] : g.xLabels[mark.index];
+        const QPoint position =
+            mark.percentile ? g.guideLabelPositions[mark.index] : g.xLabelPositions[mark.index];
+        const QRect box = textBox(mark.percentile ? percentileMetrics : xMetrics, position, text);
+        const bool crowded = std::any_of(kept.cbegin(), kept.cend(), [&](const Kept &other) {
+            return !(other.text == text && other.position == position) && other.box.intersects(box);
+        });
+        if (crowded)
+            text.clear();
+        else
+            kept.append({box, text, position});
+    }
+}
+
 PainterGeometry cumulativeGeometry(const QList<double> &firstClasses,
                                    const QList<double> &firstValues,
                                    const QList<double> &secondClasses,
-                                   const QList<double> &secondValues, int percentile)
+                                   const QList<double> &secondValues, double percentile)
 {
     PainterGeometry g;
     const qsizetype n = firstValues.size();
@@ -40,10 +93,13 @@ PainterGeometry cumulativeGeometry(const QList<double> &firstClasses,
     auto previousLabel = [](const QList<double> &classes, qsizetype i) {
         return i == 0 ? QStringLiteral("0.0") : classLabel(classes[i - 1]);
     };
-    auto addXMark = [&g](const QString &text, qint64 x, int row) {
+    QList<MarkLabel> marks;
+    auto addXMark = [&g, &marks](MarkRank rank, const QString &text, qint64 x, int row) {
+        marks.append({rank, false, g.xLabels.size()});
         addMark(g.xLabels, g.xLabelPositions, g.xGridBottoms, g.xGridTops, text, int(x), row);
     };
-    auto addPercentileMark = [&g](const QString &text, qint64 x) {
+    auto addPercentileMark = [&g, &marks](MarkRank rank, const QString &text, qint64 x) {
+        marks.append({rank, true, g.percentileLabels.size()});
         addMark(g.percentileLabels, g.guideLabelPositions, g.guideLineStarts, g.guideLineEnds, text,
                 int(x), firstLabelRow);
     };
@@ -73,40 +129,99 @@ PainterGeometry cumulativeGeometry(const QList<double> &firstClasses,
         }
         if (first && !firstSmallest && firstValues[i] > 0) {
             firstSmallest = true;
-            addXMark(classLabel(firstClasses[i]), j / a, firstLabelRow);
+            addXMark(MarkRank::FirstSmallest, classLabel(firstClasses[i]), j / a, firstLabelRow);
         }
         if (secondMarks && !secondSmallest && secondValues[i] > 0) {
             secondSmallest = true;
-            addXMark(classLabel(secondClasses[i]), j / a, secondLabelRow);
+            addXMark(MarkRank::SecondSmallest, classLabel(secondClasses[i]), j / a, secondLabelRow);
         }
         if (first && !firstLargest && firstValues[i + 1] == 1.0) {
             firstLargest = true;
-            addXMark(classLabel(firstClasses[i + 1]), (j + plotWidth) / a, firstLabelRow);
+            addXMark(MarkRank::FirstLargest, classLabel(firstClasses[i + 1]), (j + plotWidth) / a,
+                     firstLabelRow);
         }
         if (secondMarks && !secondLargest && secondValues[i + 1] == 1.0) {
             secondLargest = true;
-            addXMark(classLabel(secondClasses[i + 1]), (j + plotWidth) / a, secondLabelRow);
+            addXMark(MarkRank::SecondLargest, classLabel(secondClasses[i + 1]), (j + plotWidth) / a,
+                     secondLabelRow);
         }
         if (first && !firstPercentile && p < firstValues[i]) {
             firstPercentile = true;
-            addPercentileMark(previousLabel(firstClasses, i), (j - plotWidth) / a);
+            addPercentileMark(MarkRank::FirstPercentile, previousLabel(firstClasses, i),
+                              (j - plotWidth) / a);
         }
         if (secondMarks && !secondPercentile && p < secondValues[i]) {
             secondPercentile = true;
-            addPercentileMark(previousLabel(secondClasses, i), (j - plotWidth) / a);
+            addPercentileMark(MarkRank::SecondPercentile, previousLabel(secondClasses, i),
+                              (j - plotWidth) / a);
         }
     }
+    clearCrowdedMarkLabels(g, marks);
     return g;
 }
 
-void addCountLine(PainterGeometry &g, int count, double y)
+void addCountLine(PainterGeometry &g, int count, double y, int labelLeft = countLabelLeft)
 {
     const int lineY = truncatedCoordinate(y + plotTop);
     g.yLabels.append(QString::number(count));
     g.guideLabelPositions.append(
-        QPoint(countLabelLeft, truncatedCoordinate(y + plotTop + countLabelDrop)));
+        QPoint(labelLeft, truncatedCoordinate(y + plotTop + countLabelDrop)));
     g.guideLineStarts.append(QPoint(plotLeft, lineY));
     g.guideLineEnds.append(QPoint(plotRight, lineY));
+}
+
+QPoint classLabelPosition(qsizetype i, qint64 classCount)
+{
+    return QPoint(int(classLabelLeft + plotWidth * i / classCount), firstLabelRow);
+}
+
+// Whether the labels of every every-th class stand at least gap pixels clear of each other.
+bool classLabelsStandClear(const QList<double> &classes, qsizetype every, int gap,
+                           const QFontMetrics &metrics)
+{
+    std::optional<QRect> previous;
+    for (qsizetype i = 0; i < classes.size(); i += every) {
+        const QRect box =
+            textBox(metrics, classLabelPosition(i, classes.size()), classLabel(classes[i]));
+        if (previous && !standsClearOf(box, *previous, gap))
+            return false;
+        previous = box;
+    }
+    return true;
+}
+
+// Every second class is labelled while those labels fit; otherwise every k-th, with the smallest
+// k whose labels stand clear.
+qsizetype classLabelStep(const QList<double> &classes)
+{
+    const qsizetype a = classes.size();
+    const QFontMetrics metrics(chartFont(classFontSize));
+    if (a < 2 || classLabelsStandClear(classes, 2, touchingGap, metrics))
+        return 2;
+    // Start from the spacing that the wider end label needs, then settle on the smallest k.
+    const auto width = [&](qsizetype i) {
+        return textBox(metrics, QPoint(), classLabel(classes[i])).width();
+    };
+    const double needed = std::max(width(0), width(a - 1)) + clearGap;
+    qsizetype every = std::max<qsizetype>(3, qsizetype(std::ceil(needed * a / plotWidth)));
+    while (every < a && !classLabelsStandClear(classes, every, clearGap, metrics))
+        ++every;
+    while (every > 3 && classLabelsStandClear(classes, every - 1, clearGap, metrics))
+        --every;
+    return every;
+}
+
+// Above 50, counts at a round step give at most ten labels. Wide labels end left of the axis.
+void addRoundCountScale(PainterGeometry &g, int maxCount)
+{
+    const qint64 step = roundStepFrom(maxCount / 11 + 1);
+    const QFontMetrics metrics(chartFont(frameFontSize));
+    for (qint64 count = maxCount - maxCount % step; count >= step; count -= step) {
+        const QString text = QString::number(count);
+        const int width = textBox(metrics, QPoint(), text).right() + 1;
+        const int left = std::clamp(plotLeft - countLabelMargin - width, 0, countLabelLeft);
+        addCountLine(g, int(count), plotHeight - plotHeight * double(count) / maxCount, left);
+    }
 }
 
 PainterGeometry histogramGeometry(const QList<double> &classes, const QList<double> &counts,
@@ -124,9 +239,10 @@ PainterGeometry histogramGeometry(const QList<double> &classes, const QList<doub
                                 truncatedCoordinate(scaled)));
         }
     }
-    for (qsizetype i = 0; i < a; i += 2) {
+    const qsizetype every = classLabelStep(classes);
+    for (qsizetype i = 0; i < a; i += every) {
         g.xLabels.append(classLabel(classes[i]));
-        g.xLabelPositions.append(QPoint(int(classLabelLeft + plotWidth * i / a), firstLabelRow));
+        g.xLabelPositions.append(classLabelPosition(i, a));
     }
     if (maxCount >= 1 && maxCount <= 10) {
         const double step = double(plotHeight) / maxCount;
@@ -140,6 +256,8 @@ PainterGeometry histogramGeometry(const QList<double> &classes, const QList<doub
         const double shift = plotHeight * (1 - r);
         for (int k = 0; k < labelCount; ++k)
             addCountLine(g, top - 5 * k, k * step + shift);
+    } else if (maxCount > 50) {
+        addRoundCountScale(g, maxCount);
     }
     return g;
 }
@@ -169,7 +287,7 @@ PainterTexts painterTexts(const PainterTexts &previous, int kind, int mode, int 
 
 PainterGeometry painterGeometry(const QList<double> &firstClasses, const QList<double> &firstValues,
                                 const QList<double> &secondClasses,
-                                const QList<double> &secondValues, int percentile, int mode,
+                                const QList<double> &secondValues, double percentile, int mode,
                                 int maxCount)
 {
     if (mode == PainterMode::Cumulative)

@@ -34,9 +34,16 @@ constexpr int firstLabelRow = 315;
 constexpr int secondLabelRow = 325;
 // Histogram class labels start at classLabelLeft plus the class's plot offset.
 constexpr int classLabelLeft = 20;
-// Count labels stand at countLabelLeft, countLabelDrop below their line.
+// Count labels stand at countLabelLeft, countLabelDrop below their line; above 50 a wider one
+// ends countLabelMargin left of the y axis.
 constexpr int countLabelLeft = 20;
 constexpr int countLabelDrop = 5;
+constexpr int countLabelMargin = 2;
+// Point sizes of the title, frame and count labels, of the cumulative marks' labels and of the
+// histogram class labels.
+constexpr int frameFontSize = 11;
+constexpr int markFontSize = 9;
+constexpr int classFontSize = 7;
 
 // The percentage scale of the cumulative chart, top to bottom.
 struct PercentLabel
@@ -50,6 +57,9 @@ inline constexpr PercentLabel percentLabels[] = {
     {{30, 255}, "20"}, {{30, 280}, "10"}, {{35, 300}, "0"},
 };
 } // namespace DistributionChartLayout
+
+// The percentile that the charts mark until another is chosen.
+constexpr int defaultPercentile = 95;
 
 // Chart modes of the distribution chart.
 namespace PainterMode {
@@ -96,7 +106,7 @@ PainterTexts painterTexts(const PainterTexts &previous, int kind, int mode, int 
 // Geometry of the cumulative chart (mode 1), of the histogram (mode -1), empty for other modes.
 PainterGeometry painterGeometry(const QList<double> &firstClasses, const QList<double> &firstValues,
                                 const QList<double> &secondClasses,
-                                const QList<double> &secondValues, int percentile, int mode,
+                                const QList<double> &secondValues, double percentile, int mode,
                                 int maxCount);
 
 // A class value as an axis label: "%10.1lf" of the C library, with '.' as decimal point.

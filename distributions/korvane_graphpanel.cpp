@@ -1,7 +1,9 @@
 // The main window's graph panel: the chart row and the graph settings.
 #include "app/korvane.h"
+#include "app/messages.h"
 #include "app/windowlayout.h"
 #include "charts/painter.h"
+#include "distributions/percentile.h"
 #include "records/quantity.h"
 
 #include <QCheckBox>
@@ -58,20 +60,28 @@ void Korvane::drawChart(int kind)
     const QuantityWidgets widgets = quantityWidgets(kind);
     const int series = Quantity::histogramSeries(verticalOrBodyAxisCheck->isChecked(),
                                                  resultantOrHeadCheck->isChecked());
-    if (cumulativeCheck->isChecked() && calculateCumulative(rule.firstColumn, rule.secondColumn))
-        widgets.chart->setData(kind, firstClasses, firstValues, secondClasses, secondValues,
-                               widgets.percentileEdit->text().toInt(), 1, 0, series);
+    if (cumulativeCheck->isChecked() && calculateCumulative(rule.firstColumn, rule.secondColumn)) {
+        const std::optional<double> percentile = percentileFromText(widgets.percentileEdit->text());
+        if (percentile)
+            widgets.chart->setData(kind, firstClasses, firstValues, secondClasses, secondValues,
+                                   *percentile, PainterMode::Cumulative, 0, series);
+        else
+            warnUnusablePercentile(this, rule.name.toString());
+    }
+    // A histogram marks no percentile, so its edit is not read.
     if (histogramCheck->isChecked() && calculateHistogram(rule.firstColumn, rule.secondColumn))
-        widgets.chart->setData(kind, firstClasses, firstValues, secondClasses, secondValues,
-                               widgets.percentileEdit->text().toInt(), -1, histogramMaxCount,
-                               series);
+        widgets.chart->setData(kind, firstClasses, firstValues, secondClasses, secondValues, 0,
+                               PainterMode::Histogram, histogramMaxCount, series);
 }
 
 void Korvane::updateGraph()
 {
-    // Without listed records the charts keep what they show.
-    if (rowCount == 0)
+    // The charts describe the listed records only.
+    if (rowCount == 0) {
+        for (Painter *chart : {velocityChart, accelerationChart, angleChart})
+            chart->setPlaceholder();
         return;
+    }
     for (const QuantityRule &rule : quantityRules)
         drawChart(rule.kind);
 }

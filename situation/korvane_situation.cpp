@@ -5,8 +5,10 @@
 #include "charts/painter2.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
+#include "situation/framefit.h"
 #include "situation/situationtally.h"
 
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -17,7 +19,7 @@ namespace {
 namespace L = SituationWindowLayout;
 
 // A situation chart, filled, below the charts that the splitter holds already.
-Painter2 *situationChart(QSplitter *splitter, int category, const QStringList &names,
+Painter2 *situationChart(QSplitter *splitter, SituationCategory category, const QStringList &names,
                          const QList<int> &counts, int axisMax)
 {
     auto *chart = new Painter2(splitter); // a child of a splitter joins it at the end
@@ -59,16 +61,19 @@ void Korvane::outputSitu()
     auto *splitter = new QSplitter(Qt::Vertical, content);
     auto *layout = new QVBoxLayout(content);
 
-    landingPartChart =
-        situationChart(splitter, 1, landingPartNames, landingPartCounts, landingPartMax);
-    precedingActionChart = situationChart(splitter, 2, precedingActionNames, precedingActionCounts,
-                                          precedingActionMax);
-    causeChart = situationChart(splitter, 3, causeNames, causeCounts, causeMax);
+    landingPartChart = situationChart(splitter, SituationCategory::LandingPart, landingPartNames,
+                                      landingPartCounts, landingPartMax);
+    precedingActionChart =
+        situationChart(splitter, SituationCategory::PrecedingAction, precedingActionNames,
+                       precedingActionCounts, precedingActionMax);
+    causeChart =
+        situationChart(splitter, SituationCategory::Cause, causeNames, causeCounts, causeMax);
     splitter->setMinimumWidth(L::splitterMinimumWidth);
     layout->addWidget(splitter);
 
     window->setWindowTitle(QStringLiteral("転倒状況確率分布"));
-    window->resize(L::windowSize);
+    window->resize(L::openingSize(screen()->availableGeometry().size()));
+    new FrameFit(window); // the window's child; its frame must fit the screen as well
     window->setWidget(content);
     window->show();
     situationContent = content;

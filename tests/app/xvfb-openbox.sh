@@ -2,12 +2,20 @@
 # Runs a Qt Test executable on a real X server with a window manager, fresh again and again:
 # for each screen size an Xvfb on a free display with openbox, then RUNS starts of the test.
 # Fails (never skips) when Xvfb, openbox or xprop is missing or the display does not come up.
-# Usage: xvfb-openbox.sh TEST RUNS SIZE...   (SIZE as 1366x768)
+# Usage: xvfb-openbox.sh TEST RUNS SIZE... [-- ARGUMENT...]   (SIZE as 1366x768; the arguments
+# go to each start of TEST)
 set -uo pipefail
 
 test_program=$1
 runs=$2
 shift 2
+sizes=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  sizes+=("$1")
+  shift
+done
+[ $# -gt 0 ] && shift
+test_arguments=("$@")
 
 for tool in Xvfb openbox xprop; do
   if ! command -v "$tool" >/dev/null; then
@@ -65,11 +73,11 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 status=0
-for size in "$@"; do
+for size in "${sizes[@]}"; do
   start_display "$size" || exit 1
   failed=0
   for run in $(seq "$runs"); do
-    if ! timeout 60 "$test_program" >"$work/run.log" 2>&1; then
+    if ! timeout 60 "$test_program" "${test_arguments[@]}" >"$work/run.log" 2>&1; then
       failed=$((failed + 1))
       echo "--- $size, start $run failed:"
       grep -E '^(FAIL|   Loc|   Actual|   Expected|QWARN)' "$work/run.log" || cat "$work/run.log"

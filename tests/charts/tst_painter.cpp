@@ -2,11 +2,13 @@
 #include "charts/paintergeometry.h"
 #include "localeguard.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QLocale>
 #include <QPalette>
 #include <QPixmap>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +41,85 @@ QImage grabbed(Painter &painter)
     return painter.grab().toImage();
 }
 
+QFont pointFont(int points)
+{
+    QFont font;
+    font.setPointSize(points);
+    return font;
+}
+
+// The ink of a label as drawn, leading spaces taking room only.
+QRect inkBox(const QFont &font, QPoint position, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    const QString shown = text.trimmed();
+    const int indent = metrics.horizontalAdvance(text.left(text.indexOf(shown)));
+    return metrics.tightBoundingRect(shown).translated(position + QPoint(indent, 0));
+}
+
+// Classes 0, 1, 2, ... with a count of one each.
+QList<double> countingClasses(int classes)
+{
+    QList<double> values;
+    for (int i = 0; i < classes; ++i)
+        values.append(i);
+    return values;
+}
+
+// The label boxes of every every-th class, as today's rule places them.
+QList<QRect> classLabelBoxes(const QList<double> &classes, qsizetype every)
+{
+    QList<QRect> boxes;
+    for (qsizetype i = 0; i < classes.size(); i += every)
+        boxes.append(inkBox(pointFont(7), QPoint(int(20 + 300 * i / classes.size()), 315),
+                            classLabel(classes[i])));
+    return boxes;
+}
+
+// Neighbours at least gap pixels apart; -1 lets them share two pixel columns (they touch).
+bool standApart(const QList<QRect> &boxes, int gap)
+{
+    for (qsizetype i = 1; i < boxes.size(); ++i)
+        if (boxes[i].left() < boxes[i - 1].right() + gap)
+            return false;
+    return true;
+}
+
+// The shown mark labels, in the fonts the paint event draws them in.
+struct ShownLabel
+{
+    QRect box;
+    QString text;
+    QPoint position;
+};
+
+QList<ShownLabel> shownMarkLabels(const PainterGeometry &g)
+{
+    QList<ShownLabel> shown;
+    for (qsizetype i = 0; i < g.xLabels.size(); ++i)
+        if (!g.xLabels[i].isEmpty())
+            shown.append({inkBox(pointFont(9), g.xLabelPositions[i], g.xLabels[i]), g.xLabels[i],
+                          g.xLabelPositions[i]});
+    const QFont percentileFont = pointFont(g.xLabels.isEmpty() ? 11 : 9);
+    for (qsizetype i = 0; i < g.percentileLabels.size(); ++i)
+        if (!g.percentileLabels[i].isEmpty())
+            shown.append({inkBox(percentileFont, g.guideLabelPositions[i], g.percentileLabels[i]),
+                          g.percentileLabels[i], g.guideLabelPositions[i]});
+    return shown;
+}
+
+// No two shown labels meet, unless they are the same text at the same place.
+bool markLabelsStandApart(const PainterGeometry &g)
+{
+    const QList<ShownLabel> shown = shownMarkLabels(g);
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            if (shown[i].box.intersects(shown[j].box) &&
+                !(shown[i].text == shown[j].text && shown[i].position == shown[j].position))
+                return false;
+    return true;
+}
+
 } // namespace
 
 class tst_Painter : public QObject
@@ -64,6 +145,17 @@ private slots:
     void widgetKeepsTextsAcrossCalls();
     void paintsCumulativeChart();
     void paintsHistogram();
+    void classLabelsThin_data();
+    void classLabelsThin();
+    void classLabelsThinAtBothSides();
+    void largeHistogram();
+    void roundCountScale_data();
+    void roundCountScale();
+    void markLabelsGiveWay();
+    void markLabelsByImportance_data();
+    void markLabelsByImportance();
+    void fractionalPercentile_data();
+    void fractionalPercentile();
 };
 
 void tst_Painter::cumulativeExampleMarks()
@@ -98,13 +190,13 @@ void tst_Painter::placeholderChart()
     QCOMPARE(painter.size(), QSize(600, 400));
     QCOMPARE(painter.objectName(), QStringLiteral("PainterClass"));
     QCOMPARE(painter.windowTitle(), QStringLiteral("Painter"));
-    QCOMPARE(painter.mode, 1);
-    QCOMPARE(painter.title, QStringLiteral("速度の累積相対度数分布"));
-    QCOMPARE(painter.firstSeriesName, QStringLiteral("鉛直方向"));
-    QCOMPARE(painter.secondSeriesName, QStringLiteral("合成"));
-    QCOMPARE(painter.unit, QStringLiteral("[m/s]"));
+    QCOMPARE(painter.chartMode(), 1);
+    QCOMPARE(painter.texts().title, QStringLiteral("速度の累積相対度数分布"));
+    QCOMPARE(painter.texts().firstSeriesName, QStringLiteral("鉛直方向"));
+    QCOMPARE(painter.texts().secondSeriesName, QStringLiteral("合成"));
+    QCOMPARE(painter.texts().unit, QStringLiteral("[m/s]"));
 
-    const PainterGeometry &g = painter.chartGeometry;
+    const PainterGeometry &g = painter.geometry();
     QCOMPARE(g.firstY1, QList<double>({50, 50, 50, 50}));
     QCOMPARE(g.secondY2, QList<double>({50, 50, 50, 50}));
     QCOMPARE(g.xLabels, QStringList({QStringLiteral("      10.0"), QStringLiteral("      10.0"),
@@ -187,7 +279,10 @@ void tst_Painter::countScale_data()
     QTest::newRow("50") << 50
                         << QStringList({"50", "45", "40", "35", "30", "25", "20", "15", "10", "5"})
                         << QList<int>({50, 75, 100, 125, 150, 175, 200, 225, 250, 275});
-    QTest::newRow("51") << 51 << QStringList() << QList<int>();
+    // Above 50 the step is round and at most ten labels are drawn.
+    QTest::newRow("51") << 51
+                        << QStringList({"50", "45", "40", "35", "30", "25", "20", "15", "10", "5"})
+                        << QList<int>({54, 79, 103, 128, 152, 177, 201, 226, 250, 275});
     QTest::newRow("7") << 7 << QStringList({"7", "6", "5", "4", "3", "2", "1"})
                        << QList<int>({50, 85, 121, 157, 192, 228, 264});
 }
@@ -239,7 +334,7 @@ void tst_Painter::nonPositiveMaxCountDrawsNoBars()
     QFETCH(int, maxCount);
     Painter painter;
     painter.setData(1, {1.1, 1.2}, {0}, {}, {}, 95, PainterMode::Histogram, maxCount, 1);
-    const PainterGeometry &g = painter.chartGeometry;
+    const PainterGeometry &g = painter.geometry();
     QVERIFY(g.bars.isEmpty());
     QVERIFY(g.yLabels.isEmpty());
     QVERIFY(g.guideLineStarts.isEmpty());
@@ -319,18 +414,18 @@ void tst_Painter::widgetKeepsTextsAcrossCalls()
     painter.setData(2, {0, 1}, {3}, {}, {}, 95, PainterMode::Histogram, 3, 0);
     painter.setData(4, fiveClasses, exampleValues, fiveClasses, exampleValues, 95,
                     PainterMode::Cumulative, 0, 1);
-    QCOMPARE(painter.title, QStringLiteral("加速度のヒストグラム"));
-    QCOMPARE(painter.firstSeriesName, QStringLiteral("z方向"));
-    QCOMPARE(painter.secondSeriesName, QStringLiteral("合成"));
-    QCOMPARE(painter.unit, QStringLiteral("[m/s^2]"));
-    QCOMPARE(painter.chartGeometry.xLabels.size(), 4); // the geometry is replaced all the same
+    QCOMPARE(painter.texts().title, QStringLiteral("加速度のヒストグラム"));
+    QCOMPARE(painter.texts().firstSeriesName, QStringLiteral("z方向"));
+    QCOMPARE(painter.texts().secondSeriesName, QStringLiteral("合成"));
+    QCOMPARE(painter.texts().unit, QStringLiteral("[m/s^2]"));
+    QCOMPARE(painter.geometry().xLabels.size(), 4); // the geometry is replaced all the same
 
     painter.setData(3, fiveClasses, exampleValues, fiveClasses, exampleValues, 95, 0, 0, 1);
-    QCOMPARE(painter.title, QStringLiteral("加速度のヒストグラム"));
-    QCOMPARE(painter.firstSeriesName, QStringLiteral("z方向"));
-    QCOMPARE(painter.unit, QStringLiteral("[deg]"));
-    QVERIFY(painter.chartGeometry.firstX1.isEmpty());
-    QVERIFY(painter.chartGeometry.xLabels.isEmpty());
+    QCOMPARE(painter.texts().title, QStringLiteral("加速度のヒストグラム"));
+    QCOMPARE(painter.texts().firstSeriesName, QStringLiteral("z方向"));
+    QCOMPARE(painter.texts().unit, QStringLiteral("[deg]"));
+    QVERIFY(painter.geometry().firstX1.isEmpty());
+    QVERIFY(painter.geometry().xLabels.isEmpty());
     // Mode 0 paints nothing: the y axis position keeps the window background.
     const QImage image = grabbed(painter);
     QCOMPARE(image.pixelColor(50, 200), painter.palette().color(QPalette::Window));
@@ -365,6 +460,218 @@ void tst_Painter::paintsHistogram()
     QCOMPARE(image.pixelColor(100, 170), QColor(Qt::white)); // above the first bar
     QCOMPARE(image.pixelColor(100, 150), QColor(Qt::gray));  // count line of 3
     QCOMPARE(image.pixelColor(50, 120), QColor(Qt::black));  // y axis
+}
+
+void tst_Painter::classLabelsThin_data()
+{
+    QTest::addColumn<int>("classes");
+    for (int classes : {7, 20, 30, 35, 40, 45, 50, 60, 80, 120, 538, 2000})
+        QTest::addRow("%d", classes) << classes;
+}
+
+void tst_Painter::classLabelsThin()
+{
+    QFETCH(int, classes);
+    const QList<double> values = countingClasses(classes);
+    const PainterGeometry g = painterGeometry(values, QList<double>(classes - 1, 1), {}, {}, 95,
+                                              PainterMode::Histogram, 1);
+    const QList<QRect> everySecond = classLabelBoxes(values, 2);
+    if (standApart(everySecond, -1)) {
+        // As always: the label of every second class.
+        QStringList labels;
+        QList<QPoint> positions;
+        for (int i = 0; i < classes; i += 2) {
+            labels.append(classLabel(values[i]));
+            positions.append(QPoint(int(20 + 300 * i / classes), 315));
+        }
+        QCOMPARE(g.xLabels, labels);
+        QCOMPARE(g.xLabelPositions, positions);
+        return;
+    }
+    // Every k-th class: the smallest k above 2 whose labels stand 6 pixels apart.
+    QVERIFY(g.xLabels.size() >= 2);
+    const qsizetype every = qsizetype(g.xLabels[1].toDouble()); // class i is labelled i
+
+    QVERIFY(every >= 3);
+    QCOMPARE(g.xLabels.size(), (classes + every - 1) / every);
+    for (qsizetype k = 0; k < g.xLabels.size(); ++k) {
+        QCOMPARE(g.xLabels[k], classLabel(values[k * every]));
+        QCOMPARE(g.xLabelPositions[k], QPoint(int(20 + 300 * k * every / classes), 315));
+    }
+    QVERIFY(standApart(classLabelBoxes(values, every), 6));
+    QVERIFY(every == 3 || !standApart(classLabelBoxes(values, every - 1), 6));
+    QCOMPARE(g.bars.size(), classes - 1);
+}
+
+void tst_Painter::classLabelsThinAtBothSides()
+{
+    // Between these sizes every second class's labels stop fitting.
+    bool kept = false;
+    bool thinned = false;
+    for (int classes = 10; classes <= 80; ++classes) {
+        const QList<double> values = countingClasses(classes);
+        const PainterGeometry g = painterGeometry(values, QList<double>(classes - 1, 1), {}, {}, 95,
+                                                  PainterMode::Histogram, 1);
+        const bool everySecond = g.xLabels.size() == (classes + 1) / 2;
+        QCOMPARE(everySecond, standApart(classLabelBoxes(values, 2), -1));
+        kept = kept || everySecond;
+        thinned = thinned || !everySecond;
+    }
+    QVERIFY(kept && thinned);
+}
+
+void tst_Painter::largeHistogram()
+{
+    // 2,000 classes of velocities, counts up to 100,000.
+    QList<double> classes;
+    QList<double> counts;
+    for (int i = 0; i <= 2000; ++i) {
+        classes.append(-4.0 + 0.004 * i);
+        if (i < 2000)
+            counts.append(100000.0 * std::exp(-std::pow((i - 1000) / 300.0, 2)));
+    }
+    Painter painter;
+    painter.setData(1, classes, counts, {}, {}, 95, PainterMode::Histogram, 100000, 0);
+    const PainterGeometry &g = painter.geometry();
+    QCOMPARE(g.bars.size(), 2000);
+    QVERIFY(g.xLabels.size() <= 20);
+    QVERIFY(g.xLabels.size() >= 5);
+    QList<QRect> boxes;
+    for (qsizetype i = 0; i < g.xLabels.size(); ++i)
+        boxes.append(inkBox(pointFont(7), g.xLabelPositions[i], g.xLabels[i]));
+    QVERIFY(standApart(boxes, 6));
+    QCOMPARE(g.yLabels.size(), 10);
+    QVERIFY(!grabbed(painter).isNull());
+}
+
+void tst_Painter::roundCountScale_data()
+{
+    QTest::addColumn<int>("maxCount");
+    QTest::addColumn<int>("step");
+    QTest::newRow("51") << 51 << 5;
+    QTest::newRow("54") << 54 << 5;
+    QTest::newRow("55") << 55 << 10;
+    QTest::newRow("109") << 109 << 10;
+    QTest::newRow("110") << 110 << 20;
+    QTest::newRow("999") << 999 << 100;
+    QTest::newRow("123456") << 123456 << 20000;
+    QTest::newRow("1000000") << 1000000 << 100000;
+}
+
+void tst_Painter::roundCountScale()
+{
+    QFETCH(int, maxCount);
+    QFETCH(int, step);
+    const PainterGeometry g = painterGeometry({0, 1, 2}, {double(maxCount), 1}, {}, {}, 95,
+                                              PainterMode::Histogram, maxCount);
+    QCOMPARE(g.yLabels.size(), maxCount / step);
+    QVERIFY(g.yLabels.size() <= 10);
+    const QFont font = pointFont(11);
+    QRect above;
+    for (qsizetype i = 0; i < g.yLabels.size(); ++i) {
+        const int count = maxCount / step * step - int(i) * step;
+        QCOMPARE(g.yLabels[i], QString::number(count));
+        // The same rule as up to 50: the line lies where a bar of that count ends.
+        const int y = int(300 - 250.0 * count / maxCount);
+        QCOMPARE(g.guideLineStarts[i], QPoint(50, y));
+        QCOMPARE(g.guideLineEnds[i], QPoint(350, y));
+        QCOMPARE(g.guideLabelPositions[i].y(), y + 5);
+        const QRect box = inkBox(font, g.guideLabelPositions[i], g.yLabels[i]);
+        QVERIFY(box.left() >= 0);
+        // Left of the axis, unless the number is too wide for the margin.
+        QVERIFY(box.right() < 49 || g.guideLabelPositions[i].x() == 0);
+        QVERIFY(g.guideLabelPositions[i].x() <= 20);
+        QVERIFY(i == 0 || !box.intersects(above));
+        above = box;
+    }
+    QCOMPARE(g.bars.first(), QRect(50, 50, 150, 250));
+}
+
+void tst_Painter::markLabelsGiveWay()
+{
+    // 300 classes, one pixel apart: the largest class's mark moves from far to right beside the
+    // smallest one's; a label that would meet the more important one loses its text.
+    bool kept = false;
+    bool cleared = false;
+    for (int largest = 250; largest >= 100; --largest) {
+        QList<double> classes;
+        QList<double> values;
+        for (int i = 0; i < 300; ++i) {
+            classes.append(1000 + i);
+            values.append(i < 100 ? 0.0 : i < largest ? 0.5 : 1.0);
+        }
+        const PainterGeometry g =
+            painterGeometry(classes, values, {}, {}, 100, PainterMode::Cumulative, 0);
+        QCOMPARE(g.xLabelPositions, QList<QPoint>({{115, 315}, {largest + 15, 315}}));
+        const QString smallest = classLabel(classes[100]);
+        // At class 100 both marks are one: the same text at the same place.
+        const bool meet =
+            largest > 100 && inkBox(pointFont(9), g.xLabelPositions[0], smallest)
+                                 .intersects(inkBox(pointFont(9), g.xLabelPositions[1],
+                                                    classLabel(classes[largest])));
+        QCOMPARE(g.xLabels,
+                 QStringList({meet ? QString() : smallest, classLabel(classes[largest])}));
+        QCOMPARE(g.xGridBottoms.size(), 2); // both lines stay
+        QVERIFY(markLabelsStandApart(g));
+        kept = kept || !meet;
+        cleared = cleared || meet;
+    }
+    QVERIFY(kept && cleared);
+}
+
+void tst_Painter::markLabelsByImportance_data()
+{
+    QTest::addColumn<double>("percentile");
+    QTest::addColumn<QStringList>("xLabels");
+    QTest::addColumn<QStringList>("percentileLabels");
+    const QString none;
+    // Classes one pixel apart: the first series rises from class 100 to 103, the second from
+    // 101 to 103. x labels: first smallest, second smallest, first largest, second largest.
+    // Row 315 holds the first series' labels and both percentiles, row 325 the second series'.
+    QTest::newRow("percentiles first")
+        << 10.0 << QStringList{none, none, none, "    1103.0"} << QStringList{"    1099.0", none};
+    QTest::newRow("largest before smallest")
+        << 100.0 << QStringList{none, none, "    1103.0", "    1103.0"} << QStringList{};
+}
+
+void tst_Painter::markLabelsByImportance()
+{
+    QFETCH(double, percentile);
+    QFETCH(QStringList, xLabels);
+    QFETCH(QStringList, percentileLabels);
+    QList<double> classes;
+    QList<double> first;
+    QList<double> second;
+    for (int i = 0; i < 300; ++i) {
+        classes.append(1000 + i);
+        first.append(i < 100 ? 0.0 : i < 103 ? 0.5 : 1.0);
+        second.append(i < 101 ? 0.0 : i < 103 ? 0.5 : 1.0);
+    }
+    const PainterGeometry g =
+        painterGeometry(classes, first, classes, second, percentile, PainterMode::Cumulative, 0);
+    QCOMPARE(g.xLabels, xLabels);
+    QCOMPARE(g.percentileLabels, percentileLabels);
+    QCOMPARE(g.xGridBottoms.size(), 4);
+    QVERIFY(markLabelsStandApart(g));
+}
+
+void tst_Painter::fractionalPercentile_data()
+{
+    QTest::addColumn<double>("percentile");
+    QTest::addColumn<int>("lineX");
+    QTest::newRow("99") << 99.0 << 110;
+    QTest::newRow("99.2") << 99.2 << 110;
+    QTest::newRow("99.5") << 99.5 << 170;
+}
+
+void tst_Painter::fractionalPercentile()
+{
+    QFETCH(double, percentile);
+    QFETCH(int, lineX);
+    const QList<double> values{0, 0.5, 0.993, 0.996, 1};
+    const PainterGeometry g = painterGeometry(fiveClasses, values, fiveClasses, values, percentile,
+                                              PainterMode::Cumulative, 0);
+    QCOMPARE(g.guideLineStarts.first(), QPoint(lineX, 300));
 }
 
 QTEST_MAIN(tst_Painter)

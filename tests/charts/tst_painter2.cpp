@@ -1,8 +1,10 @@
 #include "charts/painter2.h"
 #include "charts/painter2geometry.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QtTest>
+#include <limits>
 
 class tst_Painter2 : public QObject
 {
@@ -23,8 +25,10 @@ private slots:
     void unequalListsPairTheShorter();
     void placeholderChart();
     void pixels();
-    void sharedColumnsKeepThePicture_data();
-    void sharedColumnsKeepThePicture();
+    void tickThresholds_data();
+    void tickThresholds();
+    void longAxisKeepsTheBarsVisible();
+    void thousandCategories();
 };
 
 using Tops = QList<int>;
@@ -50,7 +54,7 @@ void tst_Painter2::barsAndNames()
     QStringList names;
     for (int i = 0; i < categories; ++i)
         names.append(QStringLiteral("部位%1").arg(i));
-    const SituationChartGeometry g = situationChartGeometry(1, names, QList<int>(categories, 4), 4);
+    const SituationChartGeometry g = situationChartGeometry(names, QList<int>(categories, 4), 4);
 
     QCOMPARE(g.bars.size(), categories);
     QCOMPARE(g.categoryNames, names);
@@ -64,7 +68,7 @@ void tst_Painter2::barsAndNames()
 void tst_Painter2::barWidthsAndTicks()
 {
     const SituationChartGeometry g = situationChartGeometry(
-        1, {QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("D")},
+        {QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("D")},
         {5, 3, 3, 1}, 5);
 
     QList<int> widths;
@@ -103,7 +107,7 @@ void tst_Painter2::tickLabels()
     QFETCH(int, axisMax);
     QFETCH(QStringList, expected);
 
-    const SituationChartGeometry g = situationChartGeometry(1, {"A"}, {1}, axisMax);
+    const SituationChartGeometry g = situationChartGeometry({"A"}, {1}, axisMax);
     QCOMPARE(g.tickLabels, expected);
     QCOMPARE(g.tickLineStarts.size(), axisMax + 1);
     QCOMPARE(g.tickLineStarts.first(), QPoint(50, 350));
@@ -127,23 +131,23 @@ void tst_Painter2::titles()
     QFETCH(int, category);
     QFETCH(QString, title);
 
-    QCOMPARE(situationChartGeometry(category, {"A"}, {1}, 1).title, std::optional<QString>(title));
+    QCOMPARE(situationChartTitle(SituationCategory(category)), std::optional<QString>(title));
     Painter2 chart;
-    chart.setData(category, {"A"}, {1}, 1);
-    QCOMPARE(chart.title, title);
+    chart.setData(SituationCategory(category), {"A"}, {1}, 1);
+    QCOMPARE(chart.chartTitle(), title);
 }
 
 void tst_Painter2::otherCategoryKeepsTitle()
 {
     for (int category : {0, 4, -1})
-        QVERIFY(!situationChartGeometry(category, {"A"}, {1}, 1).title);
+        QVERIFY(!situationChartTitle(SituationCategory(category)));
 
     Painter2 chart;
-    chart.setData(2, {"A"}, {1}, 1);
-    chart.setData(4, {"X", "Y"}, {2, 1}, 2);
-    QCOMPARE(chart.title, QStringLiteral("直前行動の確率分布"));
-    QCOMPARE(chart.categoryNames, (QStringList{"X", "Y"}));
-    QCOMPARE(chart.bars.size(), 2);
+    chart.setData(SituationCategory::PrecedingAction, {"A"}, {1}, 1);
+    chart.setData(SituationCategory(4), {"X", "Y"}, {2, 1}, 2);
+    QCOMPARE(chart.chartTitle(), QStringLiteral("直前行動の確率分布"));
+    QCOMPARE(chart.geometry().categoryNames, (QStringList{"X", "Y"}));
+    QCOMPARE(chart.geometry().bars.size(), 2);
 }
 
 void tst_Painter2::noAxisNoBarsNoTicks_data()
@@ -157,7 +161,7 @@ void tst_Painter2::noAxisNoBarsNoTicks()
 {
     QFETCH(int, axisMax);
 
-    const SituationChartGeometry g = situationChartGeometry(1, {"A", "B"}, {1, 2}, axisMax);
+    const SituationChartGeometry g = situationChartGeometry({"A", "B"}, {1, 2}, axisMax);
     QVERIFY(g.bars.isEmpty());
     QVERIFY(g.tickLabels.isEmpty());
     QVERIFY(g.tickLineStarts.isEmpty());
@@ -166,8 +170,8 @@ void tst_Painter2::noAxisNoBarsNoTicks()
     QCOMPARE(g.categoryNames, (QStringList{"A", "B"}));
 
     Painter2 chart;
-    chart.setData(1, {"A", "B"}, {1, 2}, axisMax);
-    QVERIFY(chart.bars.isEmpty());
+    chart.setData(SituationCategory::LandingPart, {"A", "B"}, {1, 2}, axisMax);
+    QVERIFY(chart.geometry().bars.isEmpty());
     // The axes and the white ground, but no bar and no tick line anywhere.
     const QImage image = chart.grab().toImage();
     QCOMPARE(image.size(), QSize(600, 400));
@@ -206,7 +210,7 @@ void tst_Painter2::unequalListsPairTheShorter()
     QFETCH(int, barHeight);
 
     const qsizetype pairs = std::min(names.size(), counts.size());
-    const SituationChartGeometry g = situationChartGeometry(1, names, counts, 5);
+    const SituationChartGeometry g = situationChartGeometry(names, counts, 5);
     QCOMPARE(g.bars.size(), pairs);
     QCOMPARE(g.categoryNames, names.first(pairs));
     QCOMPARE(g.nameLabelPositions.size(), pairs);
@@ -222,18 +226,18 @@ void tst_Painter2::placeholderChart()
     const Painter2 chart;
     QCOMPARE(chart.size(), QSize(600, 400));
     QCOMPARE(chart.objectName(), QStringLiteral("PainterClass"));
-    QCOMPARE(chart.title, QStringLiteral("着地部位の確率分布"));
-    QCOMPARE(chart.plotWidth, 400);
-    QCOMPARE(chart.plotHeight, 300);
-    QCOMPARE(chart.categoryNames, QStringList(5, QStringLiteral("aa")));
-    QCOMPARE(chart.bars.first(), QRect(50, 50, 8, 60));
-    QCOMPARE(chart.tickLabels.size(), 51);
+    QCOMPARE(chart.chartTitle(), QStringLiteral("着地部位の確率分布"));
+    QCOMPARE(chart.plotSize().width(), 400);
+    QCOMPARE(chart.plotSize().height(), 300);
+    QCOMPARE(chart.geometry().categoryNames, QStringList(5, QStringLiteral("aa")));
+    QCOMPARE(chart.geometry().bars.first(), QRect(50, 50, 8, 60));
+    QCOMPARE(chart.geometry().tickLabels.size(), 51);
 }
 
 void tst_Painter2::pixels()
 {
     Painter2 chart;
-    chart.setData(1, {"B", "A", "C", "D"}, {5, 3, 3, 1}, 5);
+    chart.setData(SituationCategory::LandingPart, {"B", "A", "C", "D"}, {5, 3, 3, 1}, 5);
     const QImage image = chart.grab().toImage();
     QCOMPARE(image.size(), QSize(600, 400));
 
@@ -246,58 +250,174 @@ void tst_Painter2::pixels()
     QCOMPARE(image.pixelColor(550, 200), QColor(Qt::white)); // background
 }
 
-void tst_Painter2::sharedColumnsKeepThePicture_data()
-{
-    QTest::addColumn<QList<int>>("counts");
-    QTest::addColumn<int>("axisMax");
+namespace {
 
-    QTest::newRow("one category of 100000") << QList<int>{100000} << 100000;
-    QTest::newRow("401 ticks on 400 pixels") << QList<int>{401, 200, 7} << 401;
-    QTest::newRow("1000") << QList<int>{1000, 999, 500, 1} << 1000;
-    QTest::newRow("12345") << QList<int>{12345, 6000, 6000, 345} << 12345;
+// The ticks as every count gets them: a line at each integer, labels every fifth or tenth.
+struct EveryCountTicks
+{
+    QList<QPoint> labelPositions;
+    QStringList labels;
+    QList<QPoint> lineStarts;
+};
+
+EveryCountTicks everyCountTicks(int axisMax)
+{
+    EveryCountTicks ticks;
+    for (int t = 0; t <= axisMax; ++t) {
+        const double x = 400.0 / axisMax * t;
+        ticks.labelPositions.append(QPoint(int(x + 48), 365));
+        ticks.lineStarts.append(QPoint(int(x + 50), 350));
+        if (axisMax < 10)
+            ticks.labels.append(QString::number(t));
+        else if (axisMax < 100)
+            ticks.labels.append(t % 5 == 0 ? QString::number(t) : QStringLiteral(" "));
+        else
+            ticks.labels.append(t % 10 == 0 ? QString::number(t) : QString());
+    }
+    return ticks;
 }
 
-void tst_Painter2::sharedColumnsKeepThePicture()
+QFont fontOfPixels(int pixels)
 {
-    QFETCH(QList<int>, counts);
+    QFont font;
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// The boxes of the labels that show text, left to right.
+QList<QRect> labelBoxes(const SituationChartGeometry &g, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    QList<QRect> boxes;
+    for (qsizetype i = 0; i < g.tickLabels.size(); ++i)
+        if (!g.tickLabels[i].trimmed().isEmpty())
+            boxes.append(metrics.boundingRect(g.tickLabels[i]).translated(g.tickLabelPositions[i]));
+    return boxes;
+}
+
+// Checks the ticks of a long axis: at a round step with lines at least 10 pixels apart (the
+// next smaller round step would not be), labels of multiples of the step that stand at least
+// 6 pixels clear of each other.
+void verifyRoundTicks(const SituationChartGeometry &g, int axisMax, const QFont &font)
+{
+    QVERIFY(g.tickLabels.size() >= 2);
+    QCOMPARE(g.tickLineStarts.size(), g.tickLabels.size());
+    QCOMPARE(g.tickLineEnds.size(), g.tickLabels.size());
+    QCOMPARE(g.tickLabelPositions.size(), g.tickLabels.size());
+    // The step is the round one whose second line stands where that count's does.
+    qint64 step = 1;
+    for (qint64 power = 1; int(400.0 / axisMax * double(step) + 50) < g.tickLineStarts[1].x();)
+        step = step == power ? 2 * power : step == 2 * power ? 5 * power : (power *= 10);
+    QCOMPARE(int(400.0 / axisMax * double(step) + 50), g.tickLineStarts[1].x());
+    QVERIFY(400.0 / axisMax * double(step) >= 10);
+    const qint64 smaller = step % 5 == 0 ? step / 5 * 2 : step / 2;
+    QVERIFY(step == 1 || 400.0 / axisMax * double(smaller) < 10);
+    QCOMPARE(g.tickLabels.size(), axisMax / step + 1);
+    for (qsizetype i = 0; i < g.tickLabels.size(); ++i) {
+        const double x = 400.0 / axisMax * double(i * step);
+        QCOMPARE(g.tickLineStarts[i], QPoint(int(x + 50), 350));
+        QCOMPARE(g.tickLineEnds[i], QPoint(int(x + 50), 50));
+        QCOMPARE(g.tickLabelPositions[i], QPoint(int(x + 48), 365));
+        if (i > 0)
+            QVERIFY(g.tickLineStarts[i].x() - g.tickLineStarts[i - 1].x() >= 10);
+        QVERIFY(g.tickLabels[i].isEmpty() || g.tickLabels[i] == QString::number(i * step));
+    }
+    QCOMPARE(g.tickLabels.first(), QStringLiteral("0"));
+    const QList<QRect> boxes = labelBoxes(g, font);
+    QVERIFY(boxes.size() >= 2);
+    for (qsizetype i = 1; i < boxes.size(); ++i)
+        QVERIFY2(boxes[i].left() - boxes[i - 1].right() > 6, qPrintable(g.tickLabels.join(u',')));
+}
+
+} // namespace
+
+void tst_Painter2::tickThresholds_data()
+{
+    QTest::addColumn<int>("axisMax");
+    QTest::addColumn<int>("fontPixels"); // 0: the chart's own font
+    QTest::addColumn<bool>("everyCount");
+
+    // Labels every tenth count; three digits are 28 pixels wide in the default font. At 154 all
+    // of them stand 26 pixels apart (they touch), at 155 "110" stands 25 right of "100".
+    QTest::newRow("150") << 150 << 0 << true;
+    QTest::newRow("154 labels touch") << 154 << 0 << true;
+    QTest::newRow("155 labels overlap") << 155 << 0 << false;
+    QTest::newRow("99 labels every fifth") << 99 << 0 << true;
+    QTest::newRow("9 labels every count") << 9 << 0 << true;
+    // Lines, where small labels fit: 2.5 pixels apart at 160, closer at 161.
+    QTest::newRow("160 lines 2.5 apart") << 160 << 8 << true;
+    QTest::newRow("161 lines closer") << 161 << 8 << false;
+    QTest::newRow("demo 390") << 390 << 0 << false;
+    QTest::newRow("401 on 400 pixels") << 401 << 0 << false;
+    QTest::newRow("1000") << 1000 << 0 << false;
+    QTest::newRow("12345") << 12345 << 0 << false;
+    QTest::newRow("100000") << 100000 << 0 << false;
+    QTest::newRow("largest int") << std::numeric_limits<int>::max() << 0 << false;
+}
+
+void tst_Painter2::tickThresholds()
+{
     QFETCH(int, axisMax);
-    QStringList names;
-    for (qsizetype i = 0; i < counts.size(); ++i)
-        names.append(QStringLiteral("部位%1").arg(i));
+    QFETCH(int, fontPixels);
+    QFETCH(bool, everyCount);
+    const QFont font = fontPixels > 0 ? fontOfPixels(fontPixels) : situationTickFont();
+    const QList<int> counts{axisMax, axisMax / 2, 1};
+    const SituationChartGeometry g = situationChartGeometry({"A", "B", "C"}, counts, axisMax, font);
 
+    // The bars keep their widths whatever the ticks.
+    QCOMPARE(g.bars.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(g.bars[i].width(), int(qint64(counts[i]) * 400 / axisMax));
+
+    if (everyCount) {
+        const EveryCountTicks today = everyCountTicks(axisMax);
+        QCOMPARE(g.tickLabels, today.labels);
+        QCOMPARE(g.tickLabelPositions, today.labelPositions);
+        QCOMPARE(g.tickLineStarts, today.lineStarts);
+        // Neighbouring labels at most touch: their boxes, rounded outward, share up to two
+        // pixel columns.
+        const QList<QRect> boxes = labelBoxes(g, font);
+        for (qsizetype i = 1; i < boxes.size(); ++i)
+            QVERIFY(boxes[i].left() >= boxes[i - 1].right() - 1);
+    } else {
+        verifyRoundTicks(g, axisMax, font);
+    }
+}
+
+void tst_Painter2::longAxisKeepsTheBarsVisible()
+{
+    // The demo database's landing parts: about 390 falls on the back of the head.
     Painter2 chart;
-    chart.setData(1, names, counts, axisMax);
-    // As drawn before: a line for every tick, each just before its label.
-    Painter2 everyLine;
-    everyLine.setData(1, names, counts, axisMax);
-    everyLine.tickLineStarts.clear();
-    everyLine.tickLineEnds.clear();
-    everyLine.tickLineTicks.clear();
-    QList<int> columns;
-    for (int tick = 0; tick <= axisMax; ++tick) {
-        const int x = static_cast<int>(400.0 / axisMax * tick + 50);
-        everyLine.tickLineStarts.append(QPoint(x, 350));
-        everyLine.tickLineEnds.append(QPoint(x, 50));
-        everyLine.tickLineTicks.append(tick);
-        if (columns.isEmpty() || columns.last() != x)
-            columns.append(x);
+    chart.setData(SituationCategory::LandingPart, {"後頭部", "顔", "背中"}, {390, 200, 7}, 390);
+    const QImage image = chart.grab().toImage();
+    int gray = 0;
+    int cyan = 0;
+    for (int x = 51; x < 449; ++x) {
+        const QColor colour = image.pixelColor(x, 100); // across the longest bar
+        gray += colour == QColor(Qt::gray);
+        cyan += colour == QColor(Qt::cyan);
     }
+    QVERIFY2(gray <= 40 && cyan >= 350, qPrintable(QStringLiteral("%1 %2").arg(gray).arg(cyan)));
+    QCOMPARE(image.pixelColor(50 + 400 * 50 / 390, 200), QColor(Qt::gray)); // the line of 50
+}
 
-    QCOMPARE(chart.tickLabels.size(), axisMax + 1);
-    QCOMPARE(chart.tickLineStarts.size(), columns.size());
-    QVERIFY(chart.tickLineStarts.size() <= 401);
-    for (qsizetype line = 0; line < columns.size(); ++line) {
-        QCOMPARE(chart.tickLineStarts[line], QPoint(columns[line], 350));
-        QCOMPARE(chart.tickLineEnds[line], QPoint(columns[line], 50));
-        // The last tick of the column keeps the line.
-        const qsizetype tick = chart.tickLineTicks[line];
-        QCOMPARE(everyLine.tickLineStarts[tick].x(), columns[line]);
-        QVERIFY(tick == axisMax || everyLine.tickLineStarts[tick + 1].x() != columns[line]);
+void tst_Painter2::thousandCategories()
+{
+    QStringList names;
+    QList<int> counts;
+    for (int i = 0; i < 1000; ++i) {
+        names.append(QStringLiteral("原因%1").arg(i));
+        counts.append(100000 - 100 * i);
     }
-
-    const QImage picture = chart.grab().toImage();
-    QCOMPARE(picture, everyLine.grab().toImage());
-    QCOMPARE(picture.pixelColor(250, 200), QColor(Qt::gray)); // a tick line over the bars
+    Painter2 chart;
+    chart.setData(SituationCategory::Cause, names, counts, 100000);
+    const SituationChartGeometry &g = chart.geometry();
+    QCOMPARE(g.bars.size(), 1000);
+    QCOMPARE(g.categoryNames.size(), 1000);
+    // At most a line per ten pixels, whatever the counts.
+    QVERIFY(g.tickLabels.size() <= 41);
+    verifyRoundTicks(g, 100000, situationTickFont());
+    QVERIFY(!chart.grab().isNull());
 }
 
 QTEST_MAIN(tst_Painter2)

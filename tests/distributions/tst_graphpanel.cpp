@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 #include "charts/painter.h"
+#include "distributions/percentile.h"
 #include "fixturedatabase.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
@@ -81,7 +82,14 @@ private slots:
     void kindAndAxisBoxesFollowTheirClicks_data();
     void kindAndAxisBoxesFollowTheirClicks();
     void redrawShowsTheHistogramOfTheChosenSeries();
-    void searchWithoutMatchesKeepsTheCharts();
+    void listingNothingShowsThePlaceholders_data();
+    void listingNothingShowsThePlaceholders();
+    void percentileEditMovesItsOwnChart_data();
+    void percentileEditMovesItsOwnChart();
+    void unusablePercentileWarnsAndKeepsThatChart_data();
+    void unusablePercentileWarnsAndKeepsThatChart();
+    void percentileTexts_data();
+    void percentileTexts();
     void unusableWidthWarnsAndKeepsThatChart();
     void classLabelsRoundTiesAsC();
     void chartMenuOffersTheExport();
@@ -98,10 +106,15 @@ private:
 
 ChartContent tst_GraphPanel::content(const Painter *chart)
 {
-    const PainterGeometry &g = chart->chartGeometry;
-    return {
-        chart->mode, chart->title, chart->firstSeriesName, g.xLabels, g.percentileLabels, g.yLabels,
-        g.firstY2,   g.bars};
+    const PainterGeometry &g = chart->geometry();
+    return {chart->chartMode(),
+            chart->texts().title,
+            chart->texts().firstSeriesName,
+            g.xLabels,
+            g.percentileLabels,
+            g.yLabels,
+            g.firstY2,
+            g.bars};
 }
 
 void tst_GraphPanel::initTestCase()
@@ -165,15 +178,15 @@ void tst_GraphPanel::startupDrawsThreeCumulativeCharts()
         QCOMPARE(areas[i]->contextMenuPolicy(), Qt::CustomContextMenu);
         QCOMPARE(charts[i]->minimumHeight(), 345);
         QCOMPARE(charts[i]->size(), QSize(600, 400));
-        QCOMPARE(charts[i]->mode, 1);
-        QCOMPARE(charts[i]->title, titles[i]);
+        QCOMPARE(charts[i]->chartMode(), 1);
+        QCOMPARE(charts[i]->texts().title, titles[i]);
         // Smallest and largest class marks of both series, and two percentile marks.
-        QCOMPARE(charts[i]->chartGeometry.xLabels.size(), 4);
-        QCOMPARE(charts[i]->chartGeometry.percentileLabels.size(), 2);
+        QCOMPARE(charts[i]->geometry().xLabels.size(), 4);
+        QCOMPARE(charts[i]->geometry().percentileLabels.size(), 2);
     }
     QCOMPARE(internals.velocityChartArea()->maximumHeight(), 365);
     // Velocity: smallest vertical value -2.0 lies in class -2.0, largest resultant 2.4 in 2.4.
-    const QStringList velocityMarks = internals.velocityChart()->chartGeometry.xLabels;
+    const QStringList velocityMarks = internals.velocityChart()->geometry().xLabels;
     QCOMPARE(velocityMarks.first(), QStringLiteral("      -2.0"));
     QVERIFY(velocityMarks.contains(QStringLiteral("       2.4")));
 }
@@ -274,20 +287,20 @@ void tst_GraphPanel::redrawShowsTheHistogramOfTheChosenSeries()
     internals.redrawButton()->click();
 
     const Painter *velocity = internals.velocityChart();
-    QCOMPARE(velocity->mode, -1);
-    QCOMPARE(velocity->title, QStringLiteral("速度のヒストグラム"));
-    QCOMPARE(velocity->firstSeriesName, QStringLiteral("z方向"));
+    QCOMPARE(velocity->chartMode(), -1);
+    QCOMPARE(velocity->texts().title, QStringLiteral("速度のヒストグラム"));
+    QCOMPARE(velocity->texts().firstSeriesName, QStringLiteral("z方向"));
     // Vertical velocities -2.0 ... -0.5 with width 0.1: classes from -2.1 on.
-    QCOMPARE(velocity->chartGeometry.xLabels.first(), QStringLiteral("      -2.1"));
-    QCOMPARE(internals.angleChart()->firstSeriesName, QStringLiteral("体軸"));
+    QCOMPARE(velocity->geometry().xLabels.first(), QStringLiteral("      -2.1"));
+    QCOMPARE(internals.angleChart()->texts().firstSeriesName, QStringLiteral("体軸"));
     QCOMPARE(internals.histogramMaxCount(), 1);
 
     internals.resultantOrHeadCheck()->click();
     internals.redrawButton()->click();
-    QCOMPARE(velocity->firstSeriesName, QStringLiteral("合成"));
+    QCOMPARE(velocity->texts().firstSeriesName, QStringLiteral("合成"));
     // Resultant velocities 0.9 ... 2.4: classes from 0.8 on.
-    QCOMPARE(velocity->chartGeometry.xLabels.first(), QStringLiteral("       0.8"));
-    QCOMPARE(internals.angleChart()->firstSeriesName, QStringLiteral("頭部"));
+    QCOMPARE(velocity->geometry().xLabels.first(), QStringLiteral("       0.8"));
+    QCOMPARE(internals.angleChart()->texts().firstSeriesName, QStringLiteral("頭部"));
 
     internals.histogramCheck()->click(); // neither kind: a redraw changes nothing
     const ChartContent histogram = content(velocity);
@@ -295,21 +308,159 @@ void tst_GraphPanel::redrawShowsTheHistogramOfTheChosenSeries()
     QVERIFY(content(velocity) == histogram);
 }
 
-void tst_GraphPanel::searchWithoutMatchesKeepsTheCharts()
+void tst_GraphPanel::listingNothingShowsThePlaceholders_data()
 {
+    QTest::addColumn<QString>("ageMin");
+    QTest::addColumn<bool>("columnGone");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("no match") << "1000" << false << QStringList{};
+    QTest::newRow("bound not a number")
+        << "abc" << false << QStringList{"Warning!|月齢には数値を入力して下さい。"};
+    // The age bound names a column that is gone.
+    QTest::newRow("search fails") << "1" << true
+                                  << QStringList{"Warning!|データベースを検索できません。\n"
+                                                 "no such column: 月齢"};
+}
+
+void tst_GraphPanel::listingNothingShowsThePlaceholders()
+{
+    QFETCH(QString, ageMin);
+    QFETCH(bool, columnGone);
+    QFETCH(QStringList, messages);
+
     const KorvaneAccess internals(*window);
     internals.histogramCheck()->click();
     internals.redrawButton()->click();
-    const ChartContent before = content(internals.accelerationChart());
-    internals.ageMinEdit()->setText("1000");
-    internals.searchButton()->click();
+    const ChartContent histogram = content(internals.accelerationChart());
+    const Painter placeholder;
+    QVERIFY(!(histogram == content(&placeholder)));
+
+    const QString database = dir.filePath(QStringLiteral("Korvane.db"));
+    if (columnGone)
+        QVERIFY(runOnDatabase(database, {"ALTER TABLE Korvane RENAME COLUMN 月齢 TO age"}));
+    internals.ageMinEdit()->setText(ageMin);
+    QStringList shown;
+    {
+        ModalDriver driver;
+        internals.searchButton()->click();
+        shown = driver.messages();
+    }
+    if (columnGone)
+        QVERIFY(runOnDatabase(database, {"ALTER TABLE Korvane RENAME COLUMN age TO 月齢"}));
+    QCOMPARE(shown, messages);
     QCOMPARE(internals.rowCount(), 0);
-    QVERIFY(content(internals.accelerationChart()) == before);
+    for (const Painter *chart :
+         {internals.velocityChart(), internals.accelerationChart(), internals.angleChart()})
+        QVERIFY(content(chart) == content(&placeholder));
+    internals.redrawButton()->click();
+    QVERIFY(content(internals.accelerationChart()) == content(&placeholder));
 
     internals.ageMinEdit()->setText("12");
     internals.searchButton()->click(); // the search runs before the redraw
     QCOMPARE(internals.rowCount(), 2);
-    QVERIFY(!(content(internals.accelerationChart()) == before));
+    QVERIFY(!(content(internals.accelerationChart()) == content(&placeholder)));
+    QCOMPARE(internals.accelerationChart()->chartMode(), -1);
+}
+
+void tst_GraphPanel::percentileEditMovesItsOwnChart_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("velocity") << 1;
+    QTest::newRow("acceleration") << 2;
+    QTest::newRow("angle") << 3;
+}
+
+void tst_GraphPanel::percentileEditMovesItsOwnChart()
+{
+    QFETCH(int, kind);
+    const KorvaneAccess internals(*window);
+    const QList<QLineEdit *> edits{internals.velocityPercentileEdit(),
+                                   internals.accelerationPercentileEdit(),
+                                   internals.anglePercentileEdit()};
+    const QList<Painter *> charts{internals.velocityChart(), internals.accelerationChart(),
+                                  internals.angleChart()};
+    QList<ChartContent> before;
+    QList<PainterGeometry> geometryBefore;
+    for (const Painter *chart : charts) {
+        before.append(content(chart));
+        geometryBefore.append(chart->geometry());
+    }
+
+    // 10.5 % is passed within the first of the four records' steps of 25 %.
+    edits[kind - 1]->setText("10.5");
+    internals.redrawButton()->click();
+    for (int i = 0; i < 3; ++i) {
+        const bool own = i == kind - 1;
+        QCOMPARE(content(charts[i]) == before[i], !own);
+        QCOMPARE(charts[i]->geometry().percentileLabels == before[i].percentileLabels, !own);
+        // The marks of the smallest and largest classes keep their lines.
+        QCOMPARE(charts[i]->geometry().xGridBottoms, geometryBefore[i].xGridBottoms);
+    }
+}
+
+void tst_GraphPanel::unusablePercentileWarnsAndKeepsThatChart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("words") << "abc";
+    QTest::newRow("empty") << "";
+    QTest::newRow("above 100") << "100.01";
+    QTest::newRow("below 0") << "-0.01";
+    QTest::newRow("not a number") << "nan";
+    QTest::newRow("infinite") << "inf";
+}
+
+void tst_GraphPanel::unusablePercentileWarnsAndKeepsThatChart()
+{
+    QFETCH(QString, text);
+    const KorvaneAccess internals(*window);
+    internals.accelerationPercentileEdit()->setText(text);
+    internals.velocityPercentileEdit()->setText("10");
+    const ChartContent accelerationBefore = content(internals.accelerationChart());
+    const ChartContent velocityBefore = content(internals.velocityChart());
+    {
+        ModalDriver driver;
+        internals.redrawButton()->click();
+        QCOMPARE(driver.messages(),
+                 QStringList{"Warning!|加速度のパーセンタイルではグラフを描けません。\n"
+                             "0から100までの数値を入力して下さい。"});
+    }
+    QVERIFY(content(internals.accelerationChart()) == accelerationBefore);
+    QVERIFY(!(content(internals.velocityChart()) == velocityBefore));
+
+    // A histogram marks no percentile and asks for none.
+    internals.histogramCheck()->click();
+    ModalDriver driver;
+    internals.redrawButton()->click();
+    QVERIFY(driver.messages().isEmpty());
+    QCOMPARE(internals.accelerationChart()->chartMode(), -1);
+}
+
+void tst_GraphPanel::percentileTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("percentile"); // -1: none
+
+    QTest::newRow("whole") << "95" << 95.0;
+    QTest::newRow("real") << "99.5" << 99.5;
+    QTest::newRow("0") << "0" << 0.0;
+    QTest::newRow("100") << "100" << 100.0;
+    QTest::newRow("spaces around") << " 90 " << 90.0;
+    QTest::newRow("just below 0") << "-0.001" << -1.0;
+    QTest::newRow("just above 100") << "100.001" << -1.0;
+    QTest::newRow("comma") << "99,5" << -1.0;
+    QTest::newRow("text after") << "95%" << -1.0;
+}
+
+void tst_GraphPanel::percentileTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(double, percentile);
+    const std::optional<double> read = percentileFromText(text);
+    if (percentile < 0)
+        QVERIFY(!read);
+    else
+        QCOMPARE(read, std::optional<double>(percentile));
 }
 
 void tst_GraphPanel::unusableWidthWarnsAndKeepsThatChart()
@@ -350,7 +501,7 @@ void tst_GraphPanel::classLabelsRoundTiesAsC()
     QCOMPARE(internals.rowCount(), 4);
     internals.velocityStepEdit()->setText("1.25");
     internals.redrawButton()->click();
-    const PainterGeometry &g = internals.velocityChart()->chartGeometry;
+    const PainterGeometry &g = internals.velocityChart()->geometry();
     // 0.25 and 2.75 are exact ties, rounded to the even digit.
     QCOMPARE(g.xLabels, QStringList({"       0.2", "       0.2", "       1.5", "       2.8"}));
     QCOMPARE(g.percentileLabels, QStringList({"      -1.0", "       1.5"}));

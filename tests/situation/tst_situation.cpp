@@ -1,4 +1,5 @@
 #include "app/korvane.h"
+#include "app/windowlayout.h"
 #include "charts/painter2.h"
 #include "fixturedatabase.h"
 #include "korvaneaccess.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -75,6 +77,9 @@ private slots:
     void tally();
     void calculateFillsMembers();
     void windowLayout();
+    void openingSizeFitsTheScreen_data();
+    void openingSizeFitsTheScreen();
+    void windowFitsTheScreen();
     void windowsStayIndependent();
     void closingReleasesWindow();
     void emptyTableOpensNoWindow();
@@ -205,16 +210,65 @@ void tst_SituationWindow::windowLayout()
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(splitter->widget(i), charts[i]);
         QCOMPARE(charts[i]->minimumSize(), QSize(480, 370));
-        QCOMPARE(charts[i]->title, titles[i]);
+        QCOMPARE(charts[i]->chartTitle(), titles[i]);
     }
-    QCOMPARE(internals.landingPartChart()->categoryNames, internals.landingPartNames());
-    QCOMPARE(internals.causeChart()->bars.size(), 2);
-    QCOMPARE(internals.causeChart()->bars[1].width(), 200); // 2 of 4
-    QCOMPARE(internals.causeChart()->tickLabels, (QStringList{"0", "1", "2", "3", "4"}));
+    QCOMPARE(internals.landingPartChart()->geometry().categoryNames, internals.landingPartNames());
+    QCOMPARE(internals.causeChart()->geometry().bars.size(), 2);
+    QCOMPARE(internals.causeChart()->geometry().bars[1].width(), 200); // 2 of 4
+    QCOMPARE(internals.causeChart()->geometry().tickLabels, (QStringList{"0", "1", "2", "3", "4"}));
 
     // Three charts of at least 370 pixels do not fit 900: the window scrolls.
     QVERIFY(internals.situationContent()->height() >= 3 * 370);
     QVERIFY(window->verticalScrollBar()->maximum() > 0);
+}
+
+void tst_SituationWindow::openingSizeFitsTheScreen_data()
+{
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("opening");
+
+    QTest::newRow("tall enough") << QSize(1920, 900) << QSize(520, 900);
+    QTest::newRow("one pixel short") << QSize(1920, 899) << QSize(520, 899);
+    QTest::newRow("laptop") << QSize(1366, 768) << QSize(520, 768);
+    QTest::newRow("narrow") << QSize(519, 1080) << QSize(519, 900);
+}
+
+void tst_SituationWindow::openingSizeFitsTheScreen()
+{
+    QFETCH(QSize, available);
+    QFETCH(QSize, opening);
+    QCOMPARE(SituationWindowLayout::openingSize(available), opening);
+}
+
+// Run offscreen on a 1920 x 1080 and a 1366 x 768 screen, and under openbox at 1366 x 768 (see
+// CMakeLists.txt), where the frame must fit as well.
+void tst_SituationWindow::windowFitsTheScreen()
+{
+    korvane->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(korvane.get()));
+    QTRY_VERIFY(korvane->frameGeometry().height() > korvane->height() ||
+                QGuiApplication::platformName() != QLatin1String("xcb"));
+    korvane->outputSitu();
+    const KorvaneAccess internals(*korvane);
+    QScrollArea *window = internals.situationWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect available = window->screen()->availableGeometry();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    QTRY_COMPARE(window->size(), QSize(520, 900).boundedTo(available.size() - frame));
+    QTRY_VERIFY2(available.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window->frameGeometry().x())
+                                .arg(window->frameGeometry().y())
+                                .arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height())));
+    // The three charts keep their size and scroll, down to the cause chart's axis.
+    QVERIFY(internals.situationContent()->height() >= 3 * 370);
+    QScrollBar *scrollBar = window->verticalScrollBar();
+    QVERIFY(scrollBar->maximum() > 0);
+    scrollBar->setValue(scrollBar->maximum());
+    const QPoint causeBottom = internals.causeChart()->mapTo(window->viewport(), QPoint(0, 370));
+    QVERIFY(causeBottom.y() <= window->viewport()->height());
 }
 
 void tst_SituationWindow::windowsStayIndependent()
@@ -237,13 +291,14 @@ void tst_SituationWindow::windowsStayIndependent()
     QVERIFY(internals.situationWindow() != first && internals.situationWindow() != second);
     QCOMPARE(situationWindows().size(), 3);
 
-    QCOMPARE(internals.precedingActionChart()->categoryNames, (QStringList{"立位", "歩行"}));
-    QCOMPARE(internals.landingPartChart()->categoryNames, (QStringList{"頭部"}));
-    QCOMPARE(internals.landingPartChart()->bars.first().width(), 400);
+    QCOMPARE(internals.precedingActionChart()->geometry().categoryNames,
+             (QStringList{"立位", "歩行"}));
+    QCOMPARE(internals.landingPartChart()->geometry().categoryNames, (QStringList{"頭部"}));
+    QCOMPARE(internals.landingPartChart()->geometry().bars.first().width(), 400);
     for (const QPointer<Painter2> &old : {firstChart, secondChart}) {
         QVERIFY(old);
-        QCOMPARE(old->categoryNames, (QStringList{"歩行", "立位", "座位"}));
-        QCOMPARE(old->tickLabels.size(), 3);
+        QCOMPARE(old->geometry().categoryNames, (QStringList{"歩行", "立位", "座位"}));
+        QCOMPARE(old->geometry().tickLabels.size(), 3);
     }
     QVERIFY(first->isVisible() && second->isVisible());
 }

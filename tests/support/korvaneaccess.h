@@ -77,13 +77,13 @@ struct KorvaneAccess
     const QStringList &causeNames() const { return window.causeNames; }
     const QList<int> &causeCounts() const { return window.causeCounts; }
     int causeMax() const { return window.causeMax; }
-    const QPointer<QScrollArea> &situationWindow() const { return window.situationWindow; }
-    const QPointer<QWidget> &situationContent() const { return window.situationContent; }
-    const QPointer<QSplitter> &situationSplitter() const { return window.situationSplitter; }
-    const QPointer<QVBoxLayout> &situationLayout() const { return window.situationLayout; }
-    const QPointer<Painter2> &landingPartChart() const { return window.landingPartChart; }
-    const QPointer<Painter2> &precedingActionChart() const { return window.precedingActionChart; }
-    const QPointer<Painter2> &causeChart() const { return window.causeChart; }
+    QPointer<QScrollArea> situationWindow() const { return window.situationWindow; }
+    QPointer<QWidget> situationContent() const { return window.situationContent; }
+    QPointer<QSplitter> situationSplitter() const { return window.situationSplitter; }
+    QPointer<QVBoxLayout> situationLayout() const { return window.situationLayout; }
+    QPointer<Painter2> landingPartChart() const { return window.landingPartChart; }
+    QPointer<Painter2> precedingActionChart() const { return window.precedingActionChart; }
+    QPointer<Painter2> causeChart() const { return window.causeChart; }
 
     // The running export and the video window.
     QProgressDialog *progressDialog() const { return window.progressDialog.get(); }

@@ -59,7 +59,21 @@ void *operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The library's own uses (std::stable_sort's buffer) take the same memory.
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    std::size_t failing = size;
+    if (size != 0 && failingAllocation.compare_exchange_strong(failing, 0))
+        return nullptr;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
 void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, const std::nothrow_t &) noexcept
 {
     std::free(memory);
 }

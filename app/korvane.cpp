@@ -26,6 +26,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace L = MainWindowLayout;
@@ -242,6 +243,10 @@ void Korvane::createWidgets()
         packedRow({angleStepLabel, angleStepEdit, anglePercentileLabel, anglePercentileEdit});
     redrawButton = new QPushButton(QStringLiteral("再描画"), this);
     connect(redrawButton, &QPushButton::clicked, this, &Korvane::updateGraph);
+    // Return in a bin width or percentile field redraws as the button does.
+    for (QLineEdit *edit : {velocityStepEdit, velocityPercentileEdit, accelerationStepEdit,
+                            accelerationPercentileEdit, angleStepEdit, anglePercentileEdit})
+        connect(edit, &QLineEdit::returnPressed, redrawButton, &QPushButton::click);
     graphSettingsLayout = new QVBoxLayout;
     graphSettingsLayout->addLayout(graphKindRow);
     graphSettingsLayout->addLayout(axisChoiceRow);
@@ -272,6 +277,49 @@ void Korvane::createWidgets()
     mainSplitter->setStretchFactor(1, 1);
 
     createTable();
+    orderKeyboardFocus();
+}
+
+void Korvane::orderKeyboardFocus()
+{
+    const std::pair<QWidget *, const char *> path[] = {
+        {ageMinEdit, "ageMinEdit"},
+        {ageMaxEdit, "ageMaxEdit"},
+        {heightMinEdit, "heightMinEdit"},
+        {heightMaxEdit, "heightMaxEdit"},
+        {weightMinEdit, "weightMinEdit"},
+        {weightMaxEdit, "weightMaxEdit"},
+        {sexCombo, "sexCombo"},
+        {handCombo, "handCombo"},
+        {footCombo, "footCombo"},
+        {landingPartCombo, "landingPartCombo"},
+        {precedingActionCombo, "precedingActionCombo"},
+        {causeCombo, "causeCombo"},
+        {searchButton, "searchButton"},
+        {cumulativeCheck, "cumulativeCheck"},
+        {histogramCheck, "histogramCheck"},
+        {verticalOrBodyAxisCheck, "verticalOrBodyAxisCheck"},
+        {resultantOrHeadCheck, "resultantOrHeadCheck"},
+        {velocityStepEdit, "velocityStepEdit"},
+        {velocityPercentileEdit, "velocityPercentileEdit"},
+        {accelerationStepEdit, "accelerationStepEdit"},
+        {accelerationPercentileEdit, "accelerationPercentileEdit"},
+        {angleStepEdit, "angleStepEdit"},
+        {anglePercentileEdit, "anglePercentileEdit"},
+        {redrawButton, "redrawButton"},
+        {tableOutputButton, "tableOutputButton"},
+        {situationButton, "situationButton"},
+        {tableWidget, "tableWidget"},
+        {velocityChartArea, "velocityChartArea"},
+        {accelerationChartArea, "accelerationChartArea"},
+        {angleChartArea, "angleChartArea"},
+    };
+    // The panel's frame is no stop of its own: its fields are, and it scrolls to them.
+    panelScrollArea->setFocusPolicy(Qt::NoFocus);
+    for (const auto &[widget, name] : path)
+        widget->setObjectName(QLatin1String(name));
+    for (std::size_t i = 1; i < std::size(path); ++i)
+        QWidget::setTabOrder(path[i - 1].first, path[i].first);
 }
 
 void Korvane::resizeEvent(QResizeEvent *event)

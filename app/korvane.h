@@ -75,6 +75,9 @@ private:
 
     void openDatabase(const QString &fileName);
     void createWidgets();
+    // Tab runs through the panels as they read, top to bottom and left to right, then the
+    // table and the charts; the widgets on that path are named as their members.
+    void orderKeyboardFocus();
     void createTable();
     void fillTable(QSqlQuery query);
     void createGraphPanel();

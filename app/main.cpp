@@ -3,6 +3,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -28,6 +29,9 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     restrictPluginPathToExecutableFolder(app);
+    QTranslator qtTranslator;
+    installQtTranslations(app, qtTranslator);
+    setProgramIcon();
 
     Korvane window(nullptr, {}, request.database);
     if (!showMainWindow(window))

@@ -6,6 +6,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
@@ -13,6 +18,19 @@
 void restrictPluginPathToExecutableFolder(QCoreApplication &app)
 {
     app.setLibraryPaths({QCoreApplication::applicationDirPath()});
+}
+
+bool installQtTranslations(QCoreApplication &app, QTranslator &translator)
+{
+    if (!translator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qt"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return app.installTranslator(&translator);
+}
+
+void setProgramIcon()
+{
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/korvane.svg")));
 }
 
 StartRequest enterRequestedFolder(StartRequest request)

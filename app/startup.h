@@ -3,10 +3,20 @@
 #include "app/commandline.h"
 
 class QCoreApplication;
+class QTranslator;
 class Korvane;
 
 // Plug-ins (the SQL driver among them) are looked up beside the executable only.
 void restrictPluginPathToExecutableFolder(QCoreApplication &app);
+
+// Qt's own texts (file dialogs and their questions, standard buttons) in Japanese, as the
+// program's are: loads Qt's Japanese translations from Qt's translations folder into translator,
+// which must outlive the application's use of it, and installs it. False when they are missing;
+// Qt then speaks English.
+bool installQtTranslations(QCoreApplication &app, QTranslator &translator);
+
+// Every window of the program shows its icon, built in as a resource.
+void setProgramIcon();
 
 // Makes the folder of an Open request the working directory, so that the database and the
 // videos are found there; a folder that cannot be entered turns the request into a failure.

@@ -1,6 +1,7 @@
-// The table and time-series exports on a large database, against the sqlite3 shell writing the
-// same tables as CSV in the same run.
+// The table and time-series exports and the copied text of the whole table on a large database,
+// against the sqlite3 shell writing the same tables as CSV in the same run.
 // Usage: bench_export [rows] [samples]   (defaults 100000 and 100000)
+#include "export/tablecopy.h"
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
 #include "export/timeseriescsv.h"
@@ -113,6 +114,11 @@ int main(int argc, char *argv[])
             writeTableCsv(out, table, [&](int written) { progress.setValue(written); });
         });
     });
+    const QItemSelection wholeTable(table.index(0, 0),
+                                    table.index(table.rowCount() - 1, table.columnCount() - 1));
+    qsizetype copiedChars = 0;
+    const double tableCopy =
+        bestSeconds([&] { copiedChars = copiedTableText(table, wholeTable).size(); });
 
     QStringList shellCommands;
     for (const TimeSeriesFile &file : timeSeriesFiles())
@@ -136,12 +142,14 @@ int main(int argc, char *argv[])
         seriesBytes += size(folder.filePath(file.fileName));
         shellSeriesBytes += size(folder.filePath("shell_" + file.fileName));
     }
+    std::printf("copied text of the table %lld characters\n", qint64(copiedChars));
     std::printf("time-series files %lld bytes, sqlite3 %lld bytes\n\n", seriesBytes,
                 shellSeriesBytes);
     std::printf("best of %d runs\n", repetitions);
     report("sqlite3 -csv, main table", tableShell, tableShell);
     report("table export", tableExport, tableShell);
     report("table export with progress dialog", tableWithProgress, tableShell);
+    report("whole table copied (Ctrl+C)", tableCopy, tableShell);
     report("sqlite3 -csv, seven tables", seriesShell, seriesShell);
     report("time-series export", seriesExport, seriesShell);
     return 0;

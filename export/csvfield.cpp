@@ -2,10 +2,10 @@
 
 namespace {
 
-bool needsQuotes(QStringView field)
+bool needsQuotes(QStringView field, QChar separator)
 {
     for (const QChar c : field) {
-        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
+        if (c == separator || c == u'"' || c == u'\r' || c == u'\n')
             return true;
     }
     return false;
@@ -13,9 +13,9 @@ bool needsQuotes(QStringView field)
 
 } // namespace
 
-void appendCsvField(QString &line, QStringView field)
+void appendDelimitedField(QString &line, QStringView field, QChar separator)
 {
-    if (!needsQuotes(field)) {
+    if (!needsQuotes(field, separator)) {
         line.append(field);
         return;
     }
@@ -26,4 +26,9 @@ void appendCsvField(QString &line, QStringView field)
         line.append(c);
     }
     line.append(u'"');
+}
+
+void appendCsvField(QString &line, QStringView field)
+{
+    appendDelimitedField(line, field, u',');
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
-// Appends field to line as one CSV field: unchanged, or in double quotes with each inner double
-// quote doubled when it holds a comma, a double quote, a CR or an LF.
+// Appends field to line as one field of text separated by separator: unchanged, or in double
+// quotes with each inner double quote doubled when it holds the separator, a double quote, a CR
+// or an LF.
+void appendDelimitedField(QString &line, QStringView field, QChar separator);
+
+// appendDelimitedField with a comma: one CSV field.
 void appendCsvField(QString &line, QStringView field);

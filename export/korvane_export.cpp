@@ -44,6 +44,10 @@ void Korvane::outputTable()
 
 void Korvane::outputDatas()
 {
+    if (recordModel->rowCount() == 0) {
+        informNoListedRecords(this);
+        return;
+    }
     const int row = tableWidget->currentIndex().row();
     if (row < 0) {
         informNoCurrentRow(this);

@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "records/maintable.h"
 #include "records/recordtablemodel.h"
+#include "records/recordtableview.h"
 #include "records/searchquery.h"
 #include "records/tableread.h"
 
@@ -16,7 +17,7 @@
 void Korvane::createTable()
 {
     // The records were read by the start-up pass; the table shows them.
-    tableWidget = new QTableView(this);
+    tableWidget = new RecordTableView(this);
     tableWidget->setModel(recordModel);
     rowCount = recordCount;
     recordModel->setHeaderLabels(headerLabels);

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake
   qt6-base-dev libqt6sql6-sqlite
   qt6-multimedia-dev libqt6multimedia6
+  # the engine that draws the SVG window icon, and Qt's own texts in Japanese
+  qt6-svg-dev libqt6svg6 qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-noto-cjk sqlite3
   clang-format

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Refreshes the README's pictures in docs/ (main window, a histogram, situation window) from
-# the demo database: runs the program under Xvfb and openbox with the UI probe preloaded,
-# which takes the pictures from inside the running program and then closes it.
+# the demo database: runs the program maximized on a 1366x768 screen under Xvfb and openbox with
+# the UI probe preloaded, which takes the pictures from inside the running program and then
+# closes it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/build.sh"
@@ -17,7 +18,7 @@ trap cleanup EXIT
 "$root/build/bin/make_demo_db" --series 0 --output "$work/Korvane.db"
 
 # Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$work/display" &
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"

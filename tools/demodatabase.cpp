@@ -15,6 +15,8 @@
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
+// How far apart the seeds of the falls' series streams lie; odd, so every fall has its own.
+constexpr std::uint64_t seriesStreamStep = 0x632be59bd9b4e019ULL;
 
 // A category and how often it occurs, relative to the others of its list.
 struct Weighted
@@ -323,8 +325,11 @@ QString writeTables(QSqlDatabase &db, const DemoDatabaseOptions &options)
             insert.bindValue(i, values.at(i));
         if (!insert.exec())
             return insert.lastError().text();
+        // Each fall's series draws from a stream of its own, so that the main table is the same
+        // whichever falls get series.
         const bool withSeries = options.seriesFalls < 0 || fallId <= options.seriesFalls;
-        if (withSeries && !writeTimeSeries(query, random, fall, options.samples))
+        Random seriesRandom(options.seed + seriesStreamStep * std::uint64_t(fallId));
+        if (withSeries && !writeTimeSeries(query, seriesRandom, fall, options.samples))
             return query.lastError().text();
     }
     if (!db.commit())

@@ -13,7 +13,12 @@ void Korvane::contextMenuEvent1(const QPoint &pos)
 {
     QMenu menu(this);
     QAction *videoAction = menu.addAction(QStringLiteral("動画再生"));
-    videoAction->setEnabled(false);
+    // Offered only when the chosen fall's video is there; a row that names no fall has none.
+    const int row = tableWidget->currentIndex().row();
+    std::optional<FallIdentifier> fall;
+    if (row >= 0 && row < recordModel->rowCount())
+        fall = fallIdentifierOfRow(*recordModel, row);
+    videoAction->setEnabled(fall && fallVideoExists(fall->subjectId, fall->fallNumber));
     connect(videoAction, &QAction::triggered, this, &Korvane::setVideoRowColumn);
     connect(menu.addAction(QStringLiteral("転倒状況の確率分布出力")), &QAction::triggered, this,
             &Korvane::outputSitu);
@@ -45,7 +50,7 @@ void Korvane::displayVideo(int row, int)
     videoPlayer = std::make_unique<VideoPlayer>();
     videoPlayer->play(fallVideoPath(fall.subjectId, fall.fallNumber));
     if (QObject *settings = videoPlayer->axWidget->querySubObject("settings"))
-        settings->setProperty("playCount", 100000);
+        settings->setProperty("playCount", VideoWindow::playCount);
 }
 
 void Korvane::loop(int)

@@ -140,6 +140,7 @@ void MediaControl::SetURL(const QString &path)
     messageLabel->hide();
     videoWidget->show();
     controlBar->setEnabled(true);
+    applyUiMode();
     player->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
     startIfAutomatic();
 }
@@ -152,8 +153,10 @@ void MediaControl::applyStretch()
 
 void MediaControl::applyUiMode()
 {
+    // A message in place of the video has no controls beside it.
     if (controlBar)
-        controlBar->setVisible(mode != QLatin1String("none") && mode != QLatin1String("invisible"));
+        controlBar->setVisible(mode != QLatin1String("none") &&
+                               mode != QLatin1String("invisible") && messageLabel->isHidden());
 }
 
 void MediaControl::startIfAutomatic()
@@ -164,10 +167,12 @@ void MediaControl::startIfAutomatic()
 
 void MediaControl::showMessage(const QString &text)
 {
+    player->stop();
     messageLabel->setText(text);
     videoWidget->hide();
     controlBar->setEnabled(false);
     messageLabel->show();
+    applyUiMode();
 }
 
 void MediaControl::showPlaybackState()

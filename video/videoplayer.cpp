@@ -20,6 +20,6 @@ void VideoPlayer::play(const QString &path)
     axWidget->setProperty("uiMode", QStringLiteral("full"));
     axWidget->dynamicCall("SetURL(QString)", path);
     axWidget->setWindowTitle(path);
-    axWidget->resize(500, 400);
+    axWidget->resize(VideoWindow::size);
     axWidget->show();
 }

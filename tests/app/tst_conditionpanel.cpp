@@ -61,6 +61,9 @@ private slots:
     void initTestCase();
     void returnSearchesLikeTheButton_data();
     void returnSearchesLikeTheButton();
+    void returnInGraphSettingsRedraws_data();
+    void returnInGraphSettingsRedraws();
+    void tabFollowsTheLayout();
     void wheelScrollsThePanelPastUnfocusedChoices();
     void wheelChangesTheFocusedChoice();
 
@@ -127,6 +130,100 @@ void tst_ConditionPanel::returnSearchesLikeTheButton()
     }
     QCOMPARE(table->rowCount(), rows);
     QVERIFY(chartPictures(window) == afterReturn);
+}
+
+void tst_ConditionPanel::returnInGraphSettingsRedraws_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("velocity bin width") << "velocityStepEdit"
+                                        << "0.5";
+    QTest::newRow("velocity percentile") << "velocityPercentileEdit"
+                                         << "40";
+    QTest::newRow("acceleration bin width") << "accelerationStepEdit"
+                                            << "30";
+    QTest::newRow("acceleration percentile") << "accelerationPercentileEdit"
+                                             << "40";
+    QTest::newRow("angle bin width") << "angleStepEdit"
+                                     << "25";
+    QTest::newRow("angle percentile") << "anglePercentileEdit"
+                                      << "40";
+}
+
+void tst_ConditionPanel::returnInGraphSettingsRedraws()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+
+    Korvane window;
+    auto *edit = window.findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    const QList<QImage> before = chartPictures(window);
+    edit->setText(text);
+    QVERIFY(chartPictures(window) == before);
+    QTest::keyClick(edit, Qt::Key_Return);
+    const QList<QImage> afterReturn = chartPictures(window);
+    QCOMPARE(afterReturn.size(), 3);
+    QVERIFY(afterReturn != before);
+    // The same charts as the redraw button draws.
+    window.findChild<QPushButton *>("redrawButton")->click();
+    QVERIFY(chartPictures(window) == afterReturn);
+}
+
+void tst_ConditionPanel::tabFollowsTheLayout()
+{
+    Korvane window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *first = window.findChild<QLineEdit *>("ageMinEdit");
+    QVERIFY(first);
+    first->setFocus();
+    QTRY_VERIFY(first->hasFocus());
+
+    // Tab moves between the cells inside the table, so the path is followed up to the table and
+    // again from the first chart on, round to the start.
+    const auto tabPath = [](QWidget *from, QWidget *to) {
+        QStringList visited{from->objectName()};
+        for (int step = 0; step < 40 && QApplication::focusWidget() != to; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget()->objectName());
+        }
+        return visited;
+    };
+    // The axis boxes are skipped while disabled (the cumulative state).
+    QCOMPARE(tabPath(first, window.findChild<QTableView *>()),
+             QStringList({"ageMinEdit",
+                          "ageMaxEdit",
+                          "heightMinEdit",
+                          "heightMaxEdit",
+                          "weightMinEdit",
+                          "weightMaxEdit",
+                          "sexCombo",
+                          "handCombo",
+                          "footCombo",
+                          "landingPartCombo",
+                          "precedingActionCombo",
+                          "causeCombo",
+                          "searchButton",
+                          "cumulativeCheck",
+                          "histogramCheck",
+                          "velocityStepEdit",
+                          "velocityPercentileEdit",
+                          "accelerationStepEdit",
+                          "accelerationPercentileEdit",
+                          "angleStepEdit",
+                          "anglePercentileEdit",
+                          "redrawButton",
+                          "tableOutputButton",
+                          "situationButton",
+                          "tableWidget"}));
+    auto *charts = window.findChild<QScrollArea *>("velocityChartArea");
+    QVERIFY(charts);
+    charts->setFocus();
+    QTRY_VERIFY(charts->hasFocus());
+    QCOMPARE(tabPath(charts, first), QStringList({"velocityChartArea", "accelerationChartArea",
+                                                  "angleChartArea", "ageMinEdit"}));
 }
 
 void tst_ConditionPanel::wheelScrollsThePanelPastUnfocusedChoices()

@@ -3,6 +3,7 @@
 #include "fixturedatabase.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
+#include "programrun.h"
 #include "tablecells.h"
 
 #include <QCheckBox>
@@ -39,6 +40,7 @@ private slots:
     void listsAllRecordsAndFillsTheConditionLists();
     void startsInTheCumulativeState();
     void showsTheMaximizedMeridelWindow();
+    void programShowsItsIconAndQtSpeaksJapanese();
     void emptyOrForeignDatabaseListsNothing_data();
     void emptyOrForeignDatabaseListsNothing();
     void missingDatabaseWarnsAndCreatesNoFile();
@@ -143,6 +145,20 @@ void tst_Startup::showsTheMaximizedMeridelWindow()
     QCOMPARE(window.windowTitle(), QStringLiteral("Meridel"));
     QVERIFY(window.windowState() & Qt::WindowMaximized);
     QVERIFY(window.isVisible());
+}
+
+void tst_Startup::programShowsItsIconAndQtSpeaksJapanese()
+{
+    QVERIFY(writeFallDatabase("Korvane.db", {FallRecord{}}));
+    QTemporaryDir probe;
+    const ProgramRun run =
+        runProgram(KORVANE_BINARY, {dir.path()}, dir.path(), probeEnvironment(probe.path()));
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
+    const QMap<QString, QString> report = probeReport(probe.path());
+    QCOMPARE(report.value("rows"), QStringLiteral("1"));
+    // Drawn from the built-in SVG by the icon engine copied beside the program.
+    QCOMPARE(report.value("icon"), QStringLiteral("64x64"));
+    QCOMPARE(report.value("yes-button"), QStringLiteral("はい(&Y)"));
 }
 
 void tst_Startup::emptyOrForeignDatabaseListsNothing_data()

@@ -1,4 +1,5 @@
 #include "app/korvane.h"
+#include "app/startup.h"
 #include "export/csvfield.h"
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
@@ -10,6 +11,7 @@
 #include <QBuffer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTranslator>
 #include <QtTest>
 
 class tst_TableExport : public QObject
@@ -24,6 +26,7 @@ private slots:
     void writesHeaderAndRows();
     void emptyTableWritesHeaderOnly();
     void replacesExistingFile();
+    void overwriteQuestionSpeaksJapanese();
     void cancelledDialogWritesNothing();
     void unwritableTargetIsReported();
 
@@ -165,6 +168,23 @@ void tst_TableExport::replacesExistingFile()
     QCOMPARE(fileBytes(path), systemFileBytes(header + twoRecordLines));
     // The dialog asked before replacing the file.
     QCOMPARE(driver.messages().size(), 1);
+}
+
+void tst_TableExport::overwriteQuestionSpeaksJapanese()
+{
+    QTranslator qtTranslator;
+    QVERIFY(installQtTranslations(*QCoreApplication::instance(), qtTranslator));
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(twoRecords()), QString());
+    const QString path = home.filePath(QStringLiteral("quote.csv"));
+    QVERIFY(writeFile(path, "old\n"));
+    ModalDriver driver({path});
+    fixture.window->outputTable();
+    // Qt's own question, in the file dialog's title.
+    QCOMPARE(driver.messages(),
+             QStringList{
+                 "Choose a filename to save under|quote.csv は既に存在します。\n置き換えますか?"});
+    QCOMPARE(fileBytes(path), systemFileBytes(header + twoRecordLines));
 }
 
 void tst_TableExport::cancelledDialogWritesNothing()

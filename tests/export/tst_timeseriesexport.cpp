@@ -28,6 +28,7 @@ private slots:
     void failingStepEndsExport_data();
     void failingStepEndsExport();
     void noCurrentRowIsReported();
+    void emptyTableHasNoRowToChoose();
     void identifierNotWholeNumberWritesNothing_data();
     void identifierNotWholeNumberWritesNothing();
     void cancelledFolderDialogWritesNothing();
@@ -234,6 +235,17 @@ void tst_TimeSeriesExport::noCurrentRowIsReported()
     QCOMPARE(driver.seen().size(), 1);
     QCOMPARE(driver.messages(),
              QStringList{QStringLiteral("情報|結果テーブルの行を選択して下さい。")});
+    QCOMPARE(entries(home.path()), QStringList());
+}
+
+void tst_TimeSeriesExport::emptyTableHasNoRowToChoose()
+{
+    WindowFixture empty;
+    QCOMPARE(empty.open({}), QString());
+    ModalDriver driver({home.path()});
+    empty.window->outputDatas();
+    QCOMPARE(driver.messages(),
+             QStringList{QStringLiteral("情報|検索結果のレコードがありません。")});
     QCOMPARE(entries(home.path()), QStringList());
 }
 

@@ -69,7 +69,8 @@ void tst_Package::standInTheSystemFiles()
         QVERIFY(QFile::link(systemFile, target));
         ++standIns;
     }
-    QCOMPARE(standIns, 2);
+    // One for each plug-in: the SQLite driver, the multimedia backend, the SVG icon engine.
+    QCOMPARE(standIns, 3);
 }
 
 void tst_Package::installsTheProgramFolderAndTheCommand()
@@ -79,8 +80,8 @@ void tst_Package::installsTheProgramFolderAndTheCommand()
     QCOMPARE(command.canonicalFilePath(),
              QFileInfo(inRoot("/usr/lib/korvane/korvane")).canonicalFilePath());
     QVERIFY(QFileInfo(inRoot("/usr/lib/korvane/korvane")).isExecutable());
-    for (const char *plugin :
-         {"sqldrivers/libqsqlite.so", "multimedia/libgstreamermediaplugin.so"}) {
+    for (const char *plugin : {"sqldrivers/libqsqlite.so", "multimedia/libgstreamermediaplugin.so",
+                               "iconengines/libqsvgicon.so"}) {
         const QFileInfo link(inRoot("/usr/lib/korvane/") + plugin);
         QVERIFY2(link.isSymLink() && link.isFile(), plugin);
     }
@@ -96,6 +97,8 @@ void tst_Package::dependsOnWhatTheProgramLoads_data()
     QTest::newRow("GStreamer AVI") << "gstreamer1.0-plugins-good";
     QTest::newRow("decoders") << "gstreamer1.0-libav";
     QTest::newRow("Japanese font") << "fonts-noto-cjk";
+    QTest::newRow("SVG icon engine") << "libqt6svg6";
+    QTest::newRow("Qt's Japanese texts") << "qt6-translations-l10n";
 }
 
 void tst_Package::dependsOnWhatTheProgramLoads()
@@ -175,6 +178,8 @@ void tst_Package::unpackedProgramListsTheRecords()
     const QMap<QString, QString> report = probeReport(probe);
     QCOMPARE(report.value("title"), QStringLiteral("Meridel"));
     QCOMPARE(report.value("rows"), QStringLiteral("3"));
+    QCOMPARE(report.value("icon"), QStringLiteral("64x64"));
+    QCOMPARE(report.value("yes-button"), QStringLiteral("はい(&Y)"));
     // The SQLite driver was found in the unpacked program's folder (Qt loads a link's target).
     const QString driver = inRoot("/usr/lib/korvane/sqldrivers/libqsqlite.so");
     QVERIFY2(run.standardError.contains("looking at \"" + driver + '"'), "no look in the folder");

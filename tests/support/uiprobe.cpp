@@ -1,12 +1,14 @@
 // A probe preloaded into the unmodified korvane program (LD_PRELOAD) for tests and screenshots.
 // With KORVANE_PROBE_OUTPUT set to a folder it waits for the main window, writes report.txt
-// (window title, listed rows, working folder), saves pictures of the window, of the velocity
+// (window title, listed rows, working folder, the window icon's size at 64 pixels or "none", Qt's
+// own text of the Yes button), saves pictures of the window, of the velocity
 // histogram and of the situation window, then closes every window so that the program ends. A
 // message box shown instead of the window is written to the report and accepted.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRect>
@@ -113,12 +115,22 @@ void pictureSituationWindow(QWidget *window)
         });
 }
 
+QString iconReport(const QWidget *window)
+{
+    const QPixmap icon = window->windowIcon().pixmap(64);
+    return QStringLiteral("icon ") +
+           (icon.isNull() ? QStringLiteral("none")
+                          : QStringLiteral("%1x%2").arg(icon.width()).arg(icon.height()));
+}
+
 void probeMainWindow(QWidget *window)
 {
     const auto *table = window->findChild<QTableView *>();
-    writeReport({QStringLiteral("title ") + window->windowTitle(),
-                 QStringLiteral("rows %1").arg(table ? table->model()->rowCount() : -1),
-                 QStringLiteral("folder ") + QDir::currentPath()});
+    writeReport(
+        {QStringLiteral("title ") + window->windowTitle(),
+         QStringLiteral("rows %1").arg(table ? table->model()->rowCount() : -1),
+         QStringLiteral("folder ") + QDir::currentPath(), iconReport(window),
+         QStringLiteral("yes-button ") + QCoreApplication::translate("QPlatformTheme", "&Yes")});
     savePicture(window, QStringLiteral("main-window.png"));
 
     clickButton(window, QStringLiteral("ヒストグラム"));

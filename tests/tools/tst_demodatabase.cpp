@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -57,6 +58,34 @@ DemoColumns readDemo(const QString &path)
     return columns;
 }
 
+// Every row of a table, one line each, fields separated by tabs.
+QString tableText(const QString &path, const QString &table)
+{
+    QString text;
+    const QString connection = QStringLiteral("demo-table");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT * FROM ") + table);
+            while (query.next()) {
+                QStringList fields;
+                for (int i = 0; i < query.record().count(); ++i)
+                    fields.append(query.value(i).toString());
+                text += fields.join(u'\t') + u'\n';
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return text;
+}
+
+QString mainTableText(const QString &path)
+{
+    return tableText(path, QStringLiteral("Korvane"));
+}
+
 double skewness(const QList<double> &values)
 {
     double mean = 0.0;
@@ -104,6 +133,7 @@ class tst_DemoDatabase : public QObject
 private slots:
     void initTestCase();
     void sameOptionsGiveTheSameBytes();
+    void mainTableDoesNotDependOnSeries();
     void optionsAreKept();
     void resultantsExceedTheirVerticalParts();
     void speedsAreBellShapedAndAccelerationsSkewed();
@@ -149,6 +179,25 @@ void tst_DemoDatabase::sameOptionsGiveTheSameBytes()
     QVERIFY(!first.isEmpty());
     QVERIFY(first == fileBytes(path("second.db")));
     QVERIFY(first != fileBytes(path("other seed.db")));
+}
+
+void tst_DemoDatabase::mainTableDoesNotDependOnSeries()
+{
+    DemoDatabaseOptions options;
+    options.records = 150;
+    options.samples = 10;
+    QStringList mainTables;
+    for (const int series : {0, 1, 40, -1}) {
+        options.seriesFalls = series;
+        options.path = path(QStringLiteral("series %1.db").arg(series));
+        QCOMPARE(writeDemoDatabase(options), QString());
+        mainTables.append(mainTableText(options.path));
+        QCOMPARE(mainTables.last().count(u'\n'), 150);
+        QVERIFY2(mainTables.last() == mainTables.first(), qPrintable(options.path));
+    }
+    // The series themselves are the same for a fall whichever others get theirs.
+    QCOMPARE(tableText(path("series 1.db"), QStringLiteral("vel_1_1")),
+             tableText(path("series -1.db"), QStringLiteral("vel_1_1")));
 }
 
 void tst_DemoDatabase::optionsAreKept()

@@ -4,6 +4,8 @@
 #include "modaldriver.h"
 #include "popupmenu.h"
 #include "tablecells.h"
+#include "video/fallvideopath.h"
+#include "video/videoplayer.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -59,6 +61,8 @@ private slots:
     void entries();
     void opensAtTablePosition();
     void videoEntryCannotBeChosen();
+    void videoEntryFollowsTheVideoFile_data();
+    void videoEntryFollowsTheVideoFile();
     void situationEntryOpensSituationWindow();
     void exportEntriesAskForTheirTarget_data();
     void exportEntriesAskForTheirTarget();
@@ -75,7 +79,24 @@ void tst_TableMenu::initTestCase()
     second.fallId = 2;
     second.subjectId = 4;
     second.fallNumber = 2;
-    QVERIFY(writeFallDatabase(dir.filePath(QStringLiteral("Korvane.db")), {FallRecord{}, second}));
+    FallRecord third;
+    third.fallId = 3;
+    third.subjectId = 5;
+    third.fallNumber = 3;
+    FallRecord unnamed = second; // names no fall: its subject ID is no whole number
+    unnamed.fallId = 4;
+    unnamed.subjectId = QStringLiteral("4]");
+    QVERIFY(writeFallDatabase(dir.filePath(QStringLiteral("Korvane.db")),
+                              {FallRecord{}, second, third, unnamed}));
+    // The second fall has its video; where the third's would be, a folder of that name. The
+    // fourth row would find a video if its subject were read as 4 or as 0.
+    for (const QString &path : {fallVideoPath(4, 2), fallVideoPath(0, 2)}) {
+        QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(path)).path()));
+        QFile video(dir.filePath(path));
+        QVERIFY(video.open(QIODevice::WriteOnly));
+        video.write("no real video, only there\n");
+    }
+    QVERIFY(QDir().mkpath(dir.filePath(fallVideoPath(5, 3))));
     QVERIFY(QDir::setCurrent(dir.path()));
     window = std::make_unique<Korvane>();
     QVERIFY(window->isDatabaseOpen());
@@ -90,6 +111,7 @@ void tst_TableMenu::cleanup()
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (widget != window.get() && widget->isVisible())
             widget->close();
+    setCurrentCell(*KorvaneAccess(*window).tableWidget(), 0, 0);
 }
 
 void tst_TableMenu::entries()
@@ -160,6 +182,41 @@ void tst_TableMenu::videoEntryCannotBeChosen()
     QVERIFY(stillOpen);
     QVERIFY(!internals.videoPlayer());
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+}
+
+void tst_TableMenu::videoEntryFollowsTheVideoFile_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("no video") << 0 << false;
+    QTest::newRow("video there") << 1 << true;
+    QTest::newRow("a folder of the video's name") << 2 << false;
+    QTest::newRow("a row that names no fall") << 3 << false;
+}
+
+void tst_TableMenu::videoEntryFollowsTheVideoFile()
+{
+    QFETCH(int, row);
+    QFETCH(bool, enabled);
+    const KorvaneAccess internals(*window);
+    setCurrentCell(*internals.tableWidget(), row, 3);
+    bool seenEnabled = !enabled;
+    runTableMenu(*window, *internals.tableWidget(), QPoint(20, 30), [&](QMenu &menu) {
+        QAction *video = actionNamed(menu, videoEntry);
+        if (!video)
+            return;
+        seenEnabled = video->isEnabled();
+        menu.setActiveAction(video);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    });
+    QCOMPARE(seenEnabled, enabled);
+    // Choosing an enabled entry opens the player on that fall's video.
+    QCOMPARE(bool(internals.videoPlayer()), enabled);
+    if (enabled) {
+        QVERIFY(internals.videoPlayer()->axWidget);
+        QCOMPARE(internals.videoPlayer()->axWidget->windowTitle(), fallVideoPath(4, 2));
+    }
+    internals.videoPlayer().reset();
 }
 
 void tst_TableMenu::situationEntryOpensSituationWindow()

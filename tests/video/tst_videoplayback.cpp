@@ -266,6 +266,7 @@ void tst_VideoPlayback::missingFileShowsMessage()
     QVERIFY(!player->findChild<QVideoWidget *>()->isVisible());
     QVERIFY(playerOf(player)->source().isEmpty());
     QVERIFY(!player->findChild<QToolButton *>()->isEnabled());
+    QVERIFY(!player->findChild<QToolButton *>()->isVisible());
 }
 
 void tst_VideoPlayback::unplayableFileShowsError()
@@ -278,6 +279,10 @@ void tst_VideoPlayback::unplayableFileShowsError()
     QVERIFY(message->text().contains(QStringLiteral("Data/0/0/skelton_movie_1.0.avi")));
     QVERIFY(playerOf(player)->error() != QMediaPlayer::NoError);
     QVERIFY(player->isVisible());
+    // No play or pause button beside the message, and nothing left playing.
+    QVERIFY(!player->findChild<QToolButton *>()->isVisible());
+    QVERIFY(!player->findChild<QSlider *>()->isVisible());
+    QCOMPARE(playerOf(player)->playbackState(), QMediaPlayer::StoppedState);
 }
 
 void tst_VideoPlayback::currentCellChoosesVideo()

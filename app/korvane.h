@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/korvaneclass.h"
+#include "records/maintable.h"
 
 #include <QList>
 #include <QPointer>
@@ -35,10 +36,12 @@ class Korvane : public QWidget
     Q_OBJECT
 
 public:
-    explicit Korvane(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    // databaseFile: the SQLite file in the working directory to browse.
+    explicit Korvane(QWidget *parent = nullptr, Qt::WindowFlags flags = {},
+                     const QString &databaseFile = databaseFileName());
     ~Korvane() override;
 
-    // False when "Korvane.db" could not be opened; the warning has then been shown.
+    // False when the database could not be opened; the warning has then been shown.
     bool isDatabaseOpen() const { return databaseOpen; }
 
 public slots:
@@ -70,7 +73,7 @@ private:
     // The tests and benchmarks reach the window's parts through this one struct.
     friend struct KorvaneAccess;
 
-    void openDatabase();
+    void openDatabase(const QString &fileName);
     void createWidgets();
     // Tab runs through the panels as they read, top to bottom and left to right, then the
     // table and the charts; the widgets on that path are named as their members.
@@ -94,9 +97,15 @@ private:
     void showChartMenu(int kind, const QPoint &pos);
     // Empties the distribution lists that both computations fill.
     void clearDistribution();
-    // Both return false, after a warning, when the bin width cannot make classes.
+    // Both return false, after a warning, when the bin width cannot make classes or memory
+    // runs out.
     bool calculateCumulative(int firstColumn, int secondColumn);
     bool calculateHistogram(int firstColumn, int secondColumn);
+    // Their work, which may throw std::bad_alloc, run with the lists emptied first; running out
+    // of memory warns and leaves them empty.
+    bool computeDistribution(bool (Korvane::*fill)(int, int), int firstColumn, int secondColumn);
+    bool fillCumulative(int firstColumn, int secondColumn);
+    bool fillHistogram(int firstColumn, int secondColumn);
     // Recomputes a quantity's distribution of the checked graph kind and saves it.
     void exportDistribution(int kind);
     void outputCumulativeCsv(int kind);
@@ -140,6 +149,8 @@ private:
     QList<int> precedingActionCounts;
     QStringList causeNames;
     QList<int> causeCounts;
+    // Scratch lists of a tally that counts by comparing texts; the record model numbers each
+    // column's texts, so tallySituations needs none and these stay empty.
     QStringList tallyNames;
     QList<int> tallyCounts;
     int landingPartMax = 0;

@@ -64,8 +64,8 @@ private:
     // Read by createTable (records/korvane_records.cpp).
     QStringList headerLabels;
     int recordCount = 0;
-    // Filled by the start-up pass; owned by the window. Every feature reads the listed records
-    // from it.
+    // The listed records, owned by the window: first filled by the start-up pass, refilled by
+    // fillTable (records/); every feature reads them here.
     RecordTableModel *recordModel = nullptr;
     // tableSplitter gets the result table (records/), graphSplitter the charts (distributions/).
     QSplitter *tableSplitter = nullptr;

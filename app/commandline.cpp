@@ -1,40 +1,96 @@
 #include "app/commandline.h"
 
-#include "records/maintable.h"
+#include "app/qtoptions.h"
+#include "app/startpath.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
 namespace {
 
 StartRequest failure(const QString &text)
 {
-    return {StartRequest::Outcome::Fail, QString(), QStringLiteral("korvane: ") + text};
+    return {StartRequest::Outcome::Fail, QByteArray(), QStringLiteral("korvane: ") + text,
+            databaseFileName()};
+}
+
+StartRequest opening(const QByteArray &folder, const QString &database)
+{
+    return {StartRequest::Outcome::Open, folder, QString(), database};
 }
 
 // The folder to work from for PATH, or the failure that explains why PATH is unusable.
-StartRequest openRequest(const QString &path)
+StartRequest openRequest(const QByteArray &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return failure(QStringLiteral("%1 does not exist.").arg(path));
-    if (info.isDir()) {
-        if (!QFileInfo(QDir(path).filePath(databaseFileName())).isFile())
+    const QString shown = QFile::decodeName(path);
+    const StartPath named = inspectStartPath(path);
+    switch (named.kind) {
+    case StartPath::Kind::Missing:
+        return failure(QStringLiteral("%1 does not exist.").arg(shown));
+    case StartPath::Kind::Unreachable:
+        return failure(QStringLiteral("cannot reach %1: %2.").arg(shown, named.reason));
+    case StartPath::Kind::Folder: {
+        const StartPath database =
+            inspectStartPath(path + '/' + QFile::encodeName(databaseFileName()));
+        if (database.kind == StartPath::Kind::Unreachable)
             return failure(
-                QStringLiteral("the folder %1 holds no %2.").arg(path, databaseFileName()));
-        return {StartRequest::Outcome::Open, QDir::cleanPath(info.absoluteFilePath()), QString()};
+                QStringLiteral("cannot look into the folder %1: %2.").arg(shown, database.reason));
+        if (database.kind != StartPath::Kind::File)
+            return failure(
+                QStringLiteral("the folder %1 holds no %2.").arg(shown, databaseFileName()));
+        return opening(absoluteStartPath(path), databaseFileName());
     }
-    if (info.fileName() != databaseFileName())
-        return failure(QStringLiteral("%1 is not a %2; give the database folder or its %2.")
-                           .arg(path, databaseFileName()));
-    return {StartRequest::Outcome::Open, info.absolutePath(), QString()};
+    case StartPath::Kind::File:
+    case StartPath::Kind::Other:
+        break;
+    }
+    const QByteArray absolute = absoluteStartPath(path);
+    const QByteArray name = lastPartOf(absolute);
+    if (name == QFile::encodeName(databaseFileName()))
+        return opening(folderOf(absolute), databaseFileName());
+    QString reason;
+    if (named.kind != StartPath::Kind::File || !hasSqliteHeader(path, &reason)) {
+        if (!reason.isEmpty())
+            return failure(QStringLiteral("cannot read %1: %2.").arg(shown, reason));
+        return failure(QStringLiteral("%1 is not a %2 or any other SQLite database; give the "
+                                      "database folder or a database file.")
+                           .arg(shown, databaseFileName()));
+    }
+    // The driver takes the name as text: a name that text cannot carry would open another file.
+    const QString database = QFile::decodeName(name);
+    if (QFile::encodeName(database) != name)
+        return failure(QStringLiteral("cannot open %1: its name is not in the system's encoding "
+                                      "of file names; rename it.")
+                           .arg(shown));
+    return opening(folderOf(absolute), database);
+}
+
+// The argument that the parser read as the one positional argument.
+QByteArray positionalArgument(const QByteArrayList &arguments, const QString &positional)
+{
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QByteArray &argument = arguments[i];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const bool option = !optionsEnded && argument.startsWith('-') && argument != "-";
+        if (!option && QFile::decodeName(argument) == positional)
+            return argument;
+    }
+    return QFile::encodeName(positional);
 }
 
 } // namespace
 
-StartRequest parseCommandLine(const QStringList &arguments)
+StartRequest parseCommandLine(const QByteArrayList &allArguments)
 {
+    const QByteArrayList arguments = withoutQtOptions(allArguments);
+    QStringList decoded;
+    for (const QByteArray &argument : arguments)
+        decoded.append(QFile::decodeName(argument));
+
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Meridel: browses the fall records of a %1.").arg(databaseFileName()));
@@ -45,26 +101,35 @@ StartRequest parseCommandLine(const QStringList &arguments)
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("path"),
-        QStringLiteral("Folder holding %1, or that file; the program then works from that folder "
-                       "(default: the working directory).")
+        QStringLiteral("Folder holding %1, that file, or another SQLite database file; the "
+                       "program then works from its folder (default: the working directory).")
             .arg(databaseFileName()),
         QStringLiteral("[path]"));
 
     const QString usageHint = QStringLiteral("\nTry 'korvane --help'.");
-    if (!parser.parse(arguments))
+    if (!parser.parse(decoded))
         return failure(parser.errorText() + usageHint);
     if (parser.isSet(help))
-        return {StartRequest::Outcome::Print, QString(), parser.helpText()};
+        return {StartRequest::Outcome::Print, QByteArray(), parser.helpText(), databaseFileName()};
     if (parser.isSet(version))
-        return {StartRequest::Outcome::Print, QString(),
-                QStringLiteral("korvane (Meridel) %1").arg(QStringLiteral(KORVANE_VERSION))};
+        return {StartRequest::Outcome::Print, QByteArray(),
+                QStringLiteral("korvane (Meridel) %1").arg(QStringLiteral(KORVANE_VERSION)),
+                databaseFileName()};
 
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty())
         return {};
     if (paths.size() > 1)
         return failure(QStringLiteral("give one database folder or file.") + usageHint);
-    return openRequest(paths.first());
+    return openRequest(positionalArgument(arguments, paths.first()));
+}
+
+StartRequest parseCommandLine(const QStringList &arguments)
+{
+    QByteArrayList encoded;
+    for (const QString &argument : arguments)
+        encoded.append(QFile::encodeName(argument));
+    return parseCommandLine(encoded);
 }
 
 int exitStatus(StartRequest::Outcome outcome)

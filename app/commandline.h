@@ -1,5 +1,9 @@
 #pragma once
 
+#include "records/maintable.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -8,18 +12,21 @@ struct StartRequest
 {
     enum class Outcome
     {
-        Open,  // open the database of `folder` (empty: the working directory)
+        Open,  // open `database` in `folder` (empty: the working directory)
         Print, // print `text` on standard output and end with status 0
         Fail   // print `text` on standard error and end with status 2
     };
 
     Outcome outcome = Outcome::Open;
-    QString folder;
+    QByteArray folder; // the local 8-bit name, as the system gives it
     QString text;
+    QString database = databaseFileName(); // the file's name in the folder
 };
 
-// Reads the program's arguments (the program name first): --help, --version, or one PATH that
-// is a folder holding the database file or that file itself.
+// Reads the program's arguments (the program name first), in the local 8-bit encoding the
+// system passes them in: --help, --version, or one PATH that is a folder holding the database
+// file, that file, or another SQLite database file. Qt's own options are left to Qt.
+StartRequest parseCommandLine(const QByteArrayList &arguments);
 StartRequest parseCommandLine(const QStringList &arguments);
 
 // The exit status of a request that ends before any window.

@@ -66,10 +66,11 @@ QHBoxLayout *packedRow(std::initializer_list<QWidget *> widgets)
 
 } // namespace
 
-Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags, const QString &databaseFile)
+    : QWidget(parent, flags)
 {
     ui.setupUi(this);
-    openDatabase();
+    openDatabase(databaseFile);
     if (!databaseOpen)
         return;
     headerLabels = recordHeaderLabels();
@@ -83,9 +84,12 @@ Korvane::~Korvane()
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
 }
 
-void Korvane::openDatabase()
+void Korvane::openDatabase(const QString &fileName)
 {
-    const QString fileName = databaseFileName();
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        warnDriverMissing();
+        return;
+    }
     // Anything but a regular file (a folder, a FIFO that would block the open) is no database.
     if (!QFileInfo(fileName).isFile()) {
         warnDatabaseNotFound();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/korvaneclass.h"
+#include "records/maintable.h"
 
 #include <QList>
 #include <QPointer>
@@ -41,17 +42,19 @@ class Korvane : public QWidget
 
     // app/korvane.cpp: the database, the three panels, the splitters and the keyboard path.
 public:
-    explicit Korvane(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    // databaseFile: the SQLite file in the working directory to browse.
+    explicit Korvane(QWidget *parent = nullptr, Qt::WindowFlags flags = {},
+                     const QString &databaseFile = databaseFileName());
     ~Korvane() override;
 
-    // False when "Korvane.db" could not be opened; the warning has then been shown.
+    // False when the database could not be opened; the warning has then been shown.
     bool isDatabaseOpen() const { return databaseOpen; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void openDatabase();
+    void openDatabase(const QString &fileName);
     void createWidgets();
     // Tab runs through the panels as they read, top to bottom and left to right, then the
     // table and the charts; the widgets on that path are named as their members.
@@ -196,9 +199,15 @@ private:
 private:
     // Empties the distribution lists that both computations fill.
     void clearDistribution();
-    // Both return false, after a warning, when the bin width cannot make classes.
+    // Both return false, after a warning, when the bin width cannot make classes or memory
+    // runs out.
     bool calculateCumulative(int firstColumn, int secondColumn);
     bool calculateHistogram(int firstColumn, int secondColumn);
+    // Their work, which may throw std::bad_alloc, run with the lists emptied first; running out
+    // of memory warns and leaves them empty.
+    bool computeDistribution(bool (Korvane::*fill)(int, int), int firstColumn, int secondColumn);
+    bool fillCumulative(int firstColumn, int secondColumn);
+    bool fillHistogram(int firstColumn, int secondColumn);
 
     // The latest computation; drawChart (the graph panel) and the distribution CSV read it.
     QList<double> firstClasses;

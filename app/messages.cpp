@@ -46,6 +46,13 @@ void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthChec
     QMessageBox::warning(parent, QStringLiteral("Warning!"), text.arg(quantity));
 }
 
+void warnDistributionOutOfMemory(QWidget *parent, const QString &quantity)
+{
+    // The reason in the words of the listing's own out-of-memory message.
+    QMessageBox::warning(parent, QStringLiteral("Warning!"),
+                         QStringLiteral("%1の分布を計算できません。\nout of memory").arg(quantity));
+}
+
 void warnUnusablePercentile(QWidget *parent, const QString &quantity)
 {
     QMessageBox::warning(parent, QStringLiteral("Warning!"),
@@ -60,6 +67,21 @@ void warnDatabaseNotFound()
                          QStringLiteral("データベースファイルが見つかりません。\n"
                                         "ソフトウェアと同じフォルダに*.dbを置いて下さい。"),
                          QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void warnDriverMissing()
+{
+    QMessageBox::warning(nullptr, QStringLiteral("Warning!"),
+                         QStringLiteral("データベースのドライバ(QSQLITE)が見つかりません。\n"
+                                        "ソフトウェアと同じフォルダのsqldriversに"
+                                        "SQLiteのドライバを置いて下さい。"),
+                         QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void warnStartRefused(const QString &text)
+{
+    QMessageBox::warning(nullptr, QStringLiteral("Warning!"), text, QMessageBox::Ok,
+                         QMessageBox::NoButton);
 }
 
 void warnDatabaseUnreadable(const QString &reason)

@@ -20,11 +20,20 @@ void informFallNotIdentified(QWidget *parent, const QString &subjectId, const QS
 // The bin width of a quantity (速度, 加速度 or 角度) cannot make classes, for the reason given.
 void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthCheck reason);
 
+// The distribution of a quantity (速度, 加速度 or 角度) needed more memory than there is.
+void warnDistributionOutOfMemory(QWidget *parent, const QString &quantity);
+
 // The percentile edit of a quantity (速度, 加速度 or 角度) holds no number from 0 to 100.
 void warnUnusablePercentile(QWidget *parent, const QString &quantity);
 
 // Start-up: "Korvane.db" is missing or is not a regular file.
 void warnDatabaseNotFound();
+
+// Start-up: the SQLite driver plug-in is not beside the program.
+void warnDriverMissing();
+
+// Start-up without a terminal: the command line's refusal (the text printed on standard error).
+void warnStartRefused(const QString &text);
 
 // Start-up: the main table cannot be read; reason is the database's own text.
 void warnDatabaseUnreadable(const QString &reason);

@@ -1,15 +1,19 @@
 #include "app/startup.h"
 
 #include "app/korvane.h"
+#include "app/qtoptions.h"
+#include "app/startpath.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 void restrictPluginPathToExecutableFolder(QCoreApplication &app)
 {
@@ -31,10 +35,13 @@ void setProgramIcon()
 
 StartRequest enterRequestedFolder(StartRequest request)
 {
+    // The folder's own bytes: a name in another encoding than the locale's is entered too.
     if (request.outcome == StartRequest::Outcome::Open && !request.folder.isEmpty() &&
-        !QDir::setCurrent(request.folder)) {
+        ::chdir(request.folder.constData()) != 0) {
+        const QString reason = systemReason(errno);
         request.outcome = StartRequest::Outcome::Fail;
-        request.text = QStringLiteral("korvane: cannot enter the folder %1.").arg(request.folder);
+        request.text = QStringLiteral("korvane: cannot enter the folder %1: %2.")
+                           .arg(QFile::decodeName(request.folder), reason);
     }
     return request;
 }
@@ -46,6 +53,29 @@ void printRequestText(const StartRequest &request)
     if (!text.endsWith('\n'))
         text.append('\n');
     std::fputs(text.constData(), stream);
+}
+
+bool startedFromTerminal()
+{
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
+bool windowSystemReachable(const QByteArrayList &arguments)
+{
+    QByteArray platform = platformOption(arguments);
+    if (platform.isEmpty())
+        platform = qgetenv("QT_QPA_PLATFORM");
+    // "name:options" or a list of fallbacks "first;second": the first one decides.
+    platform = platform.split(';').constFirst().split(':').constFirst();
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.isEmpty())
+        return x11 || wayland;
+    if (platform == "xcb")
+        return x11;
+    if (platform.startsWith("wayland"))
+        return wayland;
+    return true;
 }
 
 bool showMainWindow(Korvane &window)

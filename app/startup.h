@@ -26,5 +26,14 @@ StartRequest enterRequestedFolder(StartRequest request);
 // output, failures on standard error.
 void printRequestText(const StartRequest &request);
 
+// Whether a failure printed on standard error will be read: false when the program was started
+// without a terminal (from a file manager's "Open with", a launcher).
+bool startedFromTerminal();
+
+// Whether the window system that the application object would use can be reached (a display
+// named in the environment, or a platform without one such as offscreen), so that creating it
+// does not abort. arguments are the program's, for a -platform option.
+bool windowSystemReachable(const QByteArrayList &arguments);
+
 // Titles and shows the main window maximized; false when its database did not open.
 bool showMainWindow(Korvane &window);

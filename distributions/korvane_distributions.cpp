@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <new>
 
 namespace {
 
@@ -24,12 +25,28 @@ void Korvane::clearDistribution()
         series->clear();
 }
 
-bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
+bool Korvane::computeDistribution(bool (Korvane::*fill)(int, int), int firstColumn,
+                                  int secondColumn)
 {
     clearDistribution();
     if (rowCount <= 0)
         return false;
+    try {
+        return (this->*fill)(firstColumn, secondColumn);
+    } catch (const std::bad_alloc &) {
+        clearDistribution();
+        warnDistributionOutOfMemory(this, quantityStartingAt(firstColumn).name.toString());
+        return false;
+    }
+}
 
+bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
+{
+    return computeDistribution(&Korvane::fillCumulative, firstColumn, secondColumn);
+}
+
+bool Korvane::fillCumulative(int firstColumn, int secondColumn)
+{
     const QuantityRule &rule = quantityStartingAt(firstColumn);
     const float width = quantityWidgets(rule.kind).stepEdit->text().toFloat();
     const std::vector<double> first = recordModel->numbers(firstColumn);
@@ -52,10 +69,11 @@ bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
 
 bool Korvane::calculateHistogram(int firstColumn, int secondColumn)
 {
-    clearDistribution();
-    if (rowCount <= 0)
-        return false;
+    return computeDistribution(&Korvane::fillHistogram, firstColumn, secondColumn);
+}
 
+bool Korvane::fillHistogram(int firstColumn, int secondColumn)
+{
     const int column = Quantity::histogramSeries(verticalOrBodyAxisCheck->isChecked(),
                                                  resultantOrHeadCheck->isChecked()) == 0
                            ? firstColumn

@@ -8,7 +8,9 @@
 #include "records/tableread.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 
@@ -31,6 +33,11 @@ void Korvane::fillTable(QSqlQuery query)
 {
     const RecordRead read = recordModel->fill(query);
     rowCount = read.rows;
+    // The rows now hold other falls: no cell stays current or selected, and the view starts at
+    // the top left, as after a first fill.
+    tableWidget->selectionModel()->clear();
+    tableWidget->scrollToTop();
+    tableWidget->horizontalScrollBar()->setValue(tableWidget->horizontalScrollBar()->minimum());
     tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     // Rows read before an error stay listed; the box says the listing is short.
     const QString failure = tableReadFailure(read.error, mainTableName());

@@ -12,12 +12,16 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-noto-cjk sqlite3
   clang-format
+  # scripts/clang-build.sh, run by CI: a second compiler
+  clang
   # packaging and its test: cpack's DEB generator (dpkg-shlibdeps, strip), lintian
   dpkg-dev fakeroot file binutils lintian
   # scripts/screenshots.sh: a virtual display with a window manager
   # and the maximized-window test: xprop, and the X libraries it talks to the server with
   xvfb xauth openbox x11-utils libx11-dev libxcb1-dev
   locales
+  # tst_commandline: setpriv starts the program without root's file-access capabilities
+  util-linux
 )
 
 missing=()

@@ -7,10 +7,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <filesystem>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(StartRequest::Outcome)
 
 namespace {
+
+// A folder name in Shift_JIS ("あい"), which is not valid UTF-8.
+const QByteArray shiftJisFolder("\x82\xa0\x82\xa2");
 
 // Folders and files the command line can name, below one temporary folder.
 void makeLayout(const QDir &root)
@@ -21,6 +26,24 @@ void makeLayout(const QDir &root)
     QVERIFY(root.mkpath("odd/Korvane.db"));
     QFile other(root.filePath("other.db"));
     QVERIFY(other.open(QIODevice::WriteOnly));
+    QVERIFY(root.mkpath("export"));
+    QVERIFY(writeFallDatabase(root.filePath("export/falls 2024.sqlite"),
+                              {FallRecord{}, FallRecord{}, FallRecord{}}));
+    // A folder that only a program without root's file-access capabilities cannot look into.
+    QVERIFY(root.mkpath("locked"));
+    QVERIFY(writeFallDatabase(root.filePath("locked/Korvane.db"), {FallRecord{}}));
+    QVERIFY(QFile::setPermissions(root.filePath("locked"), QFileDevice::Permissions()));
+    const std::filesystem::path base(QFile::encodeName(root.path()).toStdString());
+    const std::filesystem::path shiftJis = base / shiftJisFolder.toStdString();
+    std::filesystem::create_directory(shiftJis);
+    std::filesystem::copy_file(base / "db" / "Korvane.db", shiftJis / "Korvane.db");
+}
+
+// The report file of the UI probe, whole (a message's text runs over several lines).
+QString probeReportText(const QString &folder)
+{
+    QFile file(QDir(folder).filePath("report.txt"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 } // namespace
@@ -32,13 +55,21 @@ class tst_CommandLine : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanupTestCase();
     void parsing_data();
     void parsing();
+    void anotherSqliteFileIsOpenedByName();
+    void folderNamedInAnotherEncoding();
     void unusableFolderFails();
     void programEndsBeforeAnyWindow_data();
     void programEndsBeforeAnyWindow();
+    void refusalWithoutTerminalIsShownInABox_data();
+    void refusalWithoutTerminalIsShownInABox();
+    void folderWithoutSearchPermissionSaysSo_data();
+    void folderWithoutSearchPermissionSaysSo();
     void programWorksFromTheNamedFolder_data();
     void programWorksFromTheNamedFolder();
+    void programEntersAFolderNamedInAnotherEncoding();
 
 private:
     QTemporaryDir dir;
@@ -48,6 +79,15 @@ void tst_CommandLine::initTestCase()
 {
     QVERIFY(dir.isValid());
     makeLayout(QDir(dir.path()));
+}
+
+void tst_CommandLine::cleanupTestCase()
+{
+    // QTemporaryDir cannot name the folder whose name is not UTF-8.
+    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(dir.path()).toStdString()) /
+                                shiftJisFolder.toStdString());
+    QFile::setPermissions(QDir(dir.path()).filePath("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void tst_CommandLine::init()
@@ -92,6 +132,32 @@ void tst_CommandLine::parsing_data()
         << QStringList{"--help", "nowhere"} << Outcome::Print << QString() << "Usage:";
     QTest::newRow("version") << QStringList{"--version"} << Outcome::Print << QString()
                              << "korvane (Meridel) ";
+    // Qt's own options and their values are the application object's.
+    QTest::newRow("-platform") << QStringList{"-platform", "offscreen"} << Outcome::Open
+                               << QString() << QString();
+    QTest::newRow("--platform before a folder")
+        << QStringList{"--platform", "offscreen", "db"} << Outcome::Open << "db" << QString();
+    QTest::newRow("-style= after a folder")
+        << QStringList{"db", "-style=fusion"} << Outcome::Open << "db" << QString();
+    QTest::newRow("-display, -session, -reverse")
+        << QStringList{"-display", ":0", "-session", "1234abcd", "--reverse", "db"} << Outcome::Open
+        << "db" << QString();
+    QTest::newRow("--style, --display=, --session=")
+        << QStringList{"--style", "fusion", "--display=:1", "--session=x", "db/Korvane.db"}
+        << Outcome::Open << "db" << QString();
+    QTest::newRow("a Qt option's value is not the path")
+        << QStringList{"-style", "db"} << Outcome::Open << QString() << QString();
+    QTest::newRow("a folder after the Qt options still counts once")
+        << QStringList{"-platform", "offscreen", "db", "empty"} << Outcome::Fail << QString()
+        << "give one database folder or file.";
+    QTest::newRow("-p is no Qt option")
+        << QStringList{"-p"} << Outcome::Fail << QString() << "Unknown option 'p'.";
+    // Another SQLite file is opened from its folder; other files are refused.
+    QTest::newRow("another SQLite file")
+        << QStringList{"export/falls 2024.sqlite"} << Outcome::Open << "export" << QString();
+    QTest::newRow("a folder is no database file")
+        << QStringList{"export/"} << Outcome::Fail << QString()
+        << "the folder export/ holds no Korvane.db.";
 }
 
 void tst_CommandLine::parsing()
@@ -103,20 +169,48 @@ void tst_CommandLine::parsing()
 
     const StartRequest request = parseCommandLine(QStringList{"korvane"} + arguments);
     QCOMPARE(request.outcome, outcome);
-    QCOMPARE(request.folder, folder.isEmpty() ? QString() : QDir(dir.path()).filePath(folder));
+    QCOMPARE(QFile::decodeName(request.folder),
+             folder.isEmpty() ? QString() : QDir(dir.path()).filePath(folder));
+    if (outcome == StartRequest::Outcome::Open && !arguments.contains("export/falls 2024.sqlite"))
+        QCOMPARE(request.database, QStringLiteral("Korvane.db"));
     QVERIFY2(request.text.contains(textPart), qPrintable(request.text));
     if (outcome == StartRequest::Outcome::Fail)
         QVERIFY(request.text.startsWith("korvane: "));
     QCOMPARE(exitStatus(outcome), outcome == StartRequest::Outcome::Fail ? 2 : 0);
 }
 
+void tst_CommandLine::anotherSqliteFileIsOpenedByName()
+{
+    const StartRequest request =
+        parseCommandLine(QStringList{"korvane", dir.path() + "/export/falls 2024.sqlite"});
+    QCOMPARE(request.outcome, StartRequest::Outcome::Open);
+    QCOMPARE(request.database, QStringLiteral("falls 2024.sqlite"));
+    QCOMPARE(QFile::decodeName(request.folder), QDir(dir.path()).filePath("export"));
+}
+
+void tst_CommandLine::folderNamedInAnotherEncoding()
+{
+    // The name's own bytes are kept, and the folder is found and entered by them.
+    const StartRequest request = parseCommandLine(QByteArrayList{"korvane", shiftJisFolder});
+    QCOMPARE(request.outcome, StartRequest::Outcome::Open);
+    QCOMPARE(request.folder, QFile::encodeName(dir.path()) + '/' + shiftJisFolder);
+    QCOMPARE(enterRequestedFolder(request).outcome, StartRequest::Outcome::Open);
+    QVERIFY(QFile::exists("Korvane.db"));
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const StartRequest file =
+        parseCommandLine(QByteArrayList{"korvane", shiftJisFolder + "/Korvane.db"});
+    QCOMPARE(file.folder, request.folder);
+}
+
 void tst_CommandLine::unusableFolderFails()
 {
     // A file where the folder should be cannot be entered (root enters any real folder).
-    const StartRequest entered = enterRequestedFolder(
-        {StartRequest::Outcome::Open, QDir(dir.path()).filePath("other.db"), QString()});
+    StartRequest request;
+    request.folder = QFile::encodeName(QDir(dir.path()).filePath("other.db"));
+    const StartRequest entered = enterRequestedFolder(request);
     QCOMPARE(entered.outcome, StartRequest::Outcome::Fail);
-    QVERIFY(entered.text.contains("cannot enter the folder"));
+    QCOMPARE(entered.text, "korvane: cannot enter the folder " +
+                               QDir(dir.path()).filePath("other.db") + ": Not a directory.");
     QCOMPARE(QDir::currentPath(), QDir(dir.path()).canonicalPath());
 
     const StartRequest current = enterRequestedFolder({});
@@ -131,7 +225,9 @@ void tst_CommandLine::programEndsBeforeAnyWindow_data()
     QTest::addColumn<QString>("standardOutput"); // a part of it; empty: nothing at all
     QTest::addColumn<QString>("standardError");  // a part of it
 
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: " << QString();
+    QTest::newRow("help") << QStringList{"--help"} << 0
+                          << "Usage: " KORVANE_BINARY " [options] [path]\n"
+                          << QString();
     QTest::newRow("version") << QStringList{"--version"} << 0
                              << "korvane (Meridel) " KORVANE_VERSION "\n"
                              << QString();
@@ -167,32 +263,125 @@ void tst_CommandLine::programEndsBeforeAnyWindow()
         QVERIFY2(run.standardError.contains(standardError), qPrintable(run.standardError));
 }
 
-void tst_CommandLine::programWorksFromTheNamedFolder_data()
+void tst_CommandLine::refusalWithoutTerminalIsShownInABox_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unknown option")
+        << QStringList{"--bogus"} << "korvane: Unknown option 'bogus'.\nTry 'korvane --help'.";
+    QTest::newRow("missing path") << QStringList{"nowhere"} << "korvane: nowhere does not exist.";
+    QTest::newRow("file of another kind")
+        << QStringList{"other.db"}
+        << "korvane: other.db is not a Korvane.db or any other SQLite database; give the "
+           "database folder or a database file.";
+    QTest::newRow("folder without database")
+        << QStringList{"empty"} << "korvane: the folder empty holds no Korvane.db.";
+    QTest::newRow("two paths") << QStringList{"db", "empty"}
+                               << "korvane: give one database folder or file.\nTry 'korvane "
+                                  "--help'.";
+}
+
+void tst_CommandLine::refusalWithoutTerminalIsShownInABox()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, text);
+    // The test's pipes are no terminal: the refusal goes to standard error and into a box.
+    QTemporaryDir probeFolder;
+    const ProgramRun run =
+        runProgram(KORVANE_BINARY, arguments, dir.path(), probeEnvironment(probeFolder.path()));
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.standardError.contains(text + "\n"), qPrintable(run.standardError));
+    QCOMPARE(probeReportText(probeFolder.path()), "message Warning!|" + text + "\n");
+}
+
+void tst_CommandLine::folderWithoutSearchPermissionSaysSo_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the folder")
+        << "locked"
+        << "korvane: cannot look into the folder locked: Permission denied.";
+    QTest::newRow("the file in it")
+        << "locked/Korvane.db"
+        << "korvane: cannot reach locked/Korvane.db: Permission denied.";
+}
+
+void tst_CommandLine::folderWithoutSearchPermissionSaysSo()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    // Without the capabilities that let root into any folder, as an ordinary user would start.
+    const ProgramRun run = runProgram(
+        "setpriv", {"--bounding-set=-dac_override,-dac_read_search", KORVANE_BINARY, path},
+        dir.path(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="});
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.standardError.contains(message + "\n"), qPrintable(run.standardError));
+}
+
+void tst_CommandLine::programWorksFromTheNamedFolder_data()
+{
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("startFolder");
-    QTest::newRow("folder") << "db"
-                            << ".";
-    QTest::newRow("database file") << "db/Korvane.db"
-                                   << ".";
-    QTest::newRow("absolute folder from elsewhere") << QDir(dir.path()).filePath("db") << "empty";
+    QTest::addColumn<QString>("folder"); // the working folder it reaches
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("folder") << QStringList{"db"} << "."
+                            << "db"
+                            << "2";
+    QTest::newRow("database file") << QStringList{"db/Korvane.db"} << "."
+                                   << "db"
+                                   << "2";
+    QTest::newRow("absolute folder from elsewhere")
+        << QStringList{QDir(dir.path()).filePath("db")} << "empty"
+        << "db"
+        << "2";
+    QTest::newRow("another SQLite file") << QStringList{"export/falls 2024.sqlite"} << "."
+                                         << "export"
+                                         << "3";
+    // Started with the xcb platform and no display, only a -platform that reaches the
+    // application object brings the window up.
+    QTest::newRow("with Qt's options") << QStringList{"-platform", "offscreen", "-style", "fusion",
+                                                      "-reverse",  "-session",  "1a2b",   "db"}
+                                       << "."
+                                       << "db"
+                                       << "2";
 }
 
 void tst_CommandLine::programWorksFromTheNamedFolder()
 {
-    QFETCH(QString, path);
+    QFETCH(QStringList, arguments);
     QFETCH(QString, startFolder);
+    QFETCH(QString, folder);
+    QFETCH(QString, rows);
     QTemporaryDir probeFolder;
+    QStringList environment = probeEnvironment(probeFolder.path());
+    if (arguments.first() == "-platform")
+        environment << "QT_QPA_PLATFORM=xcb"
+                    << "DISPLAY="
+                    << "WAYLAND_DISPLAY=";
     const ProgramRun run =
-        runProgram(KORVANE_BINARY, {path}, QDir(dir.path()).filePath(startFolder),
-                   probeEnvironment(probeFolder.path()));
+        runProgram(KORVANE_BINARY, arguments, QDir(dir.path()).filePath(startFolder), environment);
     QVERIFY2(run.finished, qPrintable(run.standardError));
     QCOMPARE(run.exitCode, 0);
     const QMap<QString, QString> report = probeReport(probeFolder.path());
     QCOMPARE(report.value("title"), QStringLiteral("Meridel"));
-    QCOMPARE(report.value("rows"), QStringLiteral("2"));
+    QCOMPARE(report.value("rows"), rows);
     // The videos are looked up below the working folder.
-    QCOMPARE(report.value("folder"), QDir(QDir(dir.path()).filePath("db")).canonicalPath());
+    QCOMPARE(report.value("folder"), QDir(QDir(dir.path()).filePath(folder)).canonicalPath());
+}
+
+void tst_CommandLine::programEntersAFolderNamedInAnotherEncoding()
+{
+    // A test can pass an argument's own bytes only through a shell.
+    QTemporaryDir probeFolder;
+    const ProgramRun run =
+        runProgram("sh", {"-c", "exec \"$0\" \"$(printf '\\202\\240\\202\\242')\"", KORVANE_BINARY},
+                   dir.path(), probeEnvironment(probeFolder.path()));
+    QVERIFY2(run.finished, qPrintable(run.standardError));
+    QCOMPARE(run.exitCode, 0);
+    const QMap<QString, QString> report = probeReport(probeFolder.path());
+    QCOMPARE(report.value("rows"), QStringLiteral("2"));
 }
 
 QTEST_MAIN(tst_CommandLine)

@@ -33,6 +33,11 @@ void tst_MissingDriver::warnsWhenTheDriverIsMissing()
     QCOMPARE(driver.seen().size(), 1);
     QCOMPARE(driver.seen().first().kind, SeenDialog::Message);
     QCOMPARE(driver.seen().first().title, QStringLiteral("Warning!"));
+    QCOMPARE(driver.messages(), QStringList{QStringLiteral(
+                                    "Warning!|データベースのドライバ(QSQLITE)が見つかりません。\n"
+                                    "ソフトウェアと同じフォルダのsqldriversに"
+                                    "SQLiteのドライバを置いて下さい。")});
+    QCOMPARE(driver.seen().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(!showMainWindow(window));
 }
 

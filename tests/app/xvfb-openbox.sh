@@ -36,9 +36,9 @@ stop_display() {
 }
 trap 'stop_display; rm -rf "$work"' EXIT
 
-# Waits up to 10 s for a command to succeed.
+# Waits up to 30 s for a command to succeed (a loaded machine starts openbox slowly).
 wait_for() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     "$@" && return 0
     sleep 0.1
   done

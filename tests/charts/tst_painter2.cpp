@@ -172,7 +172,23 @@ void tst_Painter2::noAxisNoBarsNoTicks()
     Painter2 chart;
     chart.setData(SituationCategory::LandingPart, {"A", "B"}, {1, 2}, axisMax);
     QVERIFY(chart.geometry().bars.isEmpty());
-    QVERIFY(!chart.grab().isNull());
+    // The axes and the white ground, but no bar and no tick line anywhere.
+    const QImage image = chart.grab().toImage();
+    QCOMPARE(image.size(), QSize(600, 400));
+    QCOMPARE(image.pixelColor(50, 200), QColor(Qt::black));  // vertical axis
+    QCOMPARE(image.pixelColor(250, 350), QColor(Qt::black)); // horizontal axis
+    QCOMPARE(image.pixelColor(300, 200), QColor(Qt::white));
+    int cyan = 0;
+    int gray = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor color = image.pixelColor(x, y);
+            cyan += color == QColor(Qt::cyan);
+            gray += color == QColor(Qt::gray);
+        }
+    }
+    QCOMPARE(cyan, 0);
+    QCOMPARE(gray, 0);
 }
 
 void tst_Painter2::unequalListsPairTheShorter_data()

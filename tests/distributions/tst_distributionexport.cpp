@@ -5,15 +5,20 @@
 #include "korvaneaccess.h"
 #include "localeguard.h"
 #include "modaldriver.h"
-#include "records/cformat.h"
+#include "popupmenu.h"
 #include "tools/reference/distributionreference.h"
+#include "writewatch.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressDialog>
+#include <QScrollArea>
 #include <QtTest>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 class tst_DistributionExport : public QObject
 {
@@ -41,6 +46,8 @@ private slots:
     void unclassableValueInAnyRow();
     void cancelledDialogWritesNothing();
     void unwritableTargetIsReported();
+    void eachChartMenuSavesItsOwnQuantity_data();
+    void eachChartMenuSavesItsOwnQuantity();
 
 private:
     static void chooseHistogram(Korvane &window, bool verticalOrBodyAxis, bool resultantOrHead);
@@ -61,6 +68,15 @@ QList<FallRecord> velocityRecords(const QList<double> &first, const QList<double
         records.append(record);
     }
     return records;
+}
+
+// What C's "%lf" writes, worked out apart from the program's own formatting.
+QString sixDecimals(double value)
+{
+    char text[400];
+    const std::to_chars_result end =
+        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, 6);
+    return QString::fromLatin1(text, end.ptr - text);
 }
 
 QStringList fileLines(const QString &path)
@@ -288,9 +304,9 @@ void tst_DistributionExport::cumulativeColumnsShareClassValue()
                          QStringLiteral(" ,鉛直方向速度,合成速度"),
                          QStringLiteral("[m/s],[%],[%]")};
     for (std::size_t i = 0; i < plain.firstClasses.size(); ++i)
-        expected.append(cFormatted("%lf", plain.firstClasses[i]) + u',' +
-                        cFormatted("%lf", plain.firstValues[i] * 100) + u',' +
-                        cFormatted("%lf", plain.secondValuesAtFirstClasses[i] * 100));
+        expected.append(sixDecimals(plain.firstClasses[i]) + u',' +
+                        sixDecimals(plain.firstValues[i] * 100) + u',' +
+                        sixDecimals(plain.secondValuesAtFirstClasses[i] * 100));
     expected.append(QString());
     QCOMPARE(fileLines(path), expected);
     QVERIFY(expected[3].endsWith(QStringLiteral(",0.000000,0.000000")));
@@ -424,9 +440,11 @@ void tst_DistributionExport::cancelledDialogWritesNothing()
     WindowFixture fixture;
     QCOMPARE(fixture.open(velocityRecords({1.23}, {1.23})), QString());
     const QStringList before = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const WriteWatch watch;
     ModalDriver driver({QString()});
     fixture.window->calculateData1();
     QCOMPARE(driver.seen().size(), 1);
+    QCOMPARE(watch.paths(), QStringList());
     QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QVERIFY(!KorvaneAccess(*fixture.window).progressDialog());
 }
@@ -437,6 +455,71 @@ void tst_DistributionExport::unwritableTargetIsReported()
     QCOMPARE(fixture.open(velocityRecords({1.23}, {1.23})), QString());
     verifyUnwritableCsvTargetIsReported([&] { fixture.window->calculateData1(); });
     QVERIFY(!KorvaneAccess(*fixture.window).progressDialog());
+}
+
+void tst_DistributionExport::eachChartMenuSavesItsOwnQuantity_data()
+{
+    QTest::addColumn<int>("chart"); // 0 velocity, 1 acceleration, 2 angle: left to right
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("velocity") << 0
+                              << QStringList{"累積相対度数分布", " ,鉛直方向速度,合成速度",
+                                             "[m/s],[%],[%]"}
+                              << "1.100000,0.000000,0.000000";
+    QTest::newRow("acceleration") << 1
+                                  << QStringList{"累積相対度数分布", " ,鉛直方向加速度,合成加速度",
+                                                 "[m/s^2],[%],[%]"}
+                                  << "-100.099998,0.000000,0.000000";
+    QTest::newRow("angle") << 2
+                           << QStringList{"累積相対度数分布", " ,体軸角度,頭部角度",
+                                          "[deg],[%],[%]"}
+                           << "44.900002,0.000000,0.000000";
+}
+
+void tst_DistributionExport::eachChartMenuSavesItsOwnQuantity()
+{
+    QFETCH(int, chart);
+    QFETCH(QStringList, header);
+    QFETCH(QString, firstLine);
+    // Each quantity's values lie apart from the others'.
+    FallRecord record = blankFallRecord(1, 1, 1);
+    record.verticalVelocity = 1.23;
+    record.resultantVelocity = 1.5;
+    record.verticalAcceleration = -100.0;
+    record.resultantAcceleration = 150.0;
+    record.bodyAxisAngle = 45.0;
+    record.headAngle = 60.0;
+    WindowFixture fixture;
+    QCOMPARE(fixture.open({record}), QString());
+    fixture.window->resize(1400, 900);
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    const KorvaneAccess internals(*fixture.window);
+    const QList<QScrollArea *> areas{internals.velocityChartArea(),
+                                     internals.accelerationChartArea(), internals.angleChartArea()};
+    QScrollArea *area = areas[chart];
+
+    // A right click on the chart, then a click on the menu's entry, as the user does.
+    const QString path = home.filePath(QStringLiteral("chart.csv"));
+    QFile::remove(path);
+    ModalDriver driver({path});
+    QStringList entries;
+    actOnNextPopupMenu(*fixture.window, [&entries](QMenu &menu) {
+        for (const QAction *action : menu.actions())
+            entries.append(action->text());
+        QAction *save = menu.actions().value(0);
+        if (save)
+            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(save).center());
+    });
+    const QPoint onChart = area->viewport()->mapTo(fixture.window.get(), QPoint(40, 40));
+    QTest::mouseClick(fixture.window->windowHandle(), Qt::RightButton, {}, onChart);
+    QTRY_COMPARE(driver.seen().size(), 1);
+    QCOMPARE(entries, QStringList({"確率分布をCSVファイルとして出力"}));
+    QCOMPARE(driver.seen().first().kind, SeenDialog::SaveFile);
+    const QStringList lines = fileLines(path);
+    QVERIFY2(lines.size() > 4, qPrintable(lines.join(u'|')));
+    QCOMPARE(lines.mid(0, 3), header);
+    QCOMPARE(lines[3], firstLine);
 }
 
 QTEST_MAIN(tst_DistributionExport)

@@ -16,9 +16,15 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace {
+
+// An allocation of exactly this many bytes fails once, as when memory runs out; 0: none fails.
+std::atomic<std::size_t> failingAllocation{0};
 
 // What a chart shows, for comparing drawings.
 struct ChartContent
@@ -41,6 +47,41 @@ struct ChartContent
 };
 
 } // namespace
+
+// Every allocation of the test passes here, so that one of them can be made to fail.
+void *operator new(std::size_t size)
+{
+    std::size_t failing = size;
+    if (size != 0 && failingAllocation.compare_exchange_strong(failing, 0))
+        throw std::bad_alloc();
+    if (void *memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+// The library's own uses (std::stable_sort's buffer) take the same memory.
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    std::size_t failing = size;
+    if (size != 0 && failingAllocation.compare_exchange_strong(failing, 0))
+        return nullptr;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, const std::nothrow_t &) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 class tst_GraphPanel : public QObject
 {
@@ -66,6 +107,8 @@ private slots:
     void unusableWidthWarnsAndKeepsThatChart();
     void classLabelsRoundTiesAsC();
     void chartMenuOffersTheExport();
+    void outOfMemoryAfterASearchWarnsAndKeepsTheWindow_data();
+    void outOfMemoryAfterASearchWarnsAndKeepsTheWindow();
 
 private:
     static ChartContent content(const Painter *chart);
@@ -493,6 +536,59 @@ void tst_GraphPanel::chartMenuOffersTheExport()
         emit area->customContextMenuRequested(QPoint(20, 20));
         QCOMPARE(entries, QStringList({"確率分布をCSVファイルとして出力"}));
     }
+}
+
+void tst_GraphPanel::outOfMemoryAfterASearchWarnsAndKeepsTheWindow_data()
+{
+    QTest::addColumn<bool>("histogram");
+    QTest::newRow("cumulative") << false;
+    QTest::newRow("histogram") << true;
+}
+
+void tst_GraphPanel::outOfMemoryAfterASearchWarnsAndKeepsTheWindow()
+{
+    QFETCH(bool, histogram);
+    // So many rows that the reading of one column is the only allocation of its size: the
+    // listing's storage grows in powers of two.
+    constexpr int rows = 3001;
+    QList<FallRecord> records(rows);
+    for (int i = 0; i < rows; ++i) {
+        records[i].fallId = i + 1;
+        records[i].verticalVelocity = -0.001 * i;
+        records[i].resultantVelocity = 0.002 * i;
+    }
+    QFile::remove("memory.db");
+    QVERIFY(writeFallDatabase("memory.db", records));
+    window.reset(); // one window at a time holds the connection
+    window = std::make_unique<Korvane>(nullptr, Qt::WindowFlags(), QStringLiteral("memory.db"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const KorvaneAccess internals(*window);
+    if (histogram)
+        internals.histogramCheck()->click();
+    internals.redrawButton()->click();
+    const ChartContent velocityBefore = content(internals.velocityChart());
+    const ChartContent angleBefore = content(internals.angleChart());
+
+    // The velocities of the search's listing cannot be read.
+    internals.angleStepEdit()->setText("5");
+    ModalDriver driver;
+    failingAllocation = rows * sizeof(double);
+    internals.searchButton()->click();
+    QCOMPARE(failingAllocation.load(), std::size_t(0));
+    QCOMPARE(internals.rowCount(), rows);
+    QCOMPARE(driver.messages(),
+             QStringList{QStringLiteral("Warning!|速度の分布を計算できません。\nout of memory")});
+    QVERIFY(window->isVisible());
+    QVERIFY(content(internals.velocityChart()) == velocityBefore);
+    // The other charts are drawn as usual.
+    QVERIFY(!(content(internals.angleChart()) == angleBefore));
+
+    // With memory back, the redraw draws the velocities again.
+    internals.velocityStepEdit()->setText(histogram ? "0.05" : "0.01");
+    internals.redrawButton()->click();
+    QCOMPARE(driver.messages().size(), 1);
+    QVERIFY(!(content(internals.velocityChart()) == velocityBefore));
 }
 
 QTEST_MAIN(tst_GraphPanel)

@@ -4,6 +4,7 @@
 #include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "tablecells.h"
+#include "writewatch.h"
 
 #include <QProgressDialog>
 #include <QTableView>
@@ -310,7 +311,10 @@ void tst_TimeSeriesExport::identifierNotWholeNumberWritesNothing()
 
 void tst_TimeSeriesExport::cancelledFolderDialogWritesNothing()
 {
+    // Nothing anywhere, not only in the home folder that the dialog offers.
+    const WriteWatch watch;
     QCOMPARE(exportRow(0, QString()).size(), 1);
+    QCOMPARE(watch.paths(), QStringList());
     QCOMPARE(entries(home.path()), QStringList());
     QVERIFY(!KorvaneAccess(*fixture->window).progressDialog());
 }

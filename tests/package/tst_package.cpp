@@ -147,11 +147,13 @@ void tst_Package::carriesLauncherIconAndDocuments()
 void tst_Package::passesLintian()
 {
     const ProgramRun lintian =
-        runProgram("lintian", {"--fail-on", "error", "--display-info", package});
+        runProgram("lintian", {"--fail-on", "error,warning", "--display-info", package});
     qInfo().noquote() << "lintian:" << lintian.standardOutput;
     QVERIFY2(lintian.finished && lintian.exitCode == 0,
              qPrintable(lintian.standardOutput + lintian.standardError));
+    // No error and no warning, as the README promises; information tags may stay.
     QVERIFY(!lintian.standardOutput.contains("E: "));
+    QVERIFY2(!lintian.standardOutput.contains("W: "), qPrintable(lintian.standardOutput));
 }
 
 void tst_Package::unpackedProgramListsTheRecords()

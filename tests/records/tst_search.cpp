@@ -8,9 +8,11 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -95,6 +97,8 @@ private slots:
     void searchListsExactlyTheMatchingRecords();
     void smallerResultReplacesLargerOne();
     void cellsShowStoredValuesAndCannotBeEdited();
+    void newSearchStartsAtTheTopWithoutCurrentCell_data();
+    void newSearchStartsAtTheTopWithoutCurrentCell();
     void textColumnsCompareAsNumbers_data();
     void textColumnsCompareAsNumbers();
     void cellsThatAreNoNumbersCountAsZero_data();
@@ -442,6 +446,55 @@ void tst_Search::cellsShowStoredValuesAndCannotBeEdited()
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QVERIFY(table->viewport()->findChildren<QLineEdit *>().isEmpty());
     QCOMPARE(cellText(*table, 0, 2), QStringLiteral("頭部"));
+}
+
+void tst_Search::newSearchStartsAtTheTopWithoutCurrentCell_data()
+{
+    QTest::addColumn<QString>("sex");
+    QTest::newRow("fewer rows") << "女";
+    QTest::newRow("the same rows") << "指定なし";
+}
+
+void tst_Search::newSearchStartsAtTheTopWithoutCurrentCell()
+{
+    QFETCH(QString, sex);
+    // Enough falls to scroll both ways in a small window.
+    QList<FallRecord> records;
+    for (int id = 1; id <= 300; ++id)
+        records.append(record(id, 12 + id % 24, id % 2 ? "f" : "m", 100, 10, QStringLiteral("頭部"),
+                              "r", "l"));
+    QFile::remove("many.db");
+    QVERIFY(writeFallDatabase("many.db", records));
+    window.reset(); // one window at a time holds the connection
+    window = std::make_unique<Korvane>(nullptr, Qt::WindowFlags(), QStringLiteral("many.db"));
+    const KorvaneAccess internals(*window);
+    QTableView *table = internals.tableWidget();
+    window->resize(900, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    // The user clicks a cell far down and right.
+    const QModelIndex far = table->model()->index(280, 16);
+    table->scrollTo(far);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(far).center());
+    QCOMPARE(table->currentIndex(), far);
+    QVERIFY(table->verticalScrollBar()->value() > 0);
+    QVERIFY(table->horizontalScrollBar()->value() > 0);
+
+    SearchConditions c = defaults();
+    c.sex = sex;
+    search(c);
+    QVERIFY(tableRows(*table) >= 150);
+    QVERIFY(!table->currentIndex().isValid());
+    QVERIFY(!table->selectionModel()->hasSelection());
+    QCOMPARE(table->verticalScrollBar()->value(), 0);
+    QCOMPARE(table->horizontalScrollBar()->value(), 0);
+
+    // So the time-series export asks for a row instead of taking another fall's.
+    ModalDriver driver;
+    window->outputDatas();
+    QCOMPARE(driver.messages(),
+             QStringList{QStringLiteral("情報|結果テーブルの行を選択して下さい。")});
 }
 
 QStringList tst_Search::idsFoundIn(const QString &folder, const SearchConditions &c)

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -163,8 +164,21 @@ void tst_SituationWindow::calculateFillsMembers()
     QCOMPARE(internals.causeNames(), (QStringList{"つまずき", "滑り"}));
     QCOMPARE(internals.causeCounts(), (QList<int>{4, 2}));
     QCOMPARE(internals.causeMax(), 4);
-    QVERIFY(internals.tallyNames().isEmpty());
-    QVERIFY(internals.tallyCounts().isEmpty());
+
+    // A new listing replaces every tally; nothing of the previous one is left or added to.
+    internals.landingPartCombo()->setCurrentIndex(internals.landingPartCombo()->findText("顔"));
+    internals.searchButton()->click();
+    QCOMPARE(internals.rowCount(), 2);
+    internals.calculateSitu();
+    QCOMPARE(internals.landingPartNames(), QStringList{"顔"});
+    QCOMPARE(internals.landingPartCounts(), QList<int>{2});
+    QCOMPARE(internals.landingPartMax(), 2);
+    QCOMPARE(internals.precedingActionNames(), (QStringList{"歩行", "座位"}));
+    QCOMPARE(internals.precedingActionCounts(), (QList<int>{1, 1}));
+    QCOMPARE(internals.precedingActionMax(), 1);
+    QCOMPARE(internals.causeNames(), (QStringList{"滑り", "つまずき"}));
+    QCOMPARE(internals.causeCounts(), (QList<int>{1, 1}));
+    QCOMPARE(internals.causeMax(), 1);
 }
 
 void tst_SituationWindow::windowLayout()

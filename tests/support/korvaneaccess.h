@@ -77,8 +77,6 @@ struct KorvaneAccess
     const QStringList &causeNames() const { return window.causeNames; }
     const QList<int> &causeCounts() const { return window.causeCounts; }
     int causeMax() const { return window.causeMax; }
-    const QStringList &tallyNames() const { return window.tallyNames; }
-    const QList<int> &tallyCounts() const { return window.tallyCounts; }
     QPointer<QScrollArea> situationWindow() const { return window.situationWindow; }
     QPointer<QWidget> situationContent() const { return window.situationContent; }
     QPointer<QSplitter> situationSplitter() const { return window.situationSplitter; }

@@ -105,10 +105,13 @@ double skewness(const QList<double> &values)
 // The share of values in the middle third of their range: about 1/3 for uniform noise.
 double middleThirdShare(const QList<double> &values)
 {
-    const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    const double third = (*high - *low) / 3.0;
-    const auto inMiddle = std::count_if(values.begin(), values.end(), [&](double v) {
-        return v >= *low + third && v <= *high - third;
+    const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+    // Plain values: a lambda may not capture structured bindings in C++17.
+    const double low = *lowest;
+    const double high = *highest;
+    const double third = (high - low) / 3.0;
+    const auto inMiddle = std::count_if(values.begin(), values.end(), [=](double v) {
+        return v >= low + third && v <= high - third;
     });
     return double(inMiddle) / values.size();
 }

@@ -31,10 +31,16 @@ class RecordTableModel;
 class VideoPlayer;
 
 // The main window: search panel, graph settings, output buttons, result table and chart row.
+// Its declarations are grouped by the file that defines them; a slot lives in the folder of the
+// feature it serves (the result table's menu with the video, the table export with the exports).
 class Korvane : public QWidget
 {
     Q_OBJECT
 
+    // The tests reach the window's parts through this one struct.
+    friend struct KorvaneAccess;
+
+    // app/korvane.cpp: the database, the three panels, the splitters and the keyboard path.
 public:
     // databaseFile: the SQLite file in the working directory to browse.
     explicit Korvane(QWidget *parent = nullptr, Qt::WindowFlags flags = {},
@@ -44,122 +50,34 @@ public:
     // False when the database could not be opened; the warning has then been shown.
     bool isDatabaseOpen() const { return databaseOpen; }
 
-public slots:
-    void setSELECT();
-    void displayVideo(int row, int column);
-    void updateGraph();
-    void outputData();
-    void checkBoxControl1();
-    void checkBoxControl2();
-    void zzikuselect();
-    void gouseiselect();
-    void loop(int);
-    void contextMenuEvent1(const QPoint &pos);
-    void contextMenuEvent2(const QPoint &pos);
-    void contextMenuEvent3(const QPoint &pos);
-    void contextMenuEvent4(const QPoint &pos);
-    void calculateData1();
-    void calculateData2();
-    void calculateData3();
-    void setVideoRowColumn();
-    void outputTable();
-    void outputDatas();
-    void outputSitu();
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The tests and benchmarks reach the window's parts through this one struct.
-    friend struct KorvaneAccess;
-
     void openDatabase(const QString &fileName);
     void createWidgets();
     // Tab runs through the panels as they read, top to bottom and left to right, then the
     // table and the charts; the widgets on that path are named as their members.
     void orderKeyboardFocus();
-    void createTable();
-    void fillTable(QSqlQuery query);
-    void createGraphPanel();
-    // The chart and graph settings of one quantity, and the slot that saves its distribution.
-    struct QuantityWidgets
-    {
-        Painter *chart;
-        QScrollArea *chartArea;
-        QLineEdit *stepEdit;
-        QLineEdit *percentileEdit;
-        void (Korvane::*exportSlot)();
-    };
-    // Those of kind 1, 2 or 3 (see quantityRules).
-    QuantityWidgets quantityWidgets(int kind) const;
-    // Recomputes the chart of a quantity by the graph kind boxes.
-    void drawChart(int kind);
-    void showChartMenu(int kind, const QPoint &pos);
-    // Empties the distribution lists that both computations fill.
-    void clearDistribution();
-    // Both return false, after a warning, when the bin width cannot make classes or memory
-    // runs out.
-    bool calculateCumulative(int firstColumn, int secondColumn);
-    bool calculateHistogram(int firstColumn, int secondColumn);
-    // Their work, which may throw std::bad_alloc, run with the lists emptied first; running out
-    // of memory warns and leaves them empty.
-    bool computeDistribution(bool (Korvane::*fill)(int, int), int firstColumn, int secondColumn);
-    bool fillCumulative(int firstColumn, int secondColumn);
-    bool fillHistogram(int firstColumn, int secondColumn);
-    // Recomputes a quantity's distribution of the checked graph kind and saves it.
-    void exportDistribution(int kind);
-    void outputCumulativeCsv(int kind);
-    void outputHistogramCsv(int kind);
-    // Writes a file's lines and reports each step done (1 to the steps given to saveCsvFile).
-    using CsvLinesWriter = std::function<void(LineWriter &, const std::function<void(int)> &)>;
-    // Asks for a CSV file name (the dialog's parent as given), saves the lines while the progress
-    // dialog counts the steps, and warns when the file could not be saved. The open database and
-    // anything that is not a regular file are never replaced.
-    void saveCsvFile(QWidget *dialogParent, int steps, const CsvLinesWriter &writeLines);
-    void calculateSitu();
 
-    QTableView *tableWidget = nullptr;
-    // The listed records that tableWidget shows; owned by the main window.
-    RecordTableModel *recordModel = nullptr;
     KorvaneClass ui;
-    std::unique_ptr<VideoPlayer> videoPlayer;
-    Painter *velocityChart = nullptr;
-    Painter *accelerationChart = nullptr;
-    Painter *angleChart = nullptr;
-    QPointer<Painter2> landingPartChart;
-    QPointer<Painter2> precedingActionChart;
-    QPointer<Painter2> causeChart;
-    double rangeUpper = 0.0;
-    double rangeLower = 0.0;
+    // The connection; the exports read its file name to refuse writing over it.
+    QSqlDatabase db;
+    bool databaseOpen = false;
+    // Read by createTable (records/korvane_records.cpp).
+    QStringList headerLabels;
+    int recordCount = 0;
+    // The listed records, owned by the window: first filled by the start-up pass, refilled by
+    // fillTable (records/); every feature reads them here.
+    RecordTableModel *recordModel = nullptr;
+    // tableSplitter gets the result table (records/), graphSplitter the charts (distributions/).
     QSplitter *tableSplitter = nullptr;
     QSplitter *panelSplitter = nullptr;
     QSplitter *mainSplitter = nullptr;
     QSplitter *graphSplitter = nullptr;
-    int recordCount = 0;
-    int rowCount = 0;
-    QList<double> firstClasses;
-    QList<double> firstValues;
-    QList<double> secondClasses;
-    QList<double> secondValues;
-    // The second column's cumulative frequencies at firstClasses, for the cumulative file.
-    QList<double> secondValuesAtFirstClasses;
-    QStringList landingPartNames;
-    QList<int> landingPartCounts;
-    QStringList precedingActionNames;
-    QList<int> precedingActionCounts;
-    QStringList causeNames;
-    QList<int> causeCounts;
-    // Scratch lists of a tally that counts by comparing texts; the record model numbers each
-    // column's texts, so tallySituations needs none and these stay empty.
-    QStringList tallyNames;
-    QList<int> tallyCounts;
-    int landingPartMax = 0;
-    int precedingActionMax = 0;
-    int causeMax = 0;
-    int histogramMaxCount = 0;
-    QSqlDatabase db;
-    QStringList headerLabels;
+    QScrollArea *panelScrollArea = nullptr;
 
+    // The search panel; setSELECT (records/korvane_records.cpp) reads its fields.
     QGroupBox *searchGroup = nullptr;
     QLabel *ageTildeLabel = nullptr;
     QLabel *heightTildeLabel = nullptr;
@@ -195,10 +113,15 @@ private:
     QHBoxLayout *precedingActionRow = nullptr;
     QHBoxLayout *causeRow = nullptr;
     QVBoxLayout *searchLayout = nullptr;
-    QVBoxLayout *outputLayout = nullptr;
     QPushButton *searchButton = nullptr;
+
+    // The output panel; its buttons run outputData (export/) and outputSitu (situation/).
+    QVBoxLayout *outputLayout = nullptr;
     QGroupBox *outputGroup = nullptr;
     QPushButton *tableOutputButton = nullptr;
+    QPushButton *situationButton = nullptr;
+
+    // The graph settings; the graph panel and the distributions (distributions/) read them.
     QGroupBox *graphSettingsGroup = nullptr;
     QLineEdit *accelerationStepEdit = nullptr;
     QLineEdit *velocityStepEdit = nullptr;
@@ -217,7 +140,6 @@ private:
     QHBoxLayout *angleRow = nullptr;
     QVBoxLayout *graphSettingsLayout = nullptr;
     QPushButton *redrawButton = nullptr;
-    QPushButton *situationButton = nullptr;
     QCheckBox *verticalOrBodyAxisCheck = nullptr;
     QCheckBox *resultantOrHeadCheck = nullptr;
     QHBoxLayout *axisChoiceRow = nullptr;
@@ -225,17 +147,147 @@ private:
     QCheckBox *cumulativeCheck = nullptr;
     QCheckBox *histogramCheck = nullptr;
 
-    // The dialog of the export that is running; released when it ends.
-    std::unique_ptr<QProgressDialog> progressDialog;
-    QScrollArea *panelScrollArea = nullptr;
+    // records/korvane_records.cpp: the result table and the search.
+public slots:
+    void setSELECT();
+
+private:
+    void createTable();
+    void fillTable(QSqlQuery query);
+
+    // The video menu and the time-series export (video/, export/) read its current row.
+    QTableView *tableWidget = nullptr;
+    // The rows of the latest fill; the distributions and the situation window read it.
+    int rowCount = 0;
+
+    // distributions/korvane_graphpanel.cpp: the chart row and the graph settings' slots.
+public slots:
+    void updateGraph();
+    void checkBoxControl1();
+    void checkBoxControl2();
+    void zzikuselect();
+    void gouseiselect();
+    void contextMenuEvent2(const QPoint &pos);
+    void contextMenuEvent3(const QPoint &pos);
+    void contextMenuEvent4(const QPoint &pos);
+
+private:
+    void createGraphPanel();
+    // The chart and graph settings of one quantity, and the slot that saves its distribution.
+    struct QuantityWidgets
+    {
+        Painter *chart;
+        QScrollArea *chartArea;
+        QLineEdit *stepEdit;
+        QLineEdit *percentileEdit;
+        void (Korvane::*exportSlot)();
+    };
+    // Those of kind 1, 2 or 3 (see quantityRules); the distributions read the bin widths here.
+    QuantityWidgets quantityWidgets(int kind) const;
+    // Recomputes the chart of a quantity by the graph kind boxes.
+    void drawChart(int kind);
+    // The start-up chart of no records in all three; the search shows it until the redraw.
+    void showChartPlaceholders();
+    void showChartMenu(int kind, const QPoint &pos);
+
+    Painter *velocityChart = nullptr;
+    Painter *accelerationChart = nullptr;
+    Painter *angleChart = nullptr;
     QScrollArea *velocityChartArea = nullptr;
     QScrollArea *accelerationChartArea = nullptr;
     QScrollArea *angleChartArea = nullptr;
+
+    // distributions/korvane_distributions.cpp: the distribution of the listed records.
+private:
+    // Empties the distribution lists that both computations fill.
+    void clearDistribution();
+    // Both return false, after a warning, when the bin width cannot make classes or memory
+    // runs out.
+    bool calculateCumulative(int firstColumn, int secondColumn);
+    bool calculateHistogram(int firstColumn, int secondColumn);
+    // Their work, which may throw std::bad_alloc, run with the lists emptied first; running out
+    // of memory warns and leaves them empty.
+    bool computeDistribution(bool (Korvane::*fill)(int, int), int firstColumn, int secondColumn);
+    bool fillCumulative(int firstColumn, int secondColumn);
+    bool fillHistogram(int firstColumn, int secondColumn);
+
+    // The latest computation; drawChart (the graph panel) and the distribution CSV read it.
+    QList<double> firstClasses;
+    QList<double> firstValues;
+    QList<double> secondClasses;
+    QList<double> secondValues;
+    // The second column's cumulative frequencies at firstClasses, for the cumulative file.
+    QList<double> secondValuesAtFirstClasses;
+    int histogramMaxCount = 0;
+    // The latest value range; the charts work out their own, so nothing reads it.
+    double rangeUpper = 0.0;
+    double rangeLower = 0.0;
+
+    // distributions/korvane_distributioncsv.cpp: the distribution CSV export.
+public slots:
+    void calculateData1();
+    void calculateData2();
+    void calculateData3();
+
+private:
+    // Recomputes a quantity's distribution of the checked graph kind and saves it.
+    void exportDistribution(int kind);
+    void outputCumulativeCsv(int kind);
+    void outputHistogramCsv(int kind);
+
+    // situation/korvane_situation.cpp: the situation tally and its window.
+public slots:
+    void outputSitu();
+
+private:
+    void calculateSitu();
+
+    QStringList landingPartNames;
+    QList<int> landingPartCounts;
+    QStringList precedingActionNames;
+    QList<int> precedingActionCounts;
+    QStringList causeNames;
+    QList<int> causeCounts;
+    // The record model numbers each column's texts, so tallySituations needs no scratch lists
+    // and these stay empty.
+    QStringList tallyNames;
+    QList<int> tallyCounts;
+    int landingPartMax = 0;
+    int precedingActionMax = 0;
+    int causeMax = 0;
     // The newest situation window; each deletes itself when closed.
+    QPointer<Painter2> landingPartChart;
+    QPointer<Painter2> precedingActionChart;
+    QPointer<Painter2> causeChart;
     QPointer<QWidget> situationContent;
     QPointer<QScrollArea> situationWindow;
     QPointer<QSplitter> situationSplitter;
     QPointer<QVBoxLayout> situationLayout;
 
-    bool databaseOpen = false;
+    // export/korvane_export.cpp: the table and time-series exports, and the save they share.
+public slots:
+    void outputData();
+    void outputTable();
+    void outputDatas();
+
+private:
+    // Writes a file's lines and reports each step done (1 to the steps given to saveCsvFile).
+    using CsvLinesWriter = std::function<void(LineWriter &, const std::function<void(int)> &)>;
+    // Asks for a CSV file name (the dialog's parent as given), saves the lines while the progress
+    // dialog counts the steps, and warns when the file could not be saved. The open database and
+    // anything that is not a regular file are never replaced. The distribution CSV uses it too.
+    void saveCsvFile(QWidget *dialogParent, int steps, const CsvLinesWriter &writeLines);
+
+    // The dialog of the export that is running; released when it ends.
+    std::unique_ptr<QProgressDialog> progressDialog;
+
+    // video/korvane_video.cpp: the result table's menu and the video player.
+public slots:
+    void displayVideo(int row, int column);
+    void loop(int);
+    void contextMenuEvent1(const QPoint &pos);
+    void setVideoRowColumn();
+
+private:
+    std::unique_ptr<VideoPlayer> videoPlayer;
 };

@@ -5,7 +5,6 @@
 #include "app/korvane.h"
 #include "app/startup.h"
 #include "charts/painter2.h"
-#include "tests/support/korvaneaccess.h"
 #include "tools/demodatabase.h"
 
 #include <QAbstractItemView>
@@ -91,15 +90,28 @@ void runBaseline(const QElapsedTimer &sinceExec)
     print("cells", double(cells.size()));
 }
 
+// The charts of the situation window on screen, found as a user sees them: the one shown
+// top-level window that holds situation charts (earlier ones are closed).
+std::vector<QWidget *> shownSituationCharts()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const QList<Painter2 *> charts = window->findChildren<Painter2 *>();
+        if (window->isVisible() && !charts.isEmpty())
+            return {charts.begin(), charts.end()};
+    }
+    return {};
+}
+
 void runWindow(const QElapsedTimer &sinceExec)
 {
     auto window = std::make_unique<Korvane>();
     if (!showMainWindow(*window))
         return;
-    const KorvaneAccess internals(*window);
-    PaintWatch({internals.tableWidget()->viewport()}).wait();
+    const auto *table = window->findChild<QTableView *>(QStringLiteral("tableWidget"));
+    const auto listedRows = [table] { return table->model()->rowCount(); };
+    PaintWatch({table->viewport()}).wait();
     print("startup", sinceExec.nsecsElapsed() / 1e9);
-    print("rows", internals.rowCount());
+    print("rows", listedRows());
 
     QElapsedTimer timer;
     timer.start();
@@ -113,14 +125,13 @@ void runWindow(const QElapsedTimer &sinceExec)
     // The median of five openings, each to its charts painted. Without records it would only
     // say so in a message box.
     std::vector<double> situationTimes;
-    for (int run = 0; run < 5 && internals.rowCount() > 0; ++run) {
+    for (int run = 0; run < 5 && listedRows() > 0; ++run) {
         timer.restart();
         window->outputSitu();
-        PaintWatch({internals.landingPartChart(), internals.precedingActionChart(),
-                    internals.causeChart()})
-            .wait();
+        const std::vector<QWidget *> charts = shownSituationCharts();
+        PaintWatch(charts).wait();
         situationTimes.push_back(timer.nsecsElapsed() / 1e9);
-        internals.situationWindow()->close();
+        charts.front()->window()->close();
         QCoreApplication::processEvents();
     }
     std::sort(situationTimes.begin(), situationTimes.end());

@@ -78,12 +78,17 @@ void Korvane::updateGraph()
 {
     // The charts describe the listed records only.
     if (rowCount == 0) {
-        for (Painter *chart : {velocityChart, accelerationChart, angleChart})
-            chart->setPlaceholder();
+        showChartPlaceholders();
         return;
     }
     for (const QuantityRule &rule : quantityRules)
         drawChart(rule.kind);
+}
+
+void Korvane::showChartPlaceholders()
+{
+    for (Painter *chart : {velocityChart, accelerationChart, angleChart})
+        chart->setPlaceholder();
 }
 
 void Korvane::checkBoxControl1()

@@ -63,6 +63,8 @@ void Korvane::setSELECT()
                                       causeCombo->currentText(),
                                       handCombo->currentText(),
                                       footCombo->currentText()};
+    // A chart that the redraw cannot compute must not go on showing the former listing.
+    showChartPlaceholders();
     QString fieldNeedingNumber;
     const std::optional<SearchQuery> search = buildSearchQuery(conditions, &fieldNeedingNumber);
     if (!search) {

@@ -105,6 +105,7 @@ private slots:
     void percentileTexts_data();
     void percentileTexts();
     void unusableWidthWarnsAndKeepsThatChart();
+    void unusableWidthAfterASearchShowsThePlaceholder();
     void classLabelsRoundTiesAsC();
     void chartMenuOffersTheExport();
     void outOfMemoryAfterASearchWarnsAndKeepsTheWindow_data();
@@ -493,6 +494,22 @@ void tst_GraphPanel::unusableWidthWarnsAndKeepsThatChart()
     QVERIFY(!(content(internals.angleChart()) == angleBefore));
 }
 
+void tst_GraphPanel::unusableWidthAfterASearchShowsThePlaceholder()
+{
+    const KorvaneAccess internals(*window);
+    const Painter placeholder;
+    internals.velocityStepEdit()->setText("0");
+    internals.ageMinEdit()->setText("12");
+    ModalDriver driver;
+    internals.searchButton()->click();
+    QCOMPARE(internals.rowCount(), 2);
+    QCOMPARE(driver.seen().size(), 1);
+    QVERIFY(driver.seen().first().text.startsWith(QStringLiteral("速度の刻み幅")));
+    // The velocity chart would otherwise still show all four records.
+    QVERIFY(content(internals.velocityChart()) == content(&placeholder));
+    QVERIFY(!(content(internals.accelerationChart()) == content(&placeholder)));
+}
+
 void tst_GraphPanel::classLabelsRoundTiesAsC()
 {
     // The smallest vertical velocity -0.6 and the width 1.25 give the classes -1, 0.25, 1.5, ...
@@ -580,7 +597,9 @@ void tst_GraphPanel::outOfMemoryAfterASearchWarnsAndKeepsTheWindow()
     QCOMPARE(driver.messages(),
              QStringList{QStringLiteral("Warning!|速度の分布を計算できません。\nout of memory")});
     QVERIFY(window->isVisible());
-    QVERIFY(content(internals.velocityChart()) == velocityBefore);
+    // That chart shows no records rather than the former listing's.
+    const Painter placeholder;
+    QVERIFY(content(internals.velocityChart()) == content(&placeholder));
     // The other charts are drawn as usual.
     QVERIFY(!(content(internals.angleChart()) == angleBefore));
 
@@ -588,6 +607,7 @@ void tst_GraphPanel::outOfMemoryAfterASearchWarnsAndKeepsTheWindow()
     internals.velocityStepEdit()->setText(histogram ? "0.05" : "0.01");
     internals.redrawButton()->click();
     QCOMPARE(driver.messages().size(), 1);
+    QVERIFY(!(content(internals.velocityChart()) == content(&placeholder)));
     QVERIFY(!(content(internals.velocityChart()) == velocityBefore));
 }
 

@@ -9,7 +9,7 @@
 
 class QProgressDialog;
 
-// The main window's parts that the tests and benchmarks drive and read, the one friend of Korvane.
+// The main window's parts that the tests drive and read, the one friend of Korvane.
 // Holds the window by reference, so it serves only while that window lives.
 struct KorvaneAccess
 {

@@ -56,19 +56,24 @@ StartPath inspectStartPath(const QByteArray &path)
 QByteArray absoluteStartPath(const QByteArray &path)
 {
     QByteArray absolute = path;
-    if (!path.startsWith('/')) {
+    // Latin-1 carries every byte through unchanged; a drive letter makes a Windows path absolute.
+    if (!QDir::isAbsolutePath(QString::fromLatin1(path))) {
         QByteArray here(PATH_MAX, '\0');
         if (::getcwd(here.data(), std::size_t(here.size())))
             absolute = QByteArray(here.constData()) + '/' + path;
     }
-    // Latin-1 carries every byte through unchanged, and the slashes and dots are ASCII.
+    // The slashes and dots are ASCII; on Windows, backslashes become slashes.
     return QDir::cleanPath(QString::fromLatin1(absolute)).toLatin1();
 }
 
 QByteArray folderOf(const QByteArray &absolutePath)
 {
     const qsizetype slash = absolutePath.lastIndexOf('/');
-    return slash <= 0 ? QByteArray("/") : absolutePath.left(slash);
+    if (slash <= 0)
+        return QByteArray("/");
+    const QByteArray folder = absolutePath.left(slash);
+    // "C:" alone would name the drive's current folder, not its root.
+    return folder.endsWith(':') ? folder + '/' : folder;
 }
 
 QByteArray lastPartOf(const QByteArray &path)

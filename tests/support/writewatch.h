@@ -4,6 +4,7 @@
 
 // Records every file that this process opens for writing (open, openat, fopen and their 64-bit
 // forms, from the program's code or Qt's) while it lives, wherever the file lies. One at a time.
+// On Windows: the files written in the folders where a stray path lands (see writewatch_windows).
 class WriteWatch
 {
 public:

@@ -1,7 +1,6 @@
 // The main window's result table menu and video playback.
 #include "app/korvane.h"
 #include "records/fallidentifier.h"
-#include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "video/fallvideopath.h"
 #include "video/videoplayer.h"
@@ -43,9 +42,8 @@ void Korvane::displayVideo(int row, int)
 {
     if (!recordModel || row < 0 || row >= recordModel->rowCount())
         return;
-    // The video folder of a cell that is not a whole number is looked up under 0.
-    const FallIdentifier fall{recordModel->wholeNumber(row, RecordColumn::SubjectId).value_or(0),
-                              recordModel->wholeNumber(row, RecordColumn::FallNumber).value_or(0)};
+    // A row that names no fall is looked up under Data/0/0, which holds no video.
+    const FallIdentifier fall = fallIdentifierOfRow(*recordModel, row).value_or(FallIdentifier{});
 
     videoPlayer = std::make_unique<VideoPlayer>();
     videoPlayer->play(fallVideoPath(fall.subjectId, fall.fallNumber));

@@ -12,6 +12,8 @@ packages=(
   qt6-svg-dev libqt6svg6 qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-noto-cjk sqlite3
+  # the program reads the main table through the SQLite library that Qt's driver uses
+  libsqlite3-dev
   clang-format
   # scripts/clang-build.sh, run by CI: a second compiler
   clang

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Builds Qt for Windows (x86_64, MinGW-w64) from Debian's own sources of the host's Qt version,
-# once: the result is kept under ~/.cache/korvane/, keyed by that version and by this file (which
-# holds every build option), and later runs only print its folder.
-# Prints the Qt prefix on stdout; the build's output goes to the log named on stderr.
+# once: the result is kept under ~/.cache/korvane/, keyed by the versions of every source it
+# builds (qtbase, qtshadertools, qtmultimedia, SQLite) and by this file and the toolchain file
+# (which hold every build option); later runs only print its folder. SQLite is built as one
+# shared library, sqlite3.dll, which Qt's SQL driver and the program both link.
+# Prints the Qt prefix on stdout; the build's output goes to the log named on stderr, and a
+# failing build prints the end of that log there too. Two runs sharing the cache take turns.
 set -euo pipefail
 
 qt_version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
 multimedia_version="$(dpkg-query -W -f='${Version}' qt6-multimedia-dev)"
 shadertools_version="$(dpkg-query -W -f='${Version}' qt6-shadertools-dev)"
+sqlite_version="$(dpkg-query -W -f='${Version}' libsqlite3-0)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-recipe="$(cat "$here/build-qt.sh" "$here/../../cmake/mingw-w64-x86_64.cmake" | sha256sum | cut -c1-12)"
+recipe="$( (echo "$qt_version $shadertools_version $multimedia_version $sqlite_version"
+  cat "$here/build-qt.sh" "$here/../../cmake/mingw-w64-x86_64.cmake") | sha256sum | cut -c1-12)"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/korvane"
 prefix="$cache/qt-${qt_version%%[+-]*}-mingw64-$recipe"
+mkdir -p "$cache"
+exec 9>"$cache/qt-build.lock"
+flock 9
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
@@ -21,17 +29,20 @@ work="$cache/qt-build-$recipe"
 log="$work/build.log"
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
-echo "Building Qt for Windows once (several minutes); log: $log" >&2
-exec 3>&1 >"$log" 2>&1
-jobs="$(nproc)"
+jobs="$(bash "$here/../jobs.sh")"
+echo "Building Qt for Windows once ($jobs parallel jobs, 10 to 40 minutes); log: $log" >&2
+exec 3>&1 4>&2 >"$log" 2>&1
+trap 'status=$?; if [ $status -ne 0 ]; then echo "Building Qt for Windows failed; the end of $log:" >&4; tail -n 40 "$log" >&4; fi' EXIT
 mingw=/usr/x86_64-w64-mingw32
 
 # Debian's source packages, fetched through a source list of our own: the system's apt setup stays
 # untouched, and the archive is the one the machine already uses.
 apt_dir="$work/apt"
 mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-uris="$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources)"
 suite="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+uris="$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' \
+  | awk -v suite="$suite" '$2 == suite { print $1; exit }')"
+[ -n "$uris" ] || { echo "no Debian archive for $suite in the apt configuration" >&2; exit 1; }
 printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
   "$uris" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg >"$apt_dir/sources.list.d/src.sources"
 apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
@@ -45,12 +56,20 @@ for tarball in qt6-base_*.orig.tar.xz qt6-shadertools_*.orig.tar.xz qt6-multimed
 done
 qtbase_src="$(echo "$work"/qtbase-everywhere-src-*)"
 
-# The "+dfsg" qtbase lacks the SQLite amalgamation and the Wintab headers; both come from Debian.
+# SQLite from Debian's sources as one DLL in the prefix, which Qt's SQL driver links and the
+# program links too: one SQLite in the process.
 mkdir sqlite
 tar xf sqlite3_*.orig.tar.xz -C sqlite --strip-components=1
 (cd sqlite && ./configure --disable-tcl >/dev/null && make sqlite3.c)
-mkdir -p "$qtbase_src/src/3rdparty/sqlite" "$qtbase_src/src/3rdparty/wintab"
-cp sqlite/sqlite3.c sqlite/sqlite3.h sqlite/sqlite3ext.h "$qtbase_src/src/3rdparty/sqlite/"
+mkdir -p "$prefix/bin" "$prefix/lib" "$prefix/include"
+x86_64-w64-mingw32-gcc-posix -O2 -shared -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA \
+  -DSQLITE_ENABLE_FTS3 -DSQLITE_ENABLE_FTS5 -DSQLITE_ENABLE_RTREE -DSQLITE_ENABLE_DBSTAT_VTAB \
+  -DSQLITE_ENABLE_MATH_FUNCTIONS sqlite/sqlite3.c -o "$prefix/bin/sqlite3.dll" \
+  -Wl,--out-implib,"$prefix/lib/libsqlite3.dll.a"
+cp sqlite/sqlite3.h sqlite/sqlite3ext.h "$prefix/include/"
+
+# The "+dfsg" qtbase lacks the Wintab headers; they come from Wine's development files.
+mkdir -p "$qtbase_src/src/3rdparty/wintab"
 wintab="$qtbase_src/src/3rdparty/wintab"
 cp /usr/include/wine/wine/windows/pktdef.h "$wintab/"
 cp /usr/include/wine/wine/windows/wintab.h "$wintab/wine-wintab.h"
@@ -78,8 +97,9 @@ mkdir build-qtbase
   -xplatform win32-g++ -qt-host-path /usr \
   -nomake examples -nomake tests -no-opengl -no-dbus -no-icu \
   -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz \
-  -sql-sqlite -qt-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql \
-  -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host_options[@]}")
+  -sql-sqlite -system-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql \
+  -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host_options[@]}" \
+  -DSQLite3_INCLUDE_DIR="$prefix/include" -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.dll.a")
 cmake --build build-qtbase --parallel "$jobs"
 cmake --install build-qtbase
 

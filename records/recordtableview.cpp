@@ -4,7 +4,16 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+
+RecordTableView::RecordTableView(QWidget *parent) : QTableView(parent)
+{
+    // No column is sorted until one is clicked.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    horizontalHeader()->setSortIndicatorClearable(true);
+    setSortingEnabled(true);
+}
 
 void RecordTableView::keyPressEvent(QKeyEvent *event)
 {

@@ -114,18 +114,29 @@ void RecordTableModel::sort(int column, Qt::SortOrder order)
     if (column >= RecordColumn::Count || (column < 0 && rowOrder.empty()))
         return;
     std::vector<int> sorted;
-    try {
-        if (column >= 0)
+    if (column >= 0) {
+        // Read in the database's order, which walks the columns' storage straight through.
+        std::vector<int> shown = std::move(rowOrder);
+        rowOrder.clear();
+        try {
             sorted = sortedRowOrder(*this, column, order);
-    } catch (const std::bad_alloc &) {
-        return; // the rows stay as they are shown
+        } catch (const std::bad_alloc &) {
+            rowOrder = std::move(shown); // the rows stay as they are shown
+            return;
+        }
+        rowOrder = std::move(shown);
     }
+    showInOrder(std::move(sorted));
+}
+
+void RecordTableModel::showInOrder(std::vector<int> order)
+{
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     std::vector<int> storedRows(std::size_t(before.size()));
     for (qsizetype i = 0; i < before.size(); ++i)
         storedRows[std::size_t(i)] = storedRow(before[i].row());
-    rowOrder = std::move(sorted);
+    rowOrder = std::move(order);
     if (!before.isEmpty()) {
         std::vector<int> shownRows(rowOrder.size());
         for (std::size_t row = 0; row < rowOrder.size(); ++row)

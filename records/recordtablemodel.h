@@ -71,6 +71,9 @@ private:
 
     // Tells the views how the listing changed from listedRows rows to rows.
     void announce(int rows);
+    // Shows the rows in the order given (empty for the database's order); the views' cells stay
+    // on their records.
+    void showInOrder(std::vector<int> order);
     bool isStoredCell(const QModelIndex &index) const;
 
     std::array<StoredColumn, 18> columns;

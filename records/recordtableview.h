@@ -12,6 +12,10 @@ class RecordTableView : public QTableView
 public:
     explicit RecordTableView(QWidget *parent = nullptr);
 
+private:
+    // Sorts the model as the header's indicator asks (no section: the model's own order).
+    void sortByIndicator(int column, Qt::SortOrder order);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 };

@@ -81,21 +81,24 @@ std::vector<int> sortedRowOrder(const RecordTableModel &records, int column, Qt:
         // Only a zero may come from a text that is not a number.
         if (number == 0.0 || std::isnan(number)) {
             const QString text = records.text(row, column);
-            bool isNumber = false;
-            number = text.toDouble(&isNumber);
             if (text.isEmpty()) {
                 key.place = emptyPlace;
                 continue;
             }
+            // Numbered by first appearance until the texts are collated.
+            const auto found = textIds.constFind(text);
+            if (found != textIds.constEnd()) {
+                key.place = textPlace;
+                key.value = *found;
+                continue;
+            }
+            bool isNumber = false;
+            number = text.toDouble(&isNumber);
             if (!isNumber || std::isnan(number)) {
                 key.place = textPlace;
-                // Numbered by first appearance until the texts are collated.
-                const auto found = textIds.constFind(text);
-                key.value = found != textIds.constEnd() ? *found : texts.size();
-                if (found == textIds.constEnd()) {
-                    textIds.insert(text, key.value);
-                    texts.push_back(text);
-                }
+                key.value = texts.size();
+                textIds.insert(text, key.value);
+                texts.push_back(text);
                 continue;
             }
         }

@@ -8,6 +8,7 @@
 #include "records/tableread.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -38,6 +39,8 @@ void Korvane::fillTable(QSqlQuery query)
     tableWidget->selectionModel()->clear();
     tableWidget->scrollToTop();
     tableWidget->horizontalScrollBar()->setValue(tableWidget->horizontalScrollBar()->minimum());
+    // The fill lists the rows in the database's order; the header shows no sort.
+    tableWidget->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     // Rows read before an error stay listed; the box says the listing is short.
     const QString failure = tableReadFailure(read.error, mainTableName());

@@ -1,6 +1,7 @@
 #include "records/recordtablemodel.h"
 
 #include "records/recordcolumns.h"
+#include "records/roworder.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -83,6 +84,7 @@ void RecordTableModel::setHeaderLabels(const QStringList &labels)
 
 RecordRead RecordTableModel::fill(QSqlQuery &query)
 {
+    std::vector<int>().swap(rowOrder);
     for (StoredColumn &column : columns)
         std::visit([](auto &cells) { cells.release(); }, column);
 
@@ -107,6 +109,50 @@ RecordRead RecordTableModel::fill(QSqlQuery &query)
     return read;
 }
 
+void RecordTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (column >= RecordColumn::Count || (column < 0 && rowOrder.empty()))
+        return;
+    std::vector<int> sorted;
+    if (column >= 0) {
+        // Read in the database's order, which walks the columns' storage straight through.
+        std::vector<int> shown = std::move(rowOrder);
+        rowOrder.clear();
+        try {
+            sorted = sortedRowOrder(*this, column, order);
+        } catch (const std::bad_alloc &) {
+            rowOrder = std::move(shown); // the rows stay as they are shown
+            return;
+        }
+        rowOrder = std::move(shown);
+    }
+    showInOrder(std::move(sorted));
+}
+
+void RecordTableModel::showInOrder(std::vector<int> order)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> storedRows(std::size_t(before.size()));
+    for (qsizetype i = 0; i < before.size(); ++i)
+        storedRows[std::size_t(i)] = storedRow(before[i].row());
+    rowOrder = std::move(order);
+    if (!before.isEmpty()) {
+        std::vector<int> shownRows(rowOrder.size());
+        for (std::size_t row = 0; row < rowOrder.size(); ++row)
+            shownRows[std::size_t(rowOrder[row])] = int(row);
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const int stored = storedRows[std::size_t(i)];
+            after.append(index(shownRows.empty() ? stored : shownRows[std::size_t(stored)],
+                               before[i].column()));
+        }
+        changePersistentIndexList(before, after);
+    }
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 void RecordTableModel::announce(int rows)
 {
     const int before = listedRows;
@@ -126,13 +172,14 @@ void RecordTableModel::announce(int rows)
 
 QString RecordTableModel::text(int row, int column) const
 {
-    return std::visit([row](const auto &cells) { return QString(cells.text(row)); },
-                      columns[std::size_t(column)]);
+    return std::visit(
+        [row = storedRow(row)](const auto &cells) { return QString(cells.text(row)); },
+        columns[std::size_t(column)]);
 }
 
 double RecordTableModel::number(int row, int column) const
 {
-    return std::visit([row](const auto &cells) { return cells.number(row); },
+    return std::visit([row = storedRow(row)](const auto &cells) { return cells.number(row); },
                       columns[std::size_t(column)]);
 }
 
@@ -150,7 +197,7 @@ std::vector<double> RecordTableModel::numbers(int column) const
 
 std::optional<int> RecordTableModel::wholeNumber(int row, int column) const
 {
-    return std::visit([row](const auto &cells) { return cells.wholeNumber(row); },
+    return std::visit([row = storedRow(row)](const auto &cells) { return cells.wholeNumber(row); },
                       columns[std::size_t(column)]);
 }
 

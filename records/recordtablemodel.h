@@ -38,34 +38,47 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Orders the rows by the column's cells as sortedRowOrder() does; a column of -1 puts back
+    // the database's order. Views keep their current and selected cells on the same records.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Labels of the first columns; the others show their numbers, as rows do.
     void setHeaderLabels(const QStringList &labels);
 
     // Replaces the rows with the rows the query still has, in its order. The old rows are freed
-    // before the first new one is read; rows read before an error stay listed.
+    // before the first new one is read; rows read before an error stay listed. The rows are
+    // shown in the database's order until sorted again.
     RecordRead fill(QSqlQuery &query);
 
-    // Cell reads, for 0 <= row < rowCount() and 0 <= column < 18.
+    // Cell reads of the rows as shown (sorted or not), for 0 <= row < rowCount() and
+    // 0 <= column < 18.
     QString text(int row, int column) const;
     // The text as QString::toDouble() reads it; 0 when it is not a number.
     double number(int row, int column) const;
-    // number() of every row of the column, row 0 first.
+    // number() of every row of the column, in the database's order.
     std::vector<double> numbers(int column) const;
     // The text as QString::toInt() reads it; nothing when it is not a whole number in int range.
     std::optional<int> wholeNumber(int row, int column) const;
     // The situation columns (2 to 4) and the code columns (12, 15, 16).
     static bool isCategoryColumn(int column);
+    // Their cells in the database's order.
     const CategoryColumn &categories(int column) const;
+    // The shown row's position in the database's order.
+    int storedRow(int row) const { return rowOrder.empty() ? row : rowOrder[std::size_t(row)]; }
 
 private:
     using StoredColumn = std::variant<ValueColumn, CategoryColumn>;
 
     // Tells the views how the listing changed from listedRows rows to rows.
     void announce(int rows);
+    // Shows the rows in the order given (empty for the database's order); the views' cells stay
+    // on their records.
+    void showInOrder(std::vector<int> order);
     bool isStoredCell(const QModelIndex &index) const;
 
     std::array<StoredColumn, 18> columns;
+    // The stored row of each shown row; empty for the database's order.
+    std::vector<int> rowOrder;
     QStringList headerLabels;
     int listedRows = 0; // what the views know; the columns may hold fewer while a fill runs
 };

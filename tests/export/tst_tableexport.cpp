@@ -7,10 +7,12 @@
 #include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "records/recordtablemodel.h"
+#include "tablecells.h"
 
 #include <QBuffer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTableView>
 #include <QTranslator>
 #include <QtTest>
 
@@ -24,6 +26,7 @@ private slots:
     void csvField();
     void headerInShiftJis();
     void writesHeaderAndRows();
+    void rowsInTheShownOrder();
     void fileInTheSystemEncoding();
     void japaneseFileName();
     void emptyTableWritesHeaderOnly();
@@ -154,6 +157,39 @@ void tst_TableExport::writesHeaderAndRows()
     QCOMPARE(dialog.parent, nullptr);
     QVERIFY(!internals.progressDialog());
     QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList{"table.csv"});
+}
+
+void tst_TableExport::rowsInTheShownOrder()
+{
+    WindowFixture fixture;
+    QList<FallRecord> records = twoRecords();
+    records.append(records.first());
+    records.last().fallId = 3;
+    QCOMPARE(fixture.open(records), QString());
+    fixture.window->resize(1200, 800);
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    QTableView &table = *KorvaneAccess(*fixture.window).tableWidget();
+    const QStringList lines = twoRecordLines.split(u'\n', Qt::SkipEmptyParts);
+    QString third = lines.first();
+    third.replace(0, 1, u'3');
+    const QString path = home.filePath(QStringLiteral("sorted.csv"));
+
+    // Descending by fall ID, then the database's order again.
+    clickColumnHeader(table, 0);
+    clickColumnHeader(table, 0);
+    {
+        ModalDriver driver({path});
+        fixture.window->outputTable();
+    }
+    QCOMPARE(fileBytes(path),
+             systemFileBytes(header + third + '\n' + lines[1] + '\n' + lines[0] + '\n'));
+    clickColumnHeader(table, 0);
+    {
+        ModalDriver driver({path});
+        fixture.window->outputTable();
+    }
+    QCOMPARE(fileBytes(path), systemFileBytes(header + twoRecordLines + third + '\n'));
 }
 
 void tst_TableExport::fileInTheSystemEncoding()

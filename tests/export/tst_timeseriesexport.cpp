@@ -23,6 +23,7 @@ private slots:
     void recordLine();
     void tableName();
     void writesSevenFiles();
+    void rowOfTheShownOrder();
     void fallWithoutTablesGivesEmptyFiles();
     void exportingTwiceReplacesFiles();
     void failingStepEndsExport_data();
@@ -158,6 +159,23 @@ void tst_TimeSeriesExport::writesSevenFiles()
     for (const auto &[name, text] : expectedTexts)
         QCOMPARE(fileBytes(folder.filePath(name)), systemFileBytes(text));
     QVERIFY(!KorvaneAccess(*fixture->window).progressDialog());
+}
+
+void tst_TimeSeriesExport::rowOfTheShownOrder()
+{
+    fixture->window->resize(1200, 800);
+    fixture->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture->window.get()));
+    // By subject ID: 5 first, then 12, whose fall has the tables.
+    clickColumnHeader(*KorvaneAccess(*fixture->window).tableWidget(), 1);
+    QTemporaryDir sortedFolder;
+    exportRow(1, sortedFolder.path());
+    for (const auto &[name, text] : expectedTexts)
+        QCOMPARE(fileBytes(sortedFolder.filePath(name)), systemFileBytes(text));
+    QTemporaryDir otherFolder;
+    exportRow(0, otherFolder.path());
+    for (const QString &name : fileNames)
+        QCOMPARE(fileBytes(otherFolder.filePath(name)), QByteArray());
 }
 
 void tst_TimeSeriesExport::fallWithoutTablesGivesEmptyFiles()

@@ -1,6 +1,10 @@
 #include "tablecells.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QTableView>
+#include <algorithm>
 
 QString cellText(const QTableView &table, int row, int column)
 {
@@ -25,4 +29,23 @@ void setCurrentCell(QTableView &table, int row, int column)
 int currentRow(const QTableView &table)
 {
     return table.currentIndex().row();
+}
+
+void clickColumnHeader(QTableView &table, int column)
+{
+    if (table.model()->rowCount() > 0)
+        table.scrollTo(table.model()->index(0, column));
+    QHeaderView &header = *table.horizontalHeader();
+    const int left = std::max(0, header.sectionViewportPosition(column));
+    const int right = std::min(header.viewport()->width(),
+                               header.sectionViewportPosition(column) + header.sectionSize(column));
+    const QPointF centre((left + right) / 2, header.height() / 2);
+    const QPointF global = header.viewport()->mapToGlobal(centre);
+    // Sent straight to the header, so that clicks in quick succession never make a double click.
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, centre, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(header.viewport(), &event);
+    }
 }

@@ -11,3 +11,5 @@ int tableRows(const QTableView &table);
 // Makes the cell current as a click on it would.
 void setCurrentCell(QTableView &table, int row, int column);
 int currentRow(const QTableView &table);
+// Clicks the header of a column, as the user does on the shown table, scrolled into view first.
+void clickColumnHeader(QTableView &table, int column);

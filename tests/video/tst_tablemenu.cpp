@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -63,6 +64,7 @@ private slots:
     void videoEntryCannotBeChosen();
     void videoEntryFollowsTheVideoFile_data();
     void videoEntryFollowsTheVideoFile();
+    void videoOfTheShownRow();
     void situationEntryOpensSituationWindow();
     void exportEntriesAskForTheirTarget_data();
     void exportEntriesAskForTheirTarget();
@@ -111,7 +113,9 @@ void tst_TableMenu::cleanup()
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (widget != window.get() && widget->isVisible())
             widget->close();
-    setCurrentCell(*KorvaneAccess(*window).tableWidget(), 0, 0);
+    QTableView &table = *KorvaneAccess(*window).tableWidget();
+    table.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setCurrentCell(table, 0, 0);
 }
 
 void tst_TableMenu::entries()
@@ -216,6 +220,24 @@ void tst_TableMenu::videoEntryFollowsTheVideoFile()
         QVERIFY(internals.videoPlayer()->axWidget);
         QCOMPARE(internals.videoPlayer()->axWidget->windowTitle(), fallVideoPath(4, 2));
     }
+    internals.videoPlayer().reset();
+}
+
+void tst_TableMenu::videoOfTheShownRow()
+{
+    const KorvaneAccess internals(*window);
+    // Descending by fall ID: the second fall, which has its video, shows third.
+    clickColumnHeader(*internals.tableWidget(), 0);
+    clickColumnHeader(*internals.tableWidget(), 0);
+    setCurrentCell(*internals.tableWidget(), 2, 3);
+    runTableMenu(*window, *internals.tableWidget(), QPoint(20, 30), [&](QMenu &menu) {
+        QAction *video = actionNamed(menu, videoEntry);
+        QVERIFY(video && video->isEnabled());
+        menu.setActiveAction(video);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    });
+    QVERIFY(internals.videoPlayer() && internals.videoPlayer()->axWidget);
+    QCOMPARE(internals.videoPlayer()->axWidget->windowTitle(), fallVideoPath(4, 2));
     internals.videoPlayer().reset();
 }
 

@@ -1,0 +1,121 @@
+#include "records/roworder.h"
+
+#include "records/recordtablemodel.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+struct RowKey
+{
+    std::uint8_t place; // of the cell's group: numbers, texts or empty cells
+    std::uint64_t value;
+    int row;
+
+    bool operator<(const RowKey &other) const
+    {
+        if (place != other.place)
+            return place < other.place;
+        if (value != other.value)
+            return value < other.value;
+        return row < other.row;
+    }
+};
+
+// An unsigned integer that orders as the number does (no NaN).
+std::uint64_t orderedBits(double number)
+{
+    number += 0.0; // -0 ties with 0
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &number, sizeof bits);
+    constexpr std::uint64_t sign = std::uint64_t(1) << 63;
+    return (bits & sign) ? ~bits : bits | sign;
+}
+
+// The place of each text in the default locale's collation, texts that collate alike by their
+// code points.
+std::vector<std::uint64_t> collationRanks(const std::vector<QString> &texts)
+{
+    const QCollator collator;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(texts.size());
+    for (const QString &text : texts)
+        keys.push_back(collator.sortKey(text));
+    std::vector<std::size_t> sorted(texts.size());
+    std::iota(sorted.begin(), sorted.end(), std::size_t(0));
+    std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+        const int collated = keys[a].compare(keys[b]);
+        return collated != 0 ? collated < 0 : texts[a] < texts[b];
+    });
+    std::vector<std::uint64_t> ranks(texts.size());
+    for (std::size_t place = 0; place < sorted.size(); ++place)
+        ranks[sorted[place]] = place;
+    return ranks;
+}
+
+} // namespace
+
+std::vector<int> sortedRowOrder(const RecordTableModel &records, int column, Qt::SortOrder order)
+{
+    const bool descending = order == Qt::DescendingOrder;
+    const std::uint8_t numberPlace = descending ? 1 : 0;
+    const std::uint8_t textPlace = descending ? 0 : 1;
+    const std::uint8_t emptyPlace = 2;
+
+    const int rows = records.rowCount();
+    std::vector<RowKey> keys(static_cast<std::size_t>(rows));
+    QHash<QString, std::uint64_t> textIds;
+    std::vector<QString> texts;
+    for (int row = 0; row < rows; ++row) {
+        RowKey &key = keys[std::size_t(row)];
+        key.row = records.storedRow(row);
+        key.place = numberPlace;
+        double number = records.number(row, column);
+        // Only a zero may come from a text that is not a number.
+        if (number == 0.0 || std::isnan(number)) {
+            const QString text = records.text(row, column);
+            if (text.isEmpty()) {
+                key.place = emptyPlace;
+                continue;
+            }
+            // Numbered by first appearance until the texts are collated.
+            const auto found = textIds.constFind(text);
+            if (found != textIds.constEnd()) {
+                key.place = textPlace;
+                key.value = *found;
+                continue;
+            }
+            bool isNumber = false;
+            number = text.toDouble(&isNumber);
+            if (!isNumber || std::isnan(number)) {
+                key.place = textPlace;
+                key.value = texts.size();
+                textIds.insert(text, key.value);
+                texts.push_back(text);
+                continue;
+            }
+        }
+        key.value = orderedBits(number);
+    }
+
+    const std::vector<std::uint64_t> ranks = collationRanks(texts);
+    for (RowKey &key : keys) {
+        if (key.place == textPlace)
+            key.value = ranks[key.value];
+        if (descending && key.place != emptyPlace)
+            key.value = ~key.value;
+    }
+    std::sort(keys.begin(), keys.end());
+
+    std::vector<int> sorted(keys.size());
+    std::transform(keys.begin(), keys.end(), sorted.begin(),
+                   [](const RowKey &key) { return key.row; });
+    return sorted;
+}

@@ -223,9 +223,8 @@ void report(int records)
     std::printf("%-44s %9.3f s  %7.2fx ordinary  (aim 1.2x)\n",
                 "the same, one landing part for all", single.value("situation"),
                 single.value("situation") / window.value("situation"));
-    std::printf("%-44s %9.3f s  %7.2fx ordinary  (aim 1.5x)\n",
-                "the same, 10,000 landing parts", many.value("situation"),
-                many.value("situation") / window.value("situation"));
+    std::printf("%-44s %9.3f s  %7.2fx ordinary  (aim 1.5x)\n", "the same, 10,000 landing parts",
+                many.value("situation"), many.value("situation") / window.value("situation"));
     std::printf("%-44s %9.1f MB, empty program %.1f MB: %.0f bytes per record (aim 400)\n",
                 "peak memory", window.value("peak") / 1e6, none.value("peak") / 1e6,
                 (window.value("peak") - none.value("peak")) / records);

@@ -303,8 +303,8 @@ void tst_SituationWindow::manyCategoriesGrowInTheirScrollArea()
 
     // Scrolled to the landing part chart's count axis: axis and tick labels show at its bottom.
     const int axisY = 50 + landing->plotSize().height();
-    window->ensureVisible(0, landing->mapTo(internals.situationContent(), QPoint(0, axisY)).y(),
-                          0, 100);
+    window->ensureVisible(0, landing->mapTo(internals.situationContent(), QPoint(0, axisY)).y(), 0,
+                          100);
     const QPoint axisInView = landing->mapTo(window->viewport(), QPoint(250, axisY));
     QVERIFY(window->viewport()->rect().contains(axisInView));
     const QImage view = window->viewport()->grab().toImage();

@@ -179,6 +179,7 @@ private slots:
     void markLabelsByImportance_data();
     void markLabelsByImportance();
     void closePercentilesKeepBothNumbers();
+    void markLabelWithoutRoomIsLeftOut();
     void fractionalPercentile_data();
     void fractionalPercentile();
 };
@@ -801,6 +802,29 @@ void tst_Painter::closePercentilesKeepBothNumbers()
             }
         QVERIFY2(ink > 10, qPrintable(QString::number(ink)));
     }
+}
+
+void tst_Painter::markLabelWithoutRoomIsLeftOut()
+{
+    // Class values of 23 digits give labels about 190 pixels wide: the first series' row holds
+    // two of its three, the third finds no place a space apart within the chart.
+    QList<double> classes;
+    QList<double> values;
+    for (int i = 0; i < 10; ++i) {
+        classes.append(1e22 * (i + 1));
+        values.append(i < 3 ? 0.0 : i < 6 ? 0.5 : 1.0);
+    }
+    const PainterGeometry g =
+        painterGeometry(classes, values, {}, {}, 60, PainterMode::Cumulative, 0);
+    QCOMPARE(g.percentileLabels.size(), 1);
+    QVERIFY(!g.percentileLabels.first().isEmpty()); // the most important keeps its number
+    QCOMPARE(g.xLabels.size(), 2);
+    QCOMPARE(g.xLabels.first(), QString()); // the smallest class's, the least important
+    QVERIFY(!g.xLabels.last().isEmpty());
+    QCOMPARE(g.xGridBottoms.size(), 2); // both mark lines stay
+    QVERIFY(markLabelsStandApart(g));
+    for (const ShownLabel &label : shownMarkLabels(g))
+        QVERIFY(label.box.left() >= 0 && label.box.right() < 600);
 }
 
 void tst_Painter::fractionalPercentile_data()

@@ -186,7 +186,8 @@ private:
     QuantityWidgets quantityWidgets(int kind) const;
     // Recomputes the chart of a quantity by the graph kind boxes.
     void drawChart(int kind);
-    // The start-up chart of no records in all three; the search shows it until the redraw.
+    // The empty chart of each quantity, of the checked kind; the search shows it until the
+    // redraw.
     void showChartPlaceholders();
     void showChartMenu(int kind, const QPoint &pos);
 

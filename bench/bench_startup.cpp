@@ -90,14 +90,20 @@ void runBaseline(const QElapsedTimer &sinceExec)
     print("cells", double(cells.size()));
 }
 
-// The charts of the situation window on screen, found as a user sees them: the one shown
-// top-level window that holds situation charts (earlier ones are closed).
+// The charts of the situation window on screen, found as a user sees them: those of the one
+// shown top-level window that holds situation charts (earlier ones are closed) that show in its
+// scroll area, which may be less than three where a chart of many categories is tall.
 std::vector<QWidget *> shownSituationCharts()
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        const QList<Painter2 *> charts = window->findChildren<Painter2 *>();
-        if (window->isVisible() && !charts.isEmpty())
-            return {charts.begin(), charts.end()};
+        if (!window->isVisible())
+            continue;
+        std::vector<QWidget *> shown;
+        for (Painter2 *chart : window->findChildren<Painter2 *>())
+            if (!chart->visibleRegion().isEmpty())
+                shown.push_back(chart);
+        if (!shown.empty())
+            return shown;
     }
     return {};
 }
@@ -162,7 +168,8 @@ Figures measure(const QString &mode, const QString &folder)
     return figures;
 }
 
-bool writeDatabase(const QString &folder, int records, bool oneLandingPart)
+// A database of the demo's records; a non-empty update then rewrites their landing parts.
+bool writeDatabase(const QString &folder, int records, const QString &landingParts = {})
 {
     DemoDatabaseOptions options;
     options.records = records;
@@ -173,29 +180,33 @@ bool writeDatabase(const QString &folder, int records, bool oneLandingPart)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
-    if (!oneLandingPart)
+    if (landingParts.isEmpty())
         return true;
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "one category");
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "landing parts");
         db.setDatabaseName(options.path);
-        ok =
-            db.open() && QSqlQuery(db).exec(QStringLiteral("UPDATE Korvane SET 着地部位 = '頭部'"));
+        ok = db.open() && QSqlQuery(db).exec(landingParts);
     }
-    QSqlDatabase::removeDatabase("one category");
+    QSqlDatabase::removeDatabase("landing parts");
     return ok;
 }
 
 void report(int records)
 {
-    QTemporaryDir ordinary, oneCategory, empty;
-    if (!writeDatabase(ordinary.path(), records, false) ||
-        !writeDatabase(oneCategory.path(), records, true) || !writeDatabase(empty.path(), 0, false))
+    QTemporaryDir ordinary, oneCategory, manyCategories, empty;
+    if (!writeDatabase(ordinary.path(), records) ||
+        !writeDatabase(oneCategory.path(), records,
+                       QStringLiteral("UPDATE Korvane SET 着地部位 = '頭部'")) ||
+        !writeDatabase(manyCategories.path(), records,
+                       QStringLiteral("UPDATE Korvane SET 着地部位 = '部位' || (rowid % 10000)")) ||
+        !writeDatabase(empty.path(), 0))
         return;
 
     const Figures baseline = measure(QStringLiteral("baseline"), ordinary.path());
     const Figures window = measure(QStringLiteral("window"), ordinary.path());
     const Figures single = measure(QStringLiteral("window"), oneCategory.path());
+    const Figures many = measure(QStringLiteral("window"), manyCategories.path());
     const Figures none = measure(QStringLiteral("window"), empty.path());
     const double base = baseline.value("baseline");
 
@@ -207,11 +218,13 @@ void report(int records)
                 window.value("search"), window.value("search") / base);
     std::printf("%-44s %9.3f s  %6.1f%% of baseline (aim 5%%)\n", "redraw (updateGraph)",
                 window.value("redraw"), 100.0 * window.value("redraw") / base);
-    std::printf("%-44s %9.3f s\n", "situation window, to its charts painted",
+    std::printf("%-44s %9.3f s\n", "situation window (11 landing parts), painted",
                 window.value("situation"));
     std::printf("%-44s %9.3f s  %7.2fx ordinary  (aim 1.2x)\n",
                 "the same, one landing part for all", single.value("situation"),
                 single.value("situation") / window.value("situation"));
+    std::printf("%-44s %9.3f s  %7.2fx ordinary  (aim 1.5x)\n", "the same, 10,000 landing parts",
+                many.value("situation"), many.value("situation") / window.value("situation"));
     std::printf("%-44s %9.1f MB, empty program %.1f MB: %.0f bytes per record (aim 400)\n",
                 "peak memory", window.value("peak") / 1e6, none.value("peak") / 1e6,
                 (window.value("peak") - none.value("peak")) / records);

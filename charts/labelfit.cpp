@@ -16,6 +16,17 @@ bool standsClearOf(const QRect &box, const QRect &previous, int gap)
     return box.left() >= previous.right() + gap;
 }
 
+int spaceGap(const QFontMetrics &metrics)
+{
+    return metrics.horizontalAdvance(u' ') + 1;
+}
+
+bool crowds(const QRect &box, const QRect &other, int gap)
+{
+    const bool sideBySide = box.top() <= other.bottom() && other.top() <= box.bottom();
+    return sideBySide && !standsClearOf(box, other, gap) && !standsClearOf(other, box, gap);
+}
+
 qint64 roundStepFrom(qint64 least)
 {
     for (qint64 power = 1;; power *= 10)

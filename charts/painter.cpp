@@ -1,10 +1,13 @@
 #include "charts/painter.h"
 
+#include "records/quantity.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QLine>
 #include <QPainter>
 #include <QPen>
+#include <utility>
 
 namespace {
 
@@ -42,14 +45,12 @@ void drawSegments(QPainter &painter, const QList<double> &x1, const QList<double
 Painter::Painter(QWidget *parent, Qt::WindowFlags f) : QWidget(parent, f)
 {
     ui.setupUi(this);
-    setPlaceholder();
+    setEmpty(Quantity::Velocity, PainterMode::Cumulative, 1);
 }
 
-void Painter::setPlaceholder()
+void Painter::setEmpty(int kind, int chartMode, int histogramSeries)
 {
-    const QList<double> classes{10, 20, 30, 40, 50};
-    const QList<double> values{1, 1, 1, 1, 1};
-    setData(1, classes, values, classes, values, defaultPercentile, PainterMode::Cumulative, 0, 1);
+    replaceContent(kind, chartMode, histogramSeries, emptyChartGeometry());
 }
 
 Painter::~Painter() = default;
@@ -58,6 +59,13 @@ void Painter::setData(int kind, QList<double> firstClasses, QList<double> firstV
                       QList<double> secondClasses, QList<double> secondValues, double percentile,
                       int chartMode, int maxCount, int histogramSeries)
 {
+    replaceContent(kind, chartMode, histogramSeries,
+                   painterGeometry(firstClasses, firstValues, secondClasses, secondValues,
+                                   percentile, chartMode, maxCount));
+}
+
+void Painter::replaceContent(int kind, int chartMode, int histogramSeries, PainterGeometry geometry)
+{
     mode = chartMode;
     const PainterTexts texts =
         painterTexts({title, firstSeriesName, secondSeriesName, unit}, kind, mode, histogramSeries);
@@ -65,8 +73,7 @@ void Painter::setData(int kind, QList<double> firstClasses, QList<double> firstV
     firstSeriesName = texts.firstSeriesName;
     secondSeriesName = texts.secondSeriesName;
     unit = texts.unit;
-    chartGeometry = painterGeometry(firstClasses, firstValues, secondClasses, secondValues,
-                                    percentile, mode, maxCount);
+    chartGeometry = std::move(geometry);
     update();
 }
 
@@ -80,6 +87,11 @@ void Painter::paintEvent(QPaintEvent *)
         paintCumulative(painter);
     else
         paintHistogram(painter);
+    if (!chartGeometry.note.isEmpty()) {
+        setFontSize(painter, L::frameFontSize);
+        painter.setPen(Qt::black);
+        painter.drawText(chartGeometry.notePosition, chartGeometry.note);
+    }
 }
 
 void Painter::paintCumulative(QPainter &painter) const

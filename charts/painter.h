@@ -24,8 +24,10 @@ public:
     void setData(int kind, QList<double> firstClasses, QList<double> firstValues,
                  QList<double> secondClasses, QList<double> secondValues, double percentile,
                  int chartMode, int maxCount, int histogramSeries);
-    // The chart of no listed records, which the widget shows from its construction on.
-    void setPlaceholder();
+    // The chart of no listed records for that quantity and mode (as setData sets its texts):
+    // frame, title, unit and captions, and a note that no record is listed. The widget shows
+    // the empty cumulative velocity chart from its construction on.
+    void setEmpty(int kind, int chartMode, int histogramSeries);
 
     int chartMode() const { return mode; }
     PainterTexts texts() const { return {title, firstSeriesName, secondSeriesName, unit}; }
@@ -35,6 +37,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void replaceContent(int kind, int chartMode, int histogramSeries, PainterGeometry geometry);
     void paintCumulative(QPainter &painter) const;
     void paintHistogram(QPainter &painter) const;
 

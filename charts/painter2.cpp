@@ -1,15 +1,20 @@
 #include "charts/painter2.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 
 namespace L = SituationChartLayout;
 
 namespace {
 
-void paintSituationChart(QPainter &painter, const QRect &area, const QString &title, QSize plotSize,
+// Draws what falls into exposed; a chart of many categories is far taller than any screen.
+void paintSituationChart(QPainter &painter, const QRect &area, const QRect &exposed,
+                         const QString &title, QSize plotSize,
                          const SituationChartGeometry &geometry)
 {
+    const CategorySpan shown = exposedCategories(geometry, exposed);
     QFont font = situationTickFont();
     painter.setFont(font);
     painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
@@ -23,8 +28,8 @@ void paintSituationChart(QPainter &painter, const QRect &area, const QString &ti
     painter.drawText(L::titlePosition, title);
 
     painter.setBrush(QBrush(Qt::cyan, Qt::SolidPattern));
-    for (const QRect &bar : geometry.bars)
-        painter.drawRect(bar);
+    for (qsizetype i = shown.first; i < std::min(shown.last, geometry.bars.size()); ++i)
+        painter.drawRect(geometry.bars[i]);
 
     // Tick after tick: its line, then its label.
     for (qsizetype tick = 0; tick < geometry.tickLabels.size(); ++tick) {
@@ -37,7 +42,7 @@ void paintSituationChart(QPainter &painter, const QRect &area, const QString &ti
     font.setPointSize(L::nameFontSize);
     painter.setFont(font);
     painter.setPen(black);
-    for (qsizetype i = 0; i < geometry.categoryNames.size(); ++i)
+    for (qsizetype i = shown.first; i < shown.last; ++i)
         painter.drawText(geometry.nameLabelPositions[i], geometry.categoryNames[i]);
 
     painter.drawLine(L::plotLeft, axisY, L::plotLeft + plotSize.width(), axisY);
@@ -55,16 +60,18 @@ Painter2::Painter2(QWidget *parent, Qt::WindowFlags f) : QWidget(parent, f)
 void Painter2::setData(SituationCategory category, QStringList names, QList<int> counts,
                        int axisMax)
 {
-    plotHeight = L::plotHeight;
     plotWidth = L::plotWidth;
     if (std::optional<QString> categoryTitle = situationChartTitle(category))
         title = *std::move(categoryTitle);
     chartGeometry = situationChartGeometry(names, counts, axisMax);
+    // Many categories make the plot taller; the frame around it keeps its size.
+    plotHeight = chartGeometry.plotHeight;
+    resize(PainterClass::size + QSize(0, plotHeight - L::plotHeight));
     update();
 }
 
-void Painter2::paintEvent(QPaintEvent *)
+void Painter2::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    paintSituationChart(painter, rect(), title, plotSize(), chartGeometry);
+    paintSituationChart(painter, rect(), event->rect(), title, plotSize(), chartGeometry);
 }

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 // Horizontal bars of how often each category of one fall-situation column occurs,
-// against a count axis. Fixed 600 x 400 pixel layout.
+// against a count axis. Fixed 600 x 400 pixel layout, taller for many categories.
 class Painter2 : public QWidget
 {
     Q_OBJECT
@@ -18,7 +18,7 @@ public:
     explicit Painter2(QWidget *parent = nullptr, Qt::WindowFlags f = {});
 
     // A category outside the enum keeps the title. names and counts run top to bottom; the
-    // axis runs from 0 to axisMax.
+    // axis runs from 0 to axisMax. The widget grows by as much as its plot grows.
     void setData(SituationCategory category, QStringList names, QList<int> counts, int axisMax);
 
     const QString &chartTitle() const { return title; }

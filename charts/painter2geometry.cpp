@@ -25,10 +25,10 @@ double tickOffset(qint64 tick, int axisMax)
     return double(L::plotWidth) / axisMax * double(tick);
 }
 
-QPoint tickLabelPosition(qint64 tick, int axisMax)
+QPoint tickLabelPosition(qint64 tick, int axisMax, int axisY)
 {
     return QPoint(static_cast<int>(tickOffset(tick, axisMax) + L::plotLeft - L::tickLabelLead),
-                  L::tickLabelRow);
+                  axisY + L::tickLabelDrop);
 }
 
 // Whether the labels of the ticks from 0 to axisMax in steps of step, named by label, each stand
@@ -41,7 +41,7 @@ bool labelsStandClear(int axisMax, qint64 step, int gap, const QFontMetrics &met
         const QString text = label(tick);
         if (text.trimmed().isEmpty())
             continue;
-        const QRect box = textBox(metrics, tickLabelPosition(tick, axisMax), text);
+        const QRect box = textBox(metrics, tickLabelPosition(tick, axisMax, 0), text);
         if (previous && !standsClearOf(box, *previous, gap))
             return false;
         previous = box;
@@ -53,7 +53,7 @@ bool everyCountLegible(int axisMax, const QFontMetrics &metrics)
 {
     if (double(L::plotWidth) / axisMax < L::denseTickGap)
         return false;
-    return labelsStandClear(axisMax, 1, touchingGap, metrics,
+    return labelsStandClear(axisMax, 1, spaceGap(metrics), metrics,
                             [axisMax](qint64 tick) { return everyCountLabel(tick, axisMax); });
 }
 
@@ -69,9 +69,9 @@ RoundTicks roundTicks(int axisMax, const QFontMetrics &metrics)
     while (tickOffset(lineStep, axisMax) < L::sparseTickGap)
         lineStep = roundStepFrom(lineStep + 1);
     qint64 labelStep = lineStep;
+    const int gap = std::max(clearGap, spaceGap(metrics));
     const auto number = [](qint64 tick) { return QString::number(tick); };
-    while (labelStep <= axisMax &&
-           !labelsStandClear(axisMax, labelStep, clearGap, metrics, number)) {
+    while (labelStep <= axisMax && !labelsStandClear(axisMax, labelStep, gap, metrics, number)) {
         do
             labelStep = roundStepFrom(labelStep + 1);
         while (labelStep % lineStep != 0);
@@ -82,10 +82,65 @@ RoundTicks roundTicks(int axisMax, const QFontMetrics &metrics)
 void addTick(SituationChartGeometry &geometry, qint64 tick, int axisMax, const QString &label)
 {
     const int lineX = static_cast<int>(tickOffset(tick, axisMax) + L::plotLeft);
-    geometry.tickLabelPositions.append(tickLabelPosition(tick, axisMax));
+    const int axisY = L::plotTop + geometry.plotHeight;
+    geometry.tickLabelPositions.append(tickLabelPosition(tick, axisMax, axisY));
     geometry.tickLabels.append(label);
-    geometry.tickLineStarts.append(QPoint(lineX, L::plotTop + L::plotHeight));
+    geometry.tickLineStarts.append(QPoint(lineX, axisY));
     geometry.tickLineEnds.append(QPoint(lineX, L::plotTop));
+}
+
+void addTicks(SituationChartGeometry &geometry, int axisMax, const QFont &tickFont)
+{
+    const QFontMetrics metrics(tickFont);
+    if (everyCountLegible(axisMax, metrics)) {
+        for (qint64 tick = 0; tick <= axisMax; ++tick)
+            addTick(geometry, tick, axisMax, everyCountLabel(tick, axisMax));
+        return;
+    }
+    const RoundTicks round = roundTicks(axisMax, metrics);
+    for (qint64 tick = 0; tick <= axisMax; tick += round.lineStep)
+        addTick(geometry, tick, axisMax,
+                tick % round.labelStep == 0 ? QString::number(tick) : QString());
+}
+
+// A text line of the names with a pixel above and below it: letters of other scripts than the
+// font's own reach a little beyond its height.
+int nameLineHeight(const QFontMetrics &metrics)
+{
+    return metrics.height() + 2;
+}
+
+// The top of row i of rows, which share the plot's height.
+int rowTop(const SituationChartGeometry &geometry, qsizetype i, qsizetype rows)
+{
+    return L::plotTop + static_cast<int>(qint64(geometry.plotHeight) * i / rows);
+}
+
+// Whether names standing 25 pixels below their bars' tops meet neither each other nor a tick
+// label: boxes that share a pixel meet or touch.
+bool namesBelowTopsStandApart(const SituationChartGeometry &geometry, const QFont &tickFont,
+                              const QFontMetrics &nameMetrics)
+{
+    const QFontMetrics tickMetrics(tickFont);
+    QList<QRect> ticks;
+    for (qsizetype i = 0; i < geometry.tickLabels.size(); ++i)
+        if (!geometry.tickLabels[i].trimmed().isEmpty())
+            ticks.append(
+                textBox(tickMetrics, geometry.tickLabelPositions[i], geometry.tickLabels[i]));
+    std::optional<QRect> previous;
+    for (qsizetype i = 0; i < geometry.categoryNames.size(); ++i) {
+        const QRect box =
+            textBox(nameMetrics, geometry.nameLabelPositions[i], geometry.categoryNames[i]);
+        if (box.isEmpty())
+            continue;
+        if (previous && box.intersects(*previous))
+            return false;
+        if (std::any_of(ticks.cbegin(), ticks.cend(),
+                        [&box](const QRect &tick) { return tick.intersects(box); }))
+            return false;
+        previous = box;
+    }
+    return true;
 }
 
 } // namespace
@@ -108,41 +163,68 @@ QFont situationTickFont()
     return chartFont(L::tickFontSize);
 }
 
+QFont situationNameFont()
+{
+    return chartFont(L::nameFontSize);
+}
+
 SituationChartGeometry situationChartGeometry(const QStringList &names, const QList<int> &counts,
                                               int axisMax, const QFont &tickFont)
 {
     SituationChartGeometry geometry;
+    const QFontMetrics nameMetrics(situationNameFont());
+    const int line = nameLineHeight(nameMetrics);
 
     // Bars and names pair up, so both follow the shorter list.
     const qsizetype rows = std::min(names.size(), counts.size());
+    if (qint64(rows) * line > L::plotHeight)
+        geometry.plotHeight =
+            static_cast<int>(std::min<qint64>(qint64(rows) * line, L::tallestPlotHeight));
+    const int rowHeight = rows > 0 ? static_cast<int>(geometry.plotHeight / rows) : 0;
+
     geometry.nameLabelPositions.reserve(rows);
     geometry.categoryNames.reserve(rows);
     for (qsizetype i = 0; i < rows; ++i) {
-        const int top = static_cast<int>(L::plotHeight * i / rows);
         geometry.nameLabelPositions.append(
-            QPoint(L::nameColumn, L::plotTop + L::nameBelowBarTop + top));
+            QPoint(L::nameColumn, rowTop(geometry, i, rows) + L::nameBelowBarTop));
         geometry.categoryNames.append(names[i]);
     }
-    if (axisMax <= 0)
-        return geometry;
-
-    geometry.bars.reserve(rows);
-    for (qsizetype i = 0; i < rows; ++i) {
-        const int top = static_cast<int>(L::plotHeight * i / rows);
-        const int width = static_cast<int>(qint64(counts[i]) * L::plotWidth / axisMax);
-        geometry.bars.append(
-            QRect(L::plotLeft, L::plotTop + top, width, static_cast<int>(L::plotHeight / rows)));
+    if (axisMax > 0) {
+        geometry.bars.reserve(rows);
+        for (qsizetype i = 0; i < rows; ++i) {
+            const int width = static_cast<int>(qint64(counts[i]) * L::plotWidth / axisMax);
+            geometry.bars.append(QRect(L::plotLeft, rowTop(geometry, i, rows), width, rowHeight));
+        }
+        addTicks(geometry, axisMax, tickFont);
     }
 
-    const QFontMetrics metrics(tickFont);
-    if (everyCountLegible(axisMax, metrics)) {
-        for (qint64 tick = 0; tick <= axisMax; ++tick)
-            addTick(geometry, tick, axisMax, everyCountLabel(tick, axisMax));
+    if (geometry.plotHeight == L::plotHeight &&
+        namesBelowTopsStandApart(geometry, tickFont, nameMetrics))
         return geometry;
-    }
-    const RoundTicks round = roundTicks(axisMax, metrics);
-    for (qint64 tick = 0; tick <= axisMax; tick += round.lineStep)
-        addTick(geometry, tick, axisMax,
-                tick % round.labelStep == 0 ? QString::number(tick) : QString());
+    const int lead = (rowHeight - nameMetrics.height()) / 2 + nameMetrics.ascent();
+    for (qsizetype i = 0; i < rows; ++i)
+        geometry.nameLabelPositions[i].setY(rowTop(geometry, i, rows) + lead);
     return geometry;
+}
+
+CategorySpan exposedCategories(const SituationChartGeometry &geometry, const QRect &area)
+{
+    // A name's letters lie within a line height of its baseline; bars and names run downwards.
+    const int line = nameLineHeight(QFontMetrics(situationNameFont()));
+    const QList<QPoint> &names = geometry.nameLabelPositions;
+    const QList<QRect> &bars = geometry.bars;
+    const auto nameFrom = std::partition_point(names.cbegin(), names.cend(),
+                                               [&](QPoint p) { return p.y() + line < area.top(); });
+    const auto nameTo = std::partition_point(
+        nameFrom, names.cend(), [&](QPoint p) { return p.y() - line <= area.bottom(); });
+    const auto barFrom = std::partition_point(
+        bars.cbegin(), bars.cend(), [&](const QRect &bar) { return bar.bottom() < area.top(); });
+    const auto barTo = std::partition_point(
+        barFrom, bars.cend(), [&](const QRect &bar) { return bar.top() <= area.bottom(); });
+    CategorySpan span{nameFrom - names.cbegin(), nameTo - names.cbegin()};
+    if (!bars.isEmpty()) {
+        span.first = std::min(span.first, barFrom - bars.cbegin());
+        span.last = std::max(span.last, barTo - bars.cbegin());
+    }
+    return span;
 }

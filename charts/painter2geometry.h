@@ -17,6 +17,8 @@ constexpr int plotHeight = 300;
 constexpr int axisTop = 40;
 constexpr QPoint titlePosition{60, 25};
 constexpr int tickLabelRow = 365;
+// The tick labels stand this far below the horizontal axis, which ends the plot.
+constexpr int tickLabelDrop = tickLabelRow - plotTop - plotHeight;
 // A tick label starts this far left of its line.
 constexpr int tickLabelLead = 2;
 constexpr int nameColumn = 20;
@@ -25,10 +27,12 @@ constexpr int nameBelowBarTop = 25;
 constexpr int tickFontSize = 11;
 constexpr int nameFontSize = 9;
 // Every count keeps its tick while neighbouring tick lines stand at least denseTickGap pixels
-// apart and no tick label runs into the next one (they may touch). Otherwise the ticks stand at
-// a round step with lines at least sparseTickGap apart, and labels stand clear (see labelfit.h).
-constexpr double denseTickGap = 2.5;
+// apart and neighbouring tick labels a space apart. Otherwise the ticks stand at a round step with
+// lines at least sparseTickGap apart, and labels stand clear (see labelfit.h).
+constexpr double denseTickGap = 4;
 constexpr double sparseTickGap = 10;
+// A plot grown for many categories stays within the largest widget.
+constexpr int tallestPlotHeight = 16'000'000;
 } // namespace SituationChartLayout
 
 // The situation column a chart shows.
@@ -42,6 +46,9 @@ enum class SituationCategory
 // Ready-to-draw content of a situation chart.
 struct SituationChartGeometry
 {
+    // plotHeight, or taller where the categories need more text lines; the horizontal axis and
+    // the tick labels stand below it.
+    int plotHeight = SituationChartLayout::plotHeight;
     QList<QRect> bars;
     QList<QPoint> nameLabelPositions;
     QStringList categoryNames; // parallel to nameLabelPositions
@@ -55,13 +62,26 @@ struct SituationChartGeometry
 // The chart's title; none for a value outside the enum, which keeps the previous title.
 std::optional<QString> situationChartTitle(SituationCategory category);
 
-// The font of the tick labels, in which their fit is measured.
+// The fonts of the tick labels and of the category names, in which their fit is measured.
 QFont situationTickFont();
+QFont situationNameFont();
 
 // One bar and one name per category, top to bottom (as many as both lists hold), against an
 // axis from 0 to axisMax. Without a positive axisMax there are no bars and no ticks. The ticks
 // are those of every count from 0 to axisMax while they are legible in tickFont, else those of
 // a round step (see SituationChartLayout).
+// Each name stands 25 pixels below its bar's top while no name meets another or a tick label;
+// otherwise each stands on its own bar, centred on it. Where the names need more text lines (of
+// the font's height and a pixel above and below) than the plot's height holds, the plot grows to
+// one text line per bar.
 SituationChartGeometry situationChartGeometry(const QStringList &names, const QList<int> &counts,
                                               int axisMax,
                                               const QFont &tickFont = situationTickFont());
+
+// The categories, first to last - 1, whose bar or name may cover a pixel of area.
+struct CategorySpan
+{
+    qsizetype first = 0;
+    qsizetype last = 0;
+};
+CategorySpan exposedCategories(const SituationChartGeometry &geometry, const QRect &area);

@@ -24,7 +24,7 @@ void addMark(QStringList &labels, QList<QPoint> &labelPositions, QList<QPoint> &
     tops.append(QPoint(x + plotLeft, plotTop));
 }
 
-// The marks by importance: a label that would run into a more important one loses its text.
+// The marks by importance: a label that would crowd a more important one gives way.
 enum class MarkRank
 {
     FirstPercentile,
@@ -35,6 +35,14 @@ enum class MarkRank
     SecondSmallest
 };
 
+// The label row of the series that a mark belongs to.
+int seriesRow(MarkRank rank)
+{
+    const bool second = rank == MarkRank::SecondPercentile || rank == MarkRank::SecondLargest ||
+                        rank == MarkRank::SecondSmallest;
+    return second ? secondLabelRow : firstLabelRow;
+}
+
 struct MarkLabel
 {
     MarkRank rank;
@@ -42,9 +50,14 @@ struct MarkLabel
     qsizetype index;
 };
 
-// Clears the text of each mark label whose ink meets that of a more important label; its line
-// stays. The same text at the same place reads as one label and is left as it is.
-void clearCrowdedMarkLabels(PainterGeometry &g, QList<MarkLabel> marks)
+// The chart's width, within which a label that gives way stays.
+constexpr int chartWidth = 600;
+
+// Places the mark labels by importance. A label whose ink would crowd that of a more important
+// one (closer than a space side by side) moves: to its series' row, else sideways along that row
+// to the nearest place within the chart where it crowds none. Only where there is none does it
+// lose its text; its line stays. The same text at the same place reads as one label and stays.
+void placeMarkLabels(PainterGeometry &g, QList<MarkLabel> marks)
 {
     std::stable_sort(marks.begin(), marks.end(),
                      [](const MarkLabel &x, const MarkLabel &y) { return x.rank < y.rank; });
@@ -52,6 +65,7 @@ void clearCrowdedMarkLabels(PainterGeometry &g, QList<MarkLabel> marks)
     const QFontMetrics xMetrics(chartFont(markFontSize));
     const QFontMetrics percentileMetrics(
         chartFont(g.xLabels.isEmpty() ? frameFontSize : markFontSize));
+    const int gap = spaceGap(xMetrics);
     struct Kept
     {
         QRect box;
@@ -61,16 +75,36 @@ void clearCrowdedMarkLabels(PainterGeometry &g, QList<MarkLabel> marks)
     QList<Kept> kept;
     for (const MarkLabel &mark : marks) {
         QString &text = mark.percentile ? g.percentileLabels[mark.index] : g.xLabels[mark.index];
-        const QPoint position =
+        QPoint &position =
             mark.percentile ? g.guideLabelPositions[mark.index] : g.xLabelPositions[mark.index];
-        const QRect box = textBox(mark.percentile ? percentileMetrics : xMetrics, position, text);
-        const bool crowded = std::any_of(kept.cbegin(), kept.cend(), [&](const Kept &other) {
-            return !(other.text == text && other.position == position) && other.box.intersects(box);
-        });
-        if (crowded)
+        const QRect ink = textBox(mark.percentile ? percentileMetrics : xMetrics, QPoint(), text);
+        const auto freeAt = [&](QPoint at) {
+            const QRect box = ink.translated(at);
+            return std::none_of(kept.cbegin(), kept.cend(), [&](const Kept &other) {
+                return !(other.text == text && other.position == at) && crowds(box, other.box, gap);
+            });
+        };
+        const auto withinChart = [&](QPoint at) {
+            const QRect box = ink.translated(at);
+            return box.left() >= 0 && box.right() < chartWidth;
+        };
+        std::optional<QPoint> place;
+        const QPoint onRow(position.x(), seriesRow(mark.rank));
+        if (freeAt(position))
+            place = position;
+        else if (freeAt(onRow))
+            place = onRow;
+        for (int shift = 1; !place && shift < chartWidth; ++shift)
+            for (const int dx : {shift, -shift})
+                if (const QPoint at = onRow + QPoint(dx, 0);
+                    !place && withinChart(at) && freeAt(at))
+                    place = at;
+        if (!place) {
             text.clear();
-        else
-            kept.append({box, text, position});
+            continue;
+        }
+        position = *place;
+        kept.append({ink.translated(position), text, position});
     }
 }
 
@@ -156,7 +190,7 @@ PainterGeometry cumulativeGeometry(const QList<double> &firstClasses,
                               (j - plotWidth) / a);
         }
     }
-    clearCrowdedMarkLabels(g, marks);
+    placeMarkLabels(g, marks);
     return g;
 }
 
@@ -190,28 +224,30 @@ bool classLabelsStandClear(const QList<double> &classes, qsizetype every, int ga
     return true;
 }
 
-// Every second class is labelled while those labels fit; otherwise every k-th, with the smallest
-// k whose labels stand clear.
+// Every second class is labelled while those labels stand a space apart; otherwise every k-th,
+// with the smallest k whose labels stand clear.
 qsizetype classLabelStep(const QList<double> &classes)
 {
     const qsizetype a = classes.size();
     const QFontMetrics metrics(chartFont(classFontSize));
-    if (a < 2 || classLabelsStandClear(classes, 2, touchingGap, metrics))
+    if (a < 2 || classLabelsStandClear(classes, 2, spaceGap(metrics), metrics))
         return 2;
     // Start from the spacing that the wider end label needs, then settle on the smallest k.
+    const int gap = std::max(clearGap, spaceGap(metrics));
     const auto width = [&](qsizetype i) {
         return textBox(metrics, QPoint(), classLabel(classes[i])).width();
     };
-    const double needed = std::max(width(0), width(a - 1)) + clearGap;
+    const double needed = std::max(width(0), width(a - 1)) + gap;
     qsizetype every = std::max<qsizetype>(3, qsizetype(std::ceil(needed * a / plotWidth)));
-    while (every < a && !classLabelsStandClear(classes, every, clearGap, metrics))
+    while (every < a && !classLabelsStandClear(classes, every, gap, metrics))
         ++every;
-    while (every > 3 && classLabelsStandClear(classes, every - 1, clearGap, metrics))
+    while (every > 3 && classLabelsStandClear(classes, every - 1, gap, metrics))
         --every;
     return every;
 }
 
-// Above 50, counts at a round step give at most ten labels. Wide labels end left of the axis.
+// Above 50, counts at a round step give at most ten labels. Wide labels end a space left of the
+// axis.
 void addRoundCountScale(PainterGeometry &g, int maxCount)
 {
     const qint64 step = roundStepFrom(maxCount / 11 + 1);
@@ -219,7 +255,7 @@ void addRoundCountScale(PainterGeometry &g, int maxCount)
     for (qint64 count = maxCount - maxCount % step; count >= step; count -= step) {
         const QString text = QString::number(count);
         const int width = textBox(metrics, QPoint(), text).right() + 1;
-        const int left = std::clamp(plotLeft - countLabelMargin - width, 0, countLabelLeft);
+        const int left = std::clamp(plotLeft - spaceGap(metrics) - width, 0, countLabelLeft);
         addCountLine(g, int(count), plotHeight - plotHeight * double(count) / maxCount, left);
     }
 }
@@ -296,6 +332,16 @@ PainterGeometry painterGeometry(const QList<double> &firstClasses, const QList<d
     if (mode == PainterMode::Histogram)
         return histogramGeometry(firstClasses, firstValues, maxCount);
     return {};
+}
+
+PainterGeometry emptyChartGeometry()
+{
+    PainterGeometry g;
+    g.note = QStringLiteral("表示するレコードがありません");
+    const QRect ink = textBox(QFontMetrics(chartFont(frameFontSize)), QPoint(), g.note);
+    const QPoint centre(plotLeft + plotWidth / 2, plotTop + plotHeight / 2 - gridStep / 2);
+    g.notePosition = centre - ink.center();
+    return g;
 }
 
 QString classLabel(double value)

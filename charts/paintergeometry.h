@@ -35,10 +35,9 @@ constexpr int secondLabelRow = 325;
 // Histogram class labels start at classLabelLeft plus the class's plot offset.
 constexpr int classLabelLeft = 20;
 // Count labels stand at countLabelLeft, countLabelDrop below their line; above 50 a wider one
-// ends countLabelMargin left of the y axis.
+// ends a space left of the y axis.
 constexpr int countLabelLeft = 20;
 constexpr int countLabelDrop = 5;
-constexpr int countLabelMargin = 2;
 // Point sizes of the title, frame and count labels, of the cumulative marks' labels and of the
 // histogram class labels.
 constexpr int frameFontSize = 11;
@@ -97,6 +96,9 @@ struct PainterGeometry
     QStringList xLabels;
     QStringList percentileLabels;
     QStringList yLabels;
+    // A note in the plot, in the frame's font, where there is nothing to draw.
+    QString note;
+    QPoint notePosition;
 };
 
 // The texts after a data change: kinds 1 to 3 set the unit, modes 1 and -1 also the title and
@@ -108,6 +110,10 @@ PainterGeometry painterGeometry(const QList<double> &firstClasses, const QList<d
                                 const QList<double> &secondClasses,
                                 const QList<double> &secondValues, double percentile, int mode,
                                 int maxCount);
+
+// The chart of no listed records: no curve, bar, mark or label of the data, only the note
+// "表示するレコードがありません" centred in the plot, between the grid lines of 50 and 60 %.
+PainterGeometry emptyChartGeometry();
 
 // A class value as an axis label: "%10.1lf" of the C library, with '.' as decimal point.
 QString classLabel(double value);

@@ -87,8 +87,16 @@ void Korvane::updateGraph()
 
 void Korvane::showChartPlaceholders()
 {
-    for (Painter *chart : {velocityChart, accelerationChart, angleChart})
-        chart->setPlaceholder();
+    const int series = Quantity::histogramSeries(verticalOrBodyAxisCheck->isChecked(),
+                                                 resultantOrHeadCheck->isChecked());
+    for (const QuantityRule &rule : quantityRules) {
+        Painter *chart = quantityWidgets(rule.kind).chart;
+        // Of the kind a redraw would end on; with neither checked, of the kind the chart shows.
+        const int mode = histogramCheck->isChecked()    ? PainterMode::Histogram
+                         : cumulativeCheck->isChecked() ? PainterMode::Cumulative
+                                                        : chart->chartMode();
+        chart->setEmpty(rule.kind, mode, series);
+    }
 }
 
 void Korvane::checkBoxControl1()

@@ -24,7 +24,9 @@ Painter2 *situationChart(QSplitter *splitter, SituationCategory category, const 
 {
     auto *chart = new Painter2(splitter); // a child of a splitter joins it at the end
     chart->setData(category, names, counts, axisMax);
-    chart->setMinimumSize(L::chartMinimumSize);
+    // A chart grown for many categories keeps its whole height and scrolls with the others.
+    chart->setMinimumSize(L::chartMinimumSize +
+                          QSize(0, chart->height() - PainterClass::size.height()));
     return chart;
 }
 

@@ -76,7 +76,13 @@ QList<QRect> classLabelBoxes(const QList<double> &classes, qsizetype every)
     return boxes;
 }
 
-// Neighbours at least gap pixels apart; -1 lets them share two pixel columns (they touch).
+// The free pixel columns that a space leaves between two labels in that font.
+int spaceOf(int points)
+{
+    return QFontMetrics(pointFont(points)).horizontalAdvance(u' ');
+}
+
+// Neighbours at least gap pixels apart: gap - 1 free pixel columns between them.
 bool standApart(const QList<QRect> &boxes, int gap)
 {
     for (qsizetype i = 1; i < boxes.size(); ++i)
@@ -108,16 +114,33 @@ QList<ShownLabel> shownMarkLabels(const PainterGeometry &g)
     return shown;
 }
 
-// No two shown labels meet, unless they are the same text at the same place.
+// Two boxes that share a pixel row with fewer than space free columns between them.
+bool crowd(const QRect &a, const QRect &b, int space)
+{
+    const bool sameRows = a.top() <= b.bottom() && b.top() <= a.bottom();
+    return sameRows && b.left() - a.right() - 1 < space && a.left() - b.right() - 1 < space;
+}
+
+// No two shown labels stand closer than a space, unless they are the same text at the same place.
 bool markLabelsStandApart(const PainterGeometry &g)
 {
     const QList<ShownLabel> shown = shownMarkLabels(g);
     for (qsizetype i = 0; i < shown.size(); ++i)
         for (qsizetype j = i + 1; j < shown.size(); ++j)
-            if (shown[i].box.intersects(shown[j].box) &&
+            if (crowd(shown[i].box, shown[j].box, spaceOf(9)) &&
                 !(shown[i].text == shown[j].text && shown[i].position == shown[j].position))
                 return false;
     return true;
+}
+
+// Counts the pixels of that colour within area.
+int pixelsOf(const QImage &image, const QRect &area, QColor colour)
+{
+    int found = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            found += image.pixelColor(x, y) == colour;
+    return found;
 }
 
 } // namespace
@@ -128,7 +151,8 @@ class tst_Painter : public QObject
 
 private slots:
     void cumulativeExampleMarks();
-    void placeholderChart();
+    void emptyChart_data();
+    void emptyChart();
     void largestClassNeedsExactlyOne_data();
     void largestClassNeedsExactlyOne();
     void longerSecondSeriesHasItsOwnSpacing();
@@ -154,6 +178,8 @@ private slots:
     void markLabelsGiveWay();
     void markLabelsByImportance_data();
     void markLabelsByImportance();
+    void closePercentilesKeepBothNumbers();
+    void markLabelWithoutRoomIsLeftOut();
     void fractionalPercentile_data();
     void fractionalPercentile();
 };
@@ -184,27 +210,83 @@ void tst_Painter::cumulativeExampleMarks()
     QVERIFY(g.yLabels.isEmpty());
 }
 
-void tst_Painter::placeholderChart()
+void tst_Painter::emptyChart_data()
 {
-    Painter painter;
-    QCOMPARE(painter.size(), QSize(600, 400));
-    QCOMPARE(painter.objectName(), QStringLiteral("PainterClass"));
-    QCOMPARE(painter.windowTitle(), QStringLiteral("Painter"));
-    QCOMPARE(painter.chartMode(), 1);
-    QCOMPARE(painter.texts().title, QStringLiteral("速度の累積相対度数分布"));
-    QCOMPARE(painter.texts().firstSeriesName, QStringLiteral("鉛直方向"));
-    QCOMPARE(painter.texts().secondSeriesName, QStringLiteral("合成"));
-    QCOMPARE(painter.texts().unit, QStringLiteral("[m/s]"));
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("unit");
 
+    QTest::newRow("velocity cumulative") << 1 << 1 << "速度の累積相対度数分布"
+                                         << "[m/s]";
+    QTest::newRow("acceleration cumulative") << 2 << 1 << "加速度の累積相対度数分布"
+                                             << "[m/s^2]";
+    QTest::newRow("angle cumulative") << 3 << 1 << "角度の累積相対度数分布"
+                                      << "[deg]";
+    QTest::newRow("velocity histogram") << 1 << -1 << "速度のヒストグラム"
+                                        << "[m/s]";
+    QTest::newRow("acceleration histogram") << 2 << -1 << "加速度のヒストグラム"
+                                            << "[m/s^2]";
+    QTest::newRow("angle histogram") << 3 << -1 << "角度のヒストグラム"
+                                     << "[deg]";
+}
+
+void tst_Painter::emptyChart()
+{
+    QFETCH(int, kind);
+    QFETCH(int, mode);
+    QFETCH(QString, title);
+    QFETCH(QString, unit);
+
+    Painter painter;
+    painter.setData(2, fiveClasses, exampleValues, fiveClasses, exampleValues, 95,
+                    PainterMode::Cumulative, 0, 1);
+    painter.setEmpty(kind, mode, 1);
+    QCOMPARE(painter.chartMode(), mode);
+    QCOMPARE(painter.texts().title, title);
+    QCOMPARE(painter.texts().unit, unit);
     const PainterGeometry &g = painter.geometry();
-    QCOMPARE(g.firstY1, QList<double>({50, 50, 50, 50}));
-    QCOMPARE(g.secondY2, QList<double>({50, 50, 50, 50}));
-    QCOMPARE(g.xLabels, QStringList({QStringLiteral("      10.0"), QStringLiteral("      10.0"),
-                                     QStringLiteral("      20.0"), QStringLiteral("      20.0")}));
-    QCOMPARE(g.xGridBottoms, QList<QPoint>({{50, 300}, {50, 300}, {110, 300}, {110, 300}}));
-    QCOMPARE(g.percentileLabels, QStringList({QStringLiteral("0.0"), QStringLiteral("0.0")}));
-    QCOMPARE(g.guideLabelPositions, QList<QPoint>({{-45, 315}, {-45, 315}}));
-    QCOMPARE(g.guideLineStarts, QList<QPoint>({{-10, 300}, {-10, 300}}));
+    QVERIFY(g.xLabels.isEmpty() && g.percentileLabels.isEmpty() && g.yLabels.isEmpty());
+    QVERIFY(g.xGridBottoms.isEmpty() && g.guideLineStarts.isEmpty() && g.bars.isEmpty());
+    QVERIFY(g.firstX1.isEmpty() && g.secondX1.isEmpty());
+    QCOMPARE(g.note, QStringLiteral("表示するレコードがありません"));
+    // The note stands in the plot, between the grid lines of 50 and 60 %.
+    const QRect note = inkBox(pointFont(11), g.notePosition, g.note);
+    QVERIFY2(note.left() > 50 && note.right() < 350 && note.top() > 150 && note.bottom() < 175,
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(note.x())
+                            .arg(note.y())
+                            .arg(note.width())
+                            .arg(note.height())));
+    QVERIFY(std::abs(note.center().x() - 200) <= 1);
+
+    const QImage image = grabbed(painter);
+    QVERIFY(pixelsOf(image, note, Qt::black) > 50);
+    // No curve, percentile, bar or mark line: in the plot only the gray grid rows (cumulative).
+    for (const QColor colour : {QColor(Qt::blue), QColor(Qt::red), QColor(Qt::magenta)})
+        QCOMPARE(pixelsOf(image, QRect(0, 45, 600, 355), colour), 0);
+    int marks = 0;
+    for (int y = 51; y < 300; ++y)
+        if (mode == -1 || y % 25 != 0)
+            marks += pixelsOf(image, QRect(51, y, 299, 1), Qt::gray);
+    QCOMPARE(marks, 0);
+    // No class or mark label under the axis.
+    QCOMPARE(pixelsOf(image, QRect(1, 303, 598, 22), Qt::black), 0);
+    QCOMPARE(image.pixelColor(50, 190), QColor(Qt::black)); // the axes stay
+    QCOMPARE(image.pixelColor(200, 300), QColor(Qt::black));
+
+    // The widget starts as the empty velocity chart: no placeholder values.
+    const Painter fresh;
+    QCOMPARE(fresh.size(), QSize(600, 400));
+    QCOMPARE(fresh.objectName(), QStringLiteral("PainterClass"));
+    QCOMPARE(fresh.windowTitle(), QStringLiteral("Painter"));
+    QCOMPARE(fresh.chartMode(), 1);
+    QCOMPARE(fresh.texts().title, QStringLiteral("速度の累積相対度数分布"));
+    QCOMPARE(fresh.texts().firstSeriesName, QStringLiteral("鉛直方向"));
+    QCOMPARE(fresh.texts().secondSeriesName, QStringLiteral("合成"));
+    QCOMPARE(fresh.texts().unit, QStringLiteral("[m/s]"));
+    QVERIFY(fresh.geometry().xLabels.isEmpty() && fresh.geometry().firstY1.isEmpty());
+    QCOMPARE(fresh.geometry().note, g.note);
 }
 
 void tst_Painter::largestClassNeedsExactlyOne_data()
@@ -476,7 +558,7 @@ void tst_Painter::classLabelsThin()
     const PainterGeometry g = painterGeometry(values, QList<double>(classes - 1, 1), {}, {}, 95,
                                               PainterMode::Histogram, 1);
     const QList<QRect> everySecond = classLabelBoxes(values, 2);
-    if (standApart(everySecond, -1)) {
+    if (standApart(everySecond, spaceOf(7) + 1)) {
         // As always: the label of every second class.
         QStringList labels;
         QList<QPoint> positions;
@@ -513,7 +595,7 @@ void tst_Painter::classLabelsThinAtBothSides()
         const PainterGeometry g = painterGeometry(values, QList<double>(classes - 1, 1), {}, {}, 95,
                                                   PainterMode::Histogram, 1);
         const bool everySecond = g.xLabels.size() == (classes + 1) / 2;
-        QCOMPARE(everySecond, standApart(classLabelBoxes(values, 2), -1));
+        QCOMPARE(everySecond, standApart(classLabelBoxes(values, 2), spaceOf(7) + 1));
         kept = kept || everySecond;
         thinned = thinned || !everySecond;
     }
@@ -578,10 +660,13 @@ void tst_Painter::roundCountScale()
         QCOMPARE(g.guideLabelPositions[i].y(), y + 5);
         const QRect box = inkBox(font, g.guideLabelPositions[i], g.yLabels[i]);
         QVERIFY(box.left() >= 0);
-        // Left of the axis, unless the number is too wide for the margin.
-        QVERIFY(box.right() < 49 || g.guideLabelPositions[i].x() == 0);
+        // A space left of the axis, unless the number is too wide for the margin.
+        QVERIFY(50 - box.right() - 1 >= spaceOf(11) || g.guideLabelPositions[i].x() == 0);
         QVERIFY(g.guideLabelPositions[i].x() <= 20);
-        QVERIFY(i == 0 || !box.intersects(above));
+        if (i > 0) {
+            QVERIFY(box.top() - above.bottom() - 1 >= spaceOf(11));
+            QVERIFY(g.guideLineStarts[i].y() - g.guideLineStarts[i - 1].y() >= 4);
+        }
         above = box;
     }
     QCOMPARE(g.bars.first(), QRect(50, 50, 150, 250));
@@ -590,9 +675,10 @@ void tst_Painter::roundCountScale()
 void tst_Painter::markLabelsGiveWay()
 {
     // 300 classes, one pixel apart: the largest class's mark moves from far to right beside the
-    // smallest one's; a label that would meet the more important one loses its text.
+    // smallest one's; a label that would crowd the more important one moves along its row to
+    // the nearest place where it stands a space apart.
     bool kept = false;
-    bool cleared = false;
+    bool moved = false;
     for (int largest = 250; largest >= 100; --largest) {
         QList<double> classes;
         QList<double> values;
@@ -602,21 +688,33 @@ void tst_Painter::markLabelsGiveWay()
         }
         const PainterGeometry g =
             painterGeometry(classes, values, {}, {}, 100, PainterMode::Cumulative, 0);
-        QCOMPARE(g.xLabelPositions, QList<QPoint>({{115, 315}, {largest + 15, 315}}));
         const QString smallest = classLabel(classes[100]);
-        // At class 100 both marks are one: the same text at the same place.
-        const bool meet =
-            largest > 100 && inkBox(pointFont(9), g.xLabelPositions[0], smallest)
-                                 .intersects(inkBox(pointFont(9), g.xLabelPositions[1],
-                                                    classLabel(classes[largest])));
-        QCOMPARE(g.xLabels,
-                 QStringList({meet ? QString() : smallest, classLabel(classes[largest])}));
-        QCOMPARE(g.xGridBottoms.size(), 2); // both lines stay
+        const QString largestText = classLabel(classes[largest]);
+        QCOMPARE(g.xLabels, QStringList({smallest, largestText}));
+        QCOMPARE(g.xLabelPositions[1], QPoint(largest + 15, 315));
+        QCOMPARE(g.xGridBottoms, QList<QPoint>({{150, 300}, {largest + 50, 300}}));
         QVERIFY(markLabelsStandApart(g));
-        kept = kept || !meet;
-        cleared = cleared || meet;
+
+        const QRect important = inkBox(pointFont(9), g.xLabelPositions[1], largestText);
+        const auto crowdsAt = [&](int x) {
+            return crowd(inkBox(pointFont(9), QPoint(x, 315), smallest), important, spaceOf(9));
+        };
+        // At class 100 both marks are one: the same text at the same place.
+        const bool crowded = largest > 100 && crowdsAt(115);
+        const QPoint place = g.xLabelPositions[0];
+        QCOMPARE(place.y(), 315);
+        if (!crowded) {
+            QCOMPARE(place.x(), 115);
+        } else {
+            QVERIFY(!crowdsAt(place.x()));
+            for (int x = 115 - std::abs(place.x() - 115) + 1; x < 115 + std::abs(place.x() - 115);
+                 ++x)
+                QVERIFY(crowdsAt(x));
+        }
+        kept = kept || !crowded;
+        moved = moved || crowded;
     }
-    QVERIFY(kept && cleared);
+    QVERIFY(kept && moved);
 }
 
 void tst_Painter::markLabelsByImportance_data()
@@ -624,14 +722,15 @@ void tst_Painter::markLabelsByImportance_data()
     QTest::addColumn<double>("percentile");
     QTest::addColumn<QStringList>("xLabels");
     QTest::addColumn<QStringList>("percentileLabels");
-    const QString none;
     // Classes one pixel apart: the first series rises from class 100 to 103, the second from
     // 101 to 103. x labels: first smallest, second smallest, first largest, second largest.
     // Row 315 holds the first series' labels and both percentiles, row 325 the second series'.
     QTest::newRow("percentiles first")
-        << 10.0 << QStringList{none, none, none, "    1103.0"} << QStringList{"    1099.0", none};
+        << 10.0 << QStringList{"    1100.0", "    1101.0", "    1103.0", "    1103.0"}
+        << QStringList{"    1099.0", "    1100.0"};
     QTest::newRow("largest before smallest")
-        << 100.0 << QStringList{none, none, "    1103.0", "    1103.0"} << QStringList{};
+        << 100.0 << QStringList{"    1100.0", "    1101.0", "    1103.0", "    1103.0"}
+        << QStringList{};
 }
 
 void tst_Painter::markLabelsByImportance()
@@ -649,10 +748,83 @@ void tst_Painter::markLabelsByImportance()
     }
     const PainterGeometry g =
         painterGeometry(classes, first, classes, second, percentile, PainterMode::Cumulative, 0);
+    // Every value keeps its number, each on its own series' row, a space apart from the others.
     QCOMPARE(g.xLabels, xLabels);
     QCOMPARE(g.percentileLabels, percentileLabels);
     QCOMPARE(g.xGridBottoms.size(), 4);
     QVERIFY(markLabelsStandApart(g));
+    const QList<int> rows{315, 325, 315, 325};
+    for (qsizetype i = 0; i < g.xLabelPositions.size(); ++i)
+        QCOMPARE(g.xLabelPositions[i].y(), rows[i]);
+    if (!percentileLabels.isEmpty()) {
+        // The most important label keeps its place; the second percentile takes its series' row.
+        QCOMPARE(g.guideLabelPositions, QList<QPoint>({{114, 315}, {115, 325}}));
+        QCOMPARE(g.guideLineStarts, QList<QPoint>({{149, 300}, {150, 300}}));
+    } else {
+        // The largest marks coincide and read as one; the smallest move aside.
+        QCOMPARE(g.xLabelPositions[2], QPoint(118, 315));
+        QCOMPARE(g.xLabelPositions[3], QPoint(118, 325));
+    }
+}
+
+void tst_Painter::closePercentilesKeepBothNumbers()
+{
+    // As on the demo's angle chart: the body axis and head angles pass 95 % three classes, 9
+    // pixels, apart, and both percentile lines are magenta.
+    QList<double> classes;
+    QList<double> bodyAxis;
+    QList<double> head;
+    for (int i = 0; i < 100; ++i) {
+        classes.append(0.5 * i);
+        bodyAxis.append(std::min(1.0, i / 80.0));
+        head.append(std::min(1.0, i / 84.0));
+    }
+    Painter painter;
+    painter.setData(3, classes, bodyAxis, classes, head, 95, PainterMode::Cumulative, 0, 1);
+    const PainterGeometry &g = painter.geometry();
+    QCOMPARE(g.percentileLabels, QStringList({classLabel(38.0), classLabel(39.5)}));
+    QCOMPARE(g.guideLineStarts, QList<QPoint>({{278, 300}, {287, 300}}));
+    const QRect body = inkBox(pointFont(9), QPoint(243, 315), g.percentileLabels[0]);
+    QVERIFY(crowd(body, inkBox(pointFont(9), QPoint(252, 315), g.percentileLabels[1]), 1));
+    QCOMPARE(g.guideLabelPositions[0], QPoint(243, 315));
+    QCOMPARE(g.guideLabelPositions[1], QPoint(252, 325)); // the head's row
+    QVERIFY(markLabelsStandApart(g));
+
+    // Both numbers are drawn in magenta (smoothed at their edges), each in its own place.
+    const QImage image = grabbed(painter);
+    for (qsizetype i = 0; i < 2; ++i) {
+        const QRect box = inkBox(pointFont(9), g.guideLabelPositions[i], g.percentileLabels[i]);
+        int ink = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                ink += colour.hsvHue() == 300 && colour.hsvSaturation() > 128;
+            }
+        QVERIFY2(ink > 10, qPrintable(QString::number(ink)));
+    }
+}
+
+void tst_Painter::markLabelWithoutRoomIsLeftOut()
+{
+    // Class values of 23 digits give labels about 190 pixels wide: the first series' row holds
+    // two of its three, the third finds no place a space apart within the chart.
+    QList<double> classes;
+    QList<double> values;
+    for (int i = 0; i < 10; ++i) {
+        classes.append(1e22 * (i + 1));
+        values.append(i < 3 ? 0.0 : i < 6 ? 0.5 : 1.0);
+    }
+    const PainterGeometry g =
+        painterGeometry(classes, values, {}, {}, 60, PainterMode::Cumulative, 0);
+    QCOMPARE(g.percentileLabels.size(), 1);
+    QVERIFY(!g.percentileLabels.first().isEmpty()); // the most important keeps its number
+    QCOMPARE(g.xLabels.size(), 2);
+    QCOMPARE(g.xLabels.first(), QString()); // the smallest class's, the least important
+    QVERIFY(!g.xLabels.last().isEmpty());
+    QCOMPARE(g.xGridBottoms.size(), 2); // both mark lines stay
+    QVERIFY(markLabelsStandApart(g));
+    for (const ShownLabel &label : shownMarkLabels(g))
+        QVERIFY(label.box.left() >= 0 && label.box.right() < 600);
 }
 
 void tst_Painter::fractionalPercentile_data()

@@ -29,6 +29,10 @@ private slots:
     void tickThresholds();
     void longAxisKeepsTheBarsVisible();
     void thousandCategories();
+    void namesStandApart_data();
+    void namesStandApart();
+    void manyCategoriesPixels();
+    void paintsOnlyWhatIsExposed();
 };
 
 using Tops = QList<int>;
@@ -96,10 +100,10 @@ void tst_Painter2::tickLabels_data()
     QTest::newRow("5") << 5 << QStringList{"0", "1", "2", "3", "4", "5"};
     QTest::newRow("12") << 12 << QStringList{"0", " ", " ", " ",  " ", "5", " ",
                                              " ", " ", " ", "10", " ", " "};
-    QStringList hundredFifty;
-    for (int t = 0; t <= 150; ++t)
-        hundredFifty.append(t % 10 == 0 ? QString::number(t) : QString());
-    QTest::newRow("150") << 150 << hundredFifty;
+    QStringList hundred;
+    for (int t = 0; t <= 100; ++t)
+        hundred.append(t % 10 == 0 ? QString::number(t) : QString());
+    QTest::newRow("100") << 100 << hundred;
 }
 
 void tst_Painter2::tickLabels()
@@ -295,11 +299,18 @@ QList<QRect> labelBoxes(const SituationChartGeometry &g, const QFont &font)
     return boxes;
 }
 
+// The free pixel columns of a space in that font.
+int spaceOf(const QFont &font)
+{
+    return QFontMetrics(font).horizontalAdvance(u' ');
+}
+
 // Checks the ticks of a long axis: at a round step with lines at least 10 pixels apart (the
 // next smaller round step would not be), labels of multiples of the step that stand at least
 // 6 pixels clear of each other.
 void verifyRoundTicks(const SituationChartGeometry &g, int axisMax, const QFont &font)
 {
+    const int axisY = 50 + g.plotHeight;
     QVERIFY(g.tickLabels.size() >= 2);
     QCOMPARE(g.tickLineStarts.size(), g.tickLabels.size());
     QCOMPARE(g.tickLineEnds.size(), g.tickLabels.size());
@@ -315,9 +326,9 @@ void verifyRoundTicks(const SituationChartGeometry &g, int axisMax, const QFont 
     QCOMPARE(g.tickLabels.size(), axisMax / step + 1);
     for (qsizetype i = 0; i < g.tickLabels.size(); ++i) {
         const double x = 400.0 / axisMax * double(i * step);
-        QCOMPARE(g.tickLineStarts[i], QPoint(int(x + 50), 350));
+        QCOMPARE(g.tickLineStarts[i], QPoint(int(x + 50), axisY));
         QCOMPARE(g.tickLineEnds[i], QPoint(int(x + 50), 50));
-        QCOMPARE(g.tickLabelPositions[i], QPoint(int(x + 48), 365));
+        QCOMPARE(g.tickLabelPositions[i], QPoint(int(x + 48), axisY + 15));
         if (i > 0)
             QVERIFY(g.tickLineStarts[i].x() - g.tickLineStarts[i - 1].x() >= 10);
         QVERIFY(g.tickLabels[i].isEmpty() || g.tickLabels[i] == QString::number(i * step));
@@ -325,8 +336,10 @@ void verifyRoundTicks(const SituationChartGeometry &g, int axisMax, const QFont 
     QCOMPARE(g.tickLabels.first(), QStringLiteral("0"));
     const QList<QRect> boxes = labelBoxes(g, font);
     QVERIFY(boxes.size() >= 2);
-    for (qsizetype i = 1; i < boxes.size(); ++i)
+    for (qsizetype i = 1; i < boxes.size(); ++i) {
         QVERIFY2(boxes[i].left() - boxes[i - 1].right() > 6, qPrintable(g.tickLabels.join(u',')));
+        QVERIFY(boxes[i].left() - boxes[i - 1].right() - 1 >= spaceOf(font));
+    }
 }
 
 } // namespace
@@ -337,16 +350,25 @@ void tst_Painter2::tickThresholds_data()
     QTest::addColumn<int>("fontPixels"); // 0: the chart's own font
     QTest::addColumn<bool>("everyCount");
 
-    // Labels every tenth count; three digits are 28 pixels wide in the default font. At 154 all
-    // of them stand 26 pixels apart (they touch), at 155 "110" stands 25 right of "100".
-    QTest::newRow("150") << 150 << 0 << true;
-    QTest::newRow("154 labels touch") << 154 << 0 << true;
-    QTest::newRow("155 labels overlap") << 155 << 0 << false;
-    QTest::newRow("99 labels every fifth") << 99 << 0 << true;
+    // Every count keeps its tick while the lines stand 4 pixels apart (up to 100) and the
+    // labels a space (5 pixels in the default font): from 85 to 99 some of the labels of every
+    // fifth count stand closer.
     QTest::newRow("9 labels every count") << 9 << 0 << true;
-    // Lines, where small labels fit: 2.5 pixels apart at 160, closer at 161.
-    QTest::newRow("160 lines 2.5 apart") << 160 << 8 << true;
-    QTest::newRow("161 lines closer") << 161 << 8 << false;
+    QTest::newRow("84 labels a space apart") << 84 << 0 << true;
+    QTest::newRow("85 labels closer") << 85 << 0 << false;
+    QTest::newRow("99 labels closer") << 99 << 0 << false;
+    QTest::newRow("100 labels every tenth") << 100 << 0 << true;
+    QTest::newRow("101 lines closer than 4") << 101 << 0 << false;
+    // Larger labels reach the space before the lines do.
+    QTest::newRow("64 labels a space apart, 20 px") << 64 << 20 << true;
+    QTest::newRow("65 labels closer, 20 px") << 65 << 20 << false;
+    // Small labels: the lines decide.
+    QTest::newRow("100 lines 4 apart, 8 px") << 100 << 8 << true;
+    QTest::newRow("101 lines closer, 8 px") << 101 << 8 << false;
+    // Where three-digit labels touched, or lines stood 2.5 pixels apart.
+    QTest::newRow("150") << 150 << 0 << false;
+    QTest::newRow("154") << 154 << 0 << false;
+    QTest::newRow("160 lines 2.5 apart, 8 px") << 160 << 8 << false;
     QTest::newRow("demo 390") << 390 << 0 << false;
     QTest::newRow("401 on 400 pixels") << 401 << 0 << false;
     QTest::newRow("1000") << 1000 << 0 << false;
@@ -374,11 +396,12 @@ void tst_Painter2::tickThresholds()
         QCOMPARE(g.tickLabels, today.labels);
         QCOMPARE(g.tickLabelPositions, today.labelPositions);
         QCOMPARE(g.tickLineStarts, today.lineStarts);
-        // Neighbouring labels at most touch: their boxes, rounded outward, share up to two
-        // pixel columns.
+        // Neighbouring labels stand a space apart, neighbouring lines 4 pixels.
         const QList<QRect> boxes = labelBoxes(g, font);
         for (qsizetype i = 1; i < boxes.size(); ++i)
-            QVERIFY(boxes[i].left() >= boxes[i - 1].right() - 1);
+            QVERIFY(boxes[i].left() - boxes[i - 1].right() - 1 >= spaceOf(font));
+        for (qsizetype i = 1; i < g.tickLineStarts.size(); ++i)
+            QVERIFY(g.tickLineStarts[i].x() - g.tickLineStarts[i - 1].x() >= 4);
     } else {
         verifyRoundTicks(g, axisMax, font);
     }
@@ -418,6 +441,195 @@ void tst_Painter2::thousandCategories()
     QVERIFY(g.tickLabels.size() <= 41);
     verifyRoundTicks(g, 100000, situationTickFont());
     QVERIFY(!chart.grab().isNull());
+}
+
+namespace {
+
+enum class NameLayout
+{
+    BelowTops, // 25 pixels below the bar's top, as always
+    OnBars,    // centred on the bar
+    Grown      // a text line per bar, the plot taller
+};
+
+QFont pointFont(int points)
+{
+    QFont font;
+    font.setPointSize(points);
+    return font;
+}
+
+// The ink of a text drawn at position, leading spaces taking room only.
+QRect inkBox(const QFont &font, QPoint position, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    const QString shown = text.trimmed();
+    if (shown.isEmpty())
+        return {};
+    const int indent = metrics.horizontalAdvance(text.left(text.indexOf(shown)));
+    return metrics.tightBoundingRect(shown).translated(position + QPoint(indent, 0));
+}
+
+QStringList categoryNames(int count, const QString &pattern)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names.append(pattern.arg(i));
+    return names;
+}
+
+// Every name stands on its own, clear of the others and of the tick labels.
+void verifyNamesApart(const SituationChartGeometry &g)
+{
+    QList<QRect> ticks;
+    for (qsizetype i = 0; i < g.tickLabels.size(); ++i)
+        if (!g.tickLabels[i].trimmed().isEmpty())
+            ticks.append(inkBox(pointFont(11), g.tickLabelPositions[i], g.tickLabels[i]));
+    QRect previous;
+    for (qsizetype i = 0; i < g.categoryNames.size(); ++i) {
+        const QRect box = inkBox(pointFont(9), g.nameLabelPositions[i], g.categoryNames[i]);
+        QVERIFY2(i == 0 || box.top() > previous.bottom(), qPrintable(g.categoryNames[i]));
+        // The tick labels are few, and stand below the axis: the last names are the nearest.
+        if (i + 30 > g.categoryNames.size())
+            for (const QRect &tick : ticks)
+                QVERIFY2(!tick.intersects(box), qPrintable(g.categoryNames[i]));
+        previous = box;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(NameLayout)
+
+void tst_Painter2::namesStandApart_data()
+{
+    QTest::addColumn<int>("categories");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<NameLayout>("layout");
+
+    const QString part = QStringLiteral("部位%1");
+    // The last name of 13 ends above the tick label "0"; that of 14 would meet it.
+    QTest::newRow("5") << 5 << part << NameLayout::BelowTops;
+    QTest::newRow("13") << 13 << part << NameLayout::BelowTops;
+    QTest::newRow("14") << 14 << part << NameLayout::OnBars;
+    // Short names stay left of the tick labels.
+    QTest::newRow("14 short") << 14 << QStringLiteral("%1") << NameLayout::BelowTops;
+    // 18 text lines of 16 pixels fit the 300 pixels of the plot, 19 do not.
+    QTest::newRow("18") << 18 << part << NameLayout::OnBars;
+    QTest::newRow("19") << 19 << part << NameLayout::Grown;
+    QTest::newRow("60") << 60 << QStringLiteral("着地部位 %1 (左側)") << NameLayout::Grown;
+    QTest::newRow("10000") << 10000 << part << NameLayout::Grown;
+}
+
+void tst_Painter2::namesStandApart()
+{
+    QFETCH(int, categories);
+    QFETCH(QString, pattern);
+    QFETCH(NameLayout, layout);
+
+    const QStringList names = categoryNames(categories, pattern);
+    QList<int> counts;
+    for (int i = 0; i < categories; ++i)
+        counts.append(categories - i);
+    Painter2 chart;
+    chart.setData(SituationCategory::LandingPart, names, counts, categories);
+    const SituationChartGeometry &g = chart.geometry();
+    QCOMPARE(g.categoryNames, names);
+    QCOMPARE(g.bars.size(), categories);
+
+    const int line = QFontMetrics(pointFont(9)).height() + 2;
+    const int plotHeight = layout == NameLayout::Grown ? categories * line : 300;
+    QCOMPARE(g.plotHeight, plotHeight);
+    QCOMPARE(chart.plotSize(), QSize(400, plotHeight));
+    QCOMPARE(chart.size(), QSize(600, plotHeight + 100));
+    // The count axis stays at the bottom of the plot, its labels below it.
+    QCOMPARE(g.tickLineStarts.first(), QPoint(50, 50 + plotHeight));
+    QCOMPARE(g.tickLabelPositions.first(), QPoint(48, 65 + plotHeight));
+    for (qsizetype i = 0; i < categories; ++i) {
+        const int top = 50 + int(qint64(plotHeight) * i / categories);
+        QCOMPARE(g.bars[i], QRect(50, top, int(qint64(counts[i]) * 400 / categories),
+                                  plotHeight / categories));
+        if (layout == NameLayout::BelowTops) {
+            QCOMPARE(g.nameLabelPositions[i], QPoint(20, top + 25));
+        } else {
+            // Each name on its own bar, which is at least a text line high.
+            QVERIFY(g.bars[i].height() >= line);
+            const QRect box = inkBox(pointFont(9), g.nameLabelPositions[i], names[i]);
+            QCOMPARE(g.nameLabelPositions[i].x(), 20);
+            QVERIFY2(box.top() >= top && box.bottom() < top + g.bars[i].height(),
+                     qPrintable(names[i]));
+        }
+    }
+    verifyNamesApart(g);
+}
+
+void tst_Painter2::manyCategoriesPixels()
+{
+    // 60 landing parts: the chart grows to 60 lines of 16 pixels.
+    const QStringList names = categoryNames(60, QStringLiteral("部位%1"));
+    Painter2 chart;
+    chart.setData(SituationCategory::LandingPart, names, QList<int>(60, 3), 3);
+    const int axisY = 50 + chart.plotSize().height();
+    QVERIFY(axisY > 350);
+    const QImage image = chart.grab().toImage();
+    QCOMPARE(image.size(), chart.size());
+    QCOMPARE(image.pixelColor(250, axisY), QColor(Qt::black)); // the axis, at the bottom
+    QCOMPARE(image.pixelColor(50, 45), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(300, axisY - 5), QColor(Qt::cyan)); // the last bar
+    QCOMPARE(image.pixelColor(250, axisY + 30), QColor(Qt::white));
+    // The tick labels below the axis and the last name above it are drawn.
+    const SituationChartGeometry &g = chart.geometry();
+    int ink = 0;
+    const QRect last = inkBox(pointFont(11), g.tickLabelPositions.last(), g.tickLabels.last());
+    for (int x = last.left(); x <= last.right(); ++x)
+        for (int y = last.top(); y <= last.bottom(); ++y)
+            ink += image.pixelColor(x, y).lightness() < 128;
+    QVERIFY(ink > 5);
+    const QRect name = inkBox(pointFont(9), g.nameLabelPositions.last(), names.last());
+    ink = 0;
+    for (int x = name.left(); x < 50; ++x) // left of the axis, over the white
+        for (int y = name.top(); y <= name.bottom(); ++y)
+            ink += image.pixelColor(x, y).lightness() < 128;
+    QVERIFY(ink > 5);
+}
+
+void tst_Painter2::paintsOnlyWhatIsExposed()
+{
+    // Five categories: everything lies in a 600 x 400 rectangle.
+    SituationChartGeometry g = situationChartGeometry(categoryNames(5, "A%1"), {5, 4, 3, 2, 1}, 5);
+    CategorySpan span = exposedCategories(g, QRect(0, 0, 600, 400));
+    QCOMPARE(span.first, 0);
+    QCOMPARE(span.last, 5);
+    span = exposedCategories(g, QRect(0, 390, 600, 10));
+    QCOMPARE(span.last - span.first, 0);
+
+    // 10,000: a screenful touches a few dozen, and those around it are drawn in full.
+    const QStringList names = categoryNames(10000, QStringLiteral("原因%1"));
+    QList<int> counts;
+    for (int i = 0; i < 10000; ++i)
+        counts.append(10000 - i);
+    Painter2 chart;
+    chart.setData(SituationCategory::Cause, names, counts, 10000);
+    g = chart.geometry();
+    const int line = QFontMetrics(pointFont(9)).height() + 2;
+    const QRect screen(0, 50 + 5000 * line + 3, 600, 700);
+    span = exposedCategories(g, screen);
+    QVERIFY(span.first <= 5000 && span.last >= 5000 + 700 / line + 1);
+    QVERIFY(span.last - span.first <= 700 / line + 4);
+    for (const qsizetype i : {span.first - 1, span.last}) {
+        QVERIFY(!g.bars[i].intersects(screen));
+        QVERIFY(!inkBox(pointFont(9), g.nameLabelPositions[i], names[i]).intersects(screen));
+    }
+    // What a scroll area shows of the middle: bars and names of those categories.
+    const QImage image = chart.grab(screen).toImage();
+    QCOMPARE(image.size(), screen.size());
+    const int row = g.bars[5010].top() + line / 2 - screen.top();
+    QCOMPARE(image.pixelColor(200, row), QColor(Qt::cyan));
+    QCOMPARE(image.pixelColor(460, row), QColor(Qt::white));
+    int ink = 0;
+    for (int x = 21; x < 50; ++x)
+        ink += image.pixelColor(x, row).lightness() < 128;
+    QVERIFY(ink > 0);
 }
 
 QTEST_MAIN(tst_Painter2)

@@ -32,19 +32,37 @@ struct ChartContent
     int mode;
     QString title;
     QString firstSeriesName;
+    QString unit;
     QStringList xLabels;
     QStringList percentileLabels;
     QStringList yLabels;
     QList<double> firstY2;
     QList<QRect> bars;
+    QString note;
 
     bool operator==(const ChartContent &o) const
     {
         return mode == o.mode && title == o.title && firstSeriesName == o.firstSeriesName &&
-               xLabels == o.xLabels && percentileLabels == o.percentileLabels &&
-               yLabels == o.yLabels && firstY2 == o.firstY2 && bars == o.bars;
+               unit == o.unit && xLabels == o.xLabels && percentileLabels == o.percentileLabels &&
+               yLabels == o.yLabels && firstY2 == o.firstY2 && bars == o.bars && note == o.note;
     }
 };
+
+// The chart of no listed records: the quantity's own texts, nothing of any data, the note.
+ChartContent emptyChart(int kind, int mode, int series)
+{
+    const PainterTexts texts = painterTexts({}, kind, mode, series);
+    return {mode,
+            texts.title,
+            texts.firstSeriesName,
+            texts.unit,
+            {},
+            {},
+            {},
+            {},
+            {},
+            QStringLiteral("表示するレコードがありません")};
+}
 
 } // namespace
 
@@ -92,12 +110,12 @@ private slots:
     void init();
     void cleanup();
     void startupDrawsThreeCumulativeCharts();
-    void startupWithoutRecordsKeepsThePlaceholders();
+    void startupWithoutRecordsShowsEmptyCharts();
     void kindAndAxisBoxesFollowTheirClicks_data();
     void kindAndAxisBoxesFollowTheirClicks();
     void redrawShowsTheHistogramOfTheChosenSeries();
-    void listingNothingShowsThePlaceholders_data();
-    void listingNothingShowsThePlaceholders();
+    void listingNothingShowsEmptyCharts_data();
+    void listingNothingShowsEmptyCharts();
     void percentileEditMovesItsOwnChart_data();
     void percentileEditMovesItsOwnChart();
     void unusablePercentileWarnsAndKeepsThatChart_data();
@@ -105,7 +123,7 @@ private slots:
     void percentileTexts_data();
     void percentileTexts();
     void unusableWidthWarnsAndKeepsThatChart();
-    void unusableWidthAfterASearchShowsThePlaceholder();
+    void unusableWidthAfterASearchShowsTheEmptyChart();
     void classLabelsRoundTiesAsC();
     void chartMenuOffersTheExport();
     void outOfMemoryAfterASearchWarnsAndKeepsTheWindow_data();
@@ -125,11 +143,13 @@ ChartContent tst_GraphPanel::content(const Painter *chart)
     return {chart->chartMode(),
             chart->texts().title,
             chart->texts().firstSeriesName,
+            chart->texts().unit,
             g.xLabels,
             g.percentileLabels,
             g.yLabels,
             g.firstY2,
-            g.bars};
+            g.bars,
+            g.note};
 }
 
 void tst_GraphPanel::initTestCase()
@@ -206,7 +226,7 @@ void tst_GraphPanel::startupDrawsThreeCumulativeCharts()
     QVERIFY(velocityMarks.contains(QStringLiteral("       2.4")));
 }
 
-void tst_GraphPanel::startupWithoutRecordsKeepsThePlaceholders()
+void tst_GraphPanel::startupWithoutRecordsShowsEmptyCharts()
 {
     window.reset();
     QTemporaryDir emptyDir;
@@ -215,13 +235,30 @@ void tst_GraphPanel::startupWithoutRecordsKeepsThePlaceholders()
     window = std::make_unique<Korvane>();
     QVERIFY(QDir::setCurrent(dir.path()));
 
-    const Painter placeholder;
     const KorvaneAccess internals(*window);
-    for (const Painter *chart :
-         {internals.velocityChart(), internals.accelerationChart(), internals.angleChart()})
-        QVERIFY(content(chart) == content(&placeholder));
+    const QList<const Painter *> charts{internals.velocityChart(), internals.accelerationChart(),
+                                        internals.angleChart()};
+    const QStringList titles{"速度の累積相対度数分布", "加速度の累積相対度数分布",
+                             "角度の累積相対度数分布"};
+    const QStringList units{"[m/s]", "[m/s^2]", "[deg]"};
+    for (int kind = 1; kind <= 3; ++kind) {
+        QVERIFY(content(charts[kind - 1]) == emptyChart(kind, 1, 1));
+        QCOMPARE(charts[kind - 1]->texts().title, titles[kind - 1]);
+        QCOMPARE(charts[kind - 1]->texts().unit, units[kind - 1]);
+    }
     internals.redrawButton()->click();
-    QVERIFY(content(internals.velocityChart()) == content(&placeholder));
+    QVERIFY(content(internals.accelerationChart()) == emptyChart(2, 1, 1));
+    // The redraw of an empty table follows the kind boxes: histograms of the first series.
+    internals.histogramCheck()->click();
+    internals.redrawButton()->click();
+    for (int kind = 1; kind <= 3; ++kind)
+        QVERIFY(content(charts[kind - 1]) == emptyChart(kind, -1, 0));
+    QCOMPARE(charts[2]->texts().title, QStringLiteral("角度のヒストグラム"));
+    QCOMPARE(charts[2]->texts().firstSeriesName, QStringLiteral("体軸"));
+    // Neither kind checked: each chart stays of its kind.
+    internals.histogramCheck()->click();
+    internals.redrawButton()->click();
+    QVERIFY(content(charts[0]) == emptyChart(1, -1, 0));
 }
 
 void tst_GraphPanel::kindAndAxisBoxesFollowTheirClicks_data()
@@ -323,7 +360,7 @@ void tst_GraphPanel::redrawShowsTheHistogramOfTheChosenSeries()
     QVERIFY(content(velocity) == histogram);
 }
 
-void tst_GraphPanel::listingNothingShowsThePlaceholders_data()
+void tst_GraphPanel::listingNothingShowsEmptyCharts_data()
 {
     QTest::addColumn<QString>("ageMin");
     QTest::addColumn<bool>("columnGone");
@@ -338,7 +375,7 @@ void tst_GraphPanel::listingNothingShowsThePlaceholders_data()
                                                  "no such column: 月齢"};
 }
 
-void tst_GraphPanel::listingNothingShowsThePlaceholders()
+void tst_GraphPanel::listingNothingShowsEmptyCharts()
 {
     QFETCH(QString, ageMin);
     QFETCH(bool, columnGone);
@@ -348,8 +385,7 @@ void tst_GraphPanel::listingNothingShowsThePlaceholders()
     internals.histogramCheck()->click();
     internals.redrawButton()->click();
     const ChartContent histogram = content(internals.accelerationChart());
-    const Painter placeholder;
-    QVERIFY(!(histogram == content(&placeholder)));
+    QVERIFY(!(histogram == emptyChart(2, -1, 0)));
 
     const QString database = dir.filePath(QStringLiteral("Korvane.db"));
     if (columnGone)
@@ -365,16 +401,18 @@ void tst_GraphPanel::listingNothingShowsThePlaceholders()
         QVERIFY(runOnDatabase(database, {"ALTER TABLE Korvane RENAME COLUMN age TO 月齢"}));
     QCOMPARE(shown, messages);
     QCOMPARE(internals.rowCount(), 0);
-    for (const Painter *chart :
-         {internals.velocityChart(), internals.accelerationChart(), internals.angleChart()})
-        QVERIFY(content(chart) == content(&placeholder));
+    const QList<const Painter *> charts{internals.velocityChart(), internals.accelerationChart(),
+                                        internals.angleChart()};
+    // Histograms of the checked first series, each of its own quantity.
+    for (int kind = 1; kind <= 3; ++kind)
+        QVERIFY(content(charts[kind - 1]) == emptyChart(kind, -1, 0));
     internals.redrawButton()->click();
-    QVERIFY(content(internals.accelerationChart()) == content(&placeholder));
+    QVERIFY(content(internals.accelerationChart()) == emptyChart(2, -1, 0));
 
     internals.ageMinEdit()->setText("12");
     internals.searchButton()->click(); // the search runs before the redraw
     QCOMPARE(internals.rowCount(), 2);
-    QVERIFY(!(content(internals.accelerationChart()) == content(&placeholder)));
+    QVERIFY(!(content(internals.accelerationChart()) == emptyChart(2, -1, 0)));
     QCOMPARE(internals.accelerationChart()->chartMode(), -1);
 }
 
@@ -494,10 +532,9 @@ void tst_GraphPanel::unusableWidthWarnsAndKeepsThatChart()
     QVERIFY(!(content(internals.angleChart()) == angleBefore));
 }
 
-void tst_GraphPanel::unusableWidthAfterASearchShowsThePlaceholder()
+void tst_GraphPanel::unusableWidthAfterASearchShowsTheEmptyChart()
 {
     const KorvaneAccess internals(*window);
-    const Painter placeholder;
     internals.velocityStepEdit()->setText("0");
     internals.ageMinEdit()->setText("12");
     ModalDriver driver;
@@ -506,8 +543,8 @@ void tst_GraphPanel::unusableWidthAfterASearchShowsThePlaceholder()
     QCOMPARE(driver.seen().size(), 1);
     QVERIFY(driver.seen().first().text.startsWith(QStringLiteral("速度の刻み幅")));
     // The velocity chart would otherwise still show all four records.
-    QVERIFY(content(internals.velocityChart()) == content(&placeholder));
-    QVERIFY(!(content(internals.accelerationChart()) == content(&placeholder)));
+    QVERIFY(content(internals.velocityChart()) == emptyChart(1, 1, 1));
+    QVERIFY(!(content(internals.accelerationChart()) == emptyChart(2, 1, 1)));
 }
 
 void tst_GraphPanel::classLabelsRoundTiesAsC()
@@ -598,8 +635,8 @@ void tst_GraphPanel::outOfMemoryAfterASearchWarnsAndKeepsTheWindow()
              QStringList{QStringLiteral("Warning!|速度の分布を計算できません。\nout of memory")});
     QVERIFY(window->isVisible());
     // That chart shows no records rather than the former listing's.
-    const Painter placeholder;
-    QVERIFY(content(internals.velocityChart()) == content(&placeholder));
+    const ChartContent empty = histogram ? emptyChart(1, -1, 0) : emptyChart(1, 1, 1);
+    QVERIFY(content(internals.velocityChart()) == empty);
     // The other charts are drawn as usual.
     QVERIFY(!(content(internals.angleChart()) == angleBefore));
 
@@ -607,7 +644,7 @@ void tst_GraphPanel::outOfMemoryAfterASearchWarnsAndKeepsTheWindow()
     internals.velocityStepEdit()->setText(histogram ? "0.05" : "0.01");
     internals.redrawButton()->click();
     QCOMPARE(driver.messages().size(), 1);
-    QVERIFY(!(content(internals.velocityChart()) == content(&placeholder)));
+    QVERIFY(!(content(internals.velocityChart()) == empty));
     QVERIFY(!(content(internals.velocityChart()) == velocityBefore));
 }
 

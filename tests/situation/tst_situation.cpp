@@ -80,6 +80,7 @@ private slots:
     void openingSizeFitsTheScreen_data();
     void openingSizeFitsTheScreen();
     void windowFitsTheScreen();
+    void manyCategoriesGrowInTheirScrollArea();
     void windowsStayIndependent();
     void closingReleasesWindow();
     void emptyTableOpensNoWindow();
@@ -269,6 +270,48 @@ void tst_SituationWindow::windowFitsTheScreen()
     scrollBar->setValue(scrollBar->maximum());
     const QPoint causeBottom = internals.causeChart()->mapTo(window->viewport(), QPoint(0, 370));
     QVERIFY(causeBottom.y() <= window->viewport()->height());
+}
+
+void tst_SituationWindow::manyCategoriesGrowInTheirScrollArea()
+{
+    // 10,000 landing parts, one fall each; two causes.
+    constexpr int falls = 10000;
+    QList<FallRecord> records(falls);
+    for (int i = 0; i < falls; ++i) {
+        records[i].fallId = i + 1;
+        records[i].fallNumber = 1;
+        records[i].landingPart = QStringLiteral("部位%1").arg(i);
+        records[i].cause = i % 3 == 0 ? QStringLiteral("滑り") : QStringLiteral("つまずき");
+    }
+    const QString path = folder.filePath(QStringLiteral("many.db"));
+    QVERIFY(writeFallDatabase(path, records));
+    korvane = std::make_unique<Korvane>(nullptr, Qt::WindowFlags(), path);
+    korvane->outputSitu();
+    const KorvaneAccess internals(*korvane);
+    QScrollArea *window = internals.situationWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    // The landing part chart is a text line per name taller; the cause chart keeps its size.
+    Painter2 *landing = internals.landingPartChart();
+    QCOMPARE(landing->geometry().categoryNames.size(), falls);
+    const int grown = landing->plotSize().height() - 300;
+    QVERIFY(grown >= falls * 14 - 300);
+    QCOMPARE(landing->minimumSize(), QSize(480, 370 + grown));
+    QVERIFY(landing->height() >= 400 + grown - 30);
+    QCOMPARE(internals.causeChart()->minimumSize(), QSize(480, 370));
+    QVERIFY(internals.situationContent()->height() >= 3 * 370 + grown);
+
+    // Scrolled to the landing part chart's count axis: axis and tick labels show at its bottom.
+    const int axisY = 50 + landing->plotSize().height();
+    window->ensureVisible(0, landing->mapTo(internals.situationContent(), QPoint(0, axisY)).y(), 0,
+                          100);
+    const QPoint axisInView = landing->mapTo(window->viewport(), QPoint(250, axisY));
+    QVERIFY(window->viewport()->rect().contains(axisInView));
+    const QImage view = window->viewport()->grab().toImage();
+    QCOMPARE(view.pixelColor(axisInView * view.devicePixelRatio()), QColor(Qt::black));
+    // The last bar ends at the axis.
+    const QPoint lastBar = landing->mapTo(window->viewport(), QPoint(300, axisY - 5));
+    QCOMPARE(view.pixelColor(lastBar * view.devicePixelRatio()), QColor(Qt::cyan));
 }
 
 void tst_SituationWindow::windowsStayIndependent()

@@ -32,7 +32,8 @@ void warnDatabaseNotFound();
 // Start-up: the SQLite driver plug-in is not beside the program.
 void warnDriverMissing();
 
-// Start-up without a terminal: the command line's refusal (the text printed on standard error).
+// Start-up: the command line's refusal, in Japanese (standard error gets it in English), shown
+// without a terminal; also a database chosen in the dialog that cannot be used.
 void warnStartRefused(const QString &text);
 
 // Start-up: the main table cannot be read; reason is the database's own text.

@@ -3,6 +3,7 @@
 class QString;
 class QWidget;
 enum class BinWidthCheck;
+struct EncodingLoss;
 
 // Every message box of the program. A text that code without widgets needs as well (such as
 // csvNotCreatedMessage) is worded there and passed in.
@@ -50,3 +51,6 @@ void warnNumberNeeded(QWidget *parent, const QString &field);
 
 // The modal warning "エラー" of a file that could not be saved.
 void warnFileNotSaved(QWidget *parent, const QString &message);
+
+// A saved file whose encoding (the system's 8-bit one) could not carry some characters.
+void warnCharactersNotWritten(QWidget *parent, const EncodingLoss &loss);

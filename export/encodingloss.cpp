@@ -36,20 +36,24 @@ EncodingLoss encodingLoss(QStringView line, const char *encodingName)
     QStringEncoder encoder(encodingName);
     QStringDecoder decoder(encodingName);
     EncodingLoss loss;
-    for (qsizetype i = 0; i < line.size();) {
-        const qsizetype length =
-            line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate() ? 2
-                                                                                             : 1;
-        const QStringView character = line.mid(i, length);
+    qsizetype next = 0;
+    while (next < line.size()) {
+        const qsizetype position = next;
+        const bool pair = line[position].isHighSurrogate() && position + 1 < line.size() &&
+                          line[position + 1].isLowSurrogate();
+        const QStringView character = line.mid(position, pair ? 2 : 1);
+        next += character.size();
+        // The files' encodings all carry ASCII as it is.
+        if (character[0].unicode() < 0x80)
+            continue;
         const QString written = decoder.decode(encoder.encode(character));
         encoder.resetState();
         decoder.resetState();
         if (written != character) {
             if (loss.characters == 0)
-                loss.firstField = csvFieldAt(line, i);
+                loss.firstField = csvFieldAt(line, position);
             ++loss.characters;
         }
-        i += length;
     }
     return loss;
 }

@@ -30,7 +30,8 @@ QString csvNotCreatedMessage()
 }
 
 LineWriter::LineWriter(QIODevice &target, QStringEncoder textEncoder)
-    : device(target), encoder(std::move(textEncoder)), decoder(encoder.name())
+    : device(target), encoder(std::move(textEncoder)),
+      decoder(encoder.isValid() ? QStringDecoder(encoder.name()) : QStringDecoder())
 {
     pending.reserve(2 * blockSize);
 }
@@ -40,9 +41,11 @@ void LineWriter::writeLine(QStringView line)
     const qsizetype used = pending.size();
     pending.resize(used + encoder.requiredSpace(line.size()) + lineEndSize);
     char *end = encoder.appendToBuffer(pending.data() + used, line);
-    const QString written = decoder.decode(QByteArrayView(pending.constData() + used, end));
-    if (written != line)
-        addEncodingLoss(loss, encodingLoss(line, encoder.name()));
+    if (decoder.isValid()) {
+        const QString written = decoder.decode(QByteArrayView(pending.constData() + used, end));
+        if (written != line)
+            addEncodingLoss(loss, encodingLoss(line, encoder.name()));
+    }
     end = std::copy_n(textLineEnd, lineEndSize, end);
     pending.resize(end - pending.constData());
     if (pending.size() >= blockSize)

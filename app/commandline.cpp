@@ -17,7 +17,7 @@ StartRequest failure(const QString &text, const QString &boxText)
 
 StartRequest opening(const QByteArray &folder, const QString &database)
 {
-    return {StartRequest::Outcome::Open, folder, QString(), database};
+    return {StartRequest::Outcome::Open, folder, QString(), database, QString()};
 }
 
 } // namespace
@@ -135,11 +135,12 @@ StartRequest parseCommandLine(const QByteArrayList &allArguments)
                            boxUsageHint);
     }
     if (parser.isSet(help))
-        return {StartRequest::Outcome::Print, QByteArray(), parser.helpText(), databaseFileName()};
+        return {StartRequest::Outcome::Print, QByteArray(), parser.helpText(), databaseFileName(),
+                QString()};
     if (parser.isSet(version))
         return {StartRequest::Outcome::Print, QByteArray(),
                 QStringLiteral("korvane (Meridel) %1").arg(QStringLiteral(KORVANE_VERSION)),
-                databaseFileName()};
+                databaseFileName(), QString()};
 
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty())

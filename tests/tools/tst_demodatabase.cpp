@@ -385,10 +385,10 @@ void tst_DemoDatabase::interruptedProgramRemovesItsPartialFile_data()
 
 void tst_DemoDatabase::interruptedProgramRemovesItsPartialFile()
 {
-    QFETCH(int, signal);
 #ifdef Q_OS_WIN
     QSKIP("Windows has no signals to send another program");
 #else
+    QFETCH(int, signal);
     QTemporaryDir folder;
     QProcess program;
     program.start(demoProgram(), {"--records", "100000000", "--series", "0", "--output",

@@ -367,8 +367,7 @@ void tst_DemoDatabase::programReportsProgressOnLongRuns()
                                   QDir(folder.path()).filePath("long.db")});
     QVERIFY(program.waitForFinished());
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY(
-        program.readAllStandardError().contains("make_demo_db: 10000 of 20000 falls written\n"));
+    QVERIFY(program.readAllStandardError().contains("make_demo_db: 10000 of 20000 falls written"));
     program.start(demoProgram(), {"--records", "30", "--series", "0", "--output",
                                   QDir(folder.path()).filePath("short.db")});
     QVERIFY(program.waitForFinished());

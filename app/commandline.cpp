@@ -8,36 +8,43 @@
 
 namespace {
 
-StartRequest failure(const QString &text)
+// A refusal: text for standard error, boxText in Japanese for a message box.
+StartRequest failure(const QString &text, const QString &boxText)
 {
     return {StartRequest::Outcome::Fail, QByteArray(), QStringLiteral("korvane: ") + text,
-            databaseFileName()};
+            databaseFileName(), boxText};
 }
 
 StartRequest opening(const QByteArray &folder, const QString &database)
 {
-    return {StartRequest::Outcome::Open, folder, QString(), database};
+    return {StartRequest::Outcome::Open, folder, QString(), database, QString()};
 }
 
-// The folder to work from for PATH, or the failure that explains why PATH is unusable.
-StartRequest openRequest(const QByteArray &path)
+} // namespace
+
+StartRequest requestForPath(const QByteArray &path)
 {
     const QString shown = QFile::decodeName(path);
     const StartPath named = inspectStartPath(path);
     switch (named.kind) {
     case StartPath::Kind::Missing:
-        return failure(QStringLiteral("%1 does not exist.").arg(shown));
+        return failure(QStringLiteral("%1 does not exist.").arg(shown),
+                       QStringLiteral("「%1」が見つかりません。").arg(shown));
     case StartPath::Kind::Unreachable:
-        return failure(QStringLiteral("cannot reach %1: %2.").arg(shown, named.reason));
+        return failure(QStringLiteral("cannot reach %1: %2.").arg(shown, named.reason),
+                       QStringLiteral("「%1」を調べられません。\n%2").arg(shown, named.reason));
     case StartPath::Kind::Folder: {
         const StartPath database =
             inspectStartPath(path + '/' + QFile::encodeName(databaseFileName()));
         if (database.kind == StartPath::Kind::Unreachable)
             return failure(
-                QStringLiteral("cannot look into the folder %1: %2.").arg(shown, database.reason));
+                QStringLiteral("cannot look into the folder %1: %2.").arg(shown, database.reason),
+                QStringLiteral("フォルダ「%1」の中を調べられません。\n%2")
+                    .arg(shown, database.reason));
         if (database.kind != StartPath::Kind::File)
             return failure(
-                QStringLiteral("the folder %1 holds no %2.").arg(shown, databaseFileName()));
+                QStringLiteral("the folder %1 holds no %2.").arg(shown, databaseFileName()),
+                QStringLiteral("フォルダ「%1」に%2がありません。").arg(shown, databaseFileName()));
         return opening(absoluteStartPath(path), databaseFileName());
     }
     case StartPath::Kind::File:
@@ -51,9 +58,14 @@ StartRequest openRequest(const QByteArray &path)
     QString reason;
     if (named.kind != StartPath::Kind::File || !hasSqliteHeader(path, &reason)) {
         if (!reason.isEmpty())
-            return failure(QStringLiteral("cannot read %1: %2.").arg(shown, reason));
+            return failure(QStringLiteral("cannot read %1: %2.").arg(shown, reason),
+                           QStringLiteral("「%1」を読み込めません。\n%2").arg(shown, reason));
         return failure(QStringLiteral("%1 is not a %2 or any other SQLite database; give the "
                                       "database folder or a database file.")
+                           .arg(shown, databaseFileName()),
+                       QStringLiteral("「%1」は%2でも他のSQLiteデータベースでもありません。\n"
+                                      "データベースのフォルダかデータベースファイルを指定して"
+                                      "下さい。")
                            .arg(shown, databaseFileName()));
     }
     // The driver takes the name as text: a name that text cannot carry would open another file.
@@ -61,9 +73,14 @@ StartRequest openRequest(const QByteArray &path)
     if (QFile::encodeName(database) != name)
         return failure(QStringLiteral("cannot open %1: its name is not in the system's encoding "
                                       "of file names; rename it.")
+                           .arg(shown),
+                       QStringLiteral("「%1」はファイル名をシステムの文字コードで表せないため"
+                                      "開けません。\nファイル名を変更して下さい。")
                            .arg(shown));
     return opening(folderOf(absolute), database);
 }
+
+namespace {
 
 // The argument that the parser read as the one positional argument.
 QByteArray positionalArgument(const QByteArrayList &arguments, const QString &positional)
@@ -107,21 +124,33 @@ StartRequest parseCommandLine(const QByteArrayList &allArguments)
         QStringLiteral("[path]"));
 
     const QString usageHint = QStringLiteral("\nTry 'korvane --help'.");
-    if (!parser.parse(decoded))
-        return failure(parser.errorText() + usageHint);
+    const QString boxUsageHint = QStringLiteral("\n使い方は「korvane --help」で表示できます。");
+    if (!parser.parse(decoded)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return failure(parser.errorText() + usageHint,
+                       (unknown.isEmpty()
+                            ? QStringLiteral("コマンドラインの指定が正しくありません。")
+                            : QStringLiteral("不明なオプション「%1」が指定されました。")
+                                  .arg(unknown.first())) +
+                           boxUsageHint);
+    }
     if (parser.isSet(help))
-        return {StartRequest::Outcome::Print, QByteArray(), parser.helpText(), databaseFileName()};
+        return {StartRequest::Outcome::Print, QByteArray(), parser.helpText(), databaseFileName(),
+                QString()};
     if (parser.isSet(version))
         return {StartRequest::Outcome::Print, QByteArray(),
                 QStringLiteral("korvane (Meridel) %1").arg(QStringLiteral(KORVANE_VERSION)),
-                databaseFileName()};
+                databaseFileName(), QString()};
 
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty())
         return {};
     if (paths.size() > 1)
-        return failure(QStringLiteral("give one database folder or file.") + usageHint);
-    return openRequest(positionalArgument(arguments, paths.first()));
+        return failure(
+            QStringLiteral("give one database folder or file.") + usageHint,
+            QStringLiteral("データベースのフォルダかファイルを一つだけ指定して下さい。") +
+                boxUsageHint);
+    return requestForPath(positionalArgument(arguments, paths.first()));
 }
 
 StartRequest parseCommandLine(const QStringList &arguments)
@@ -130,6 +159,12 @@ StartRequest parseCommandLine(const QStringList &arguments)
     for (const QString &argument : arguments)
         encoded.append(QFile::encodeName(argument));
     return parseCommandLine(encoded);
+}
+
+bool asksForDatabase(const StartRequest &request)
+{
+    return request.outcome == StartRequest::Outcome::Open && request.folder.isEmpty() &&
+           inspectStartPath(QFile::encodeName(request.database)).kind == StartPath::Kind::Missing;
 }
 
 int exitStatus(StartRequest::Outcome outcome)

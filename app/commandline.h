@@ -21,6 +21,7 @@ struct StartRequest
     QByteArray folder; // the local 8-bit name, as the system gives it
     QString text;
     QString database = databaseFileName(); // the file's name in the folder
+    QString boxText;                       // a failure's text in Japanese, for a message box
 };
 
 // Reads the program's arguments (the program name first), in the local 8-bit encoding the
@@ -28,6 +29,14 @@ struct StartRequest
 // file, that file, or another SQLite database file. Qt's own options are left to Qt.
 StartRequest parseCommandLine(const QByteArrayList &arguments);
 StartRequest parseCommandLine(const QStringList &arguments);
+
+// The request for one PATH, as the command line reads it: its folder to work from, or the
+// failure that explains why PATH is unusable.
+StartRequest requestForPath(const QByteArray &path);
+
+// Whether the program, started without a path, finds no database file in the working folder,
+// so that it asks for one.
+bool asksForDatabase(const StartRequest &request);
 
 // The exit status of a request that ends before any window.
 int exitStatus(StartRequest::Outcome outcome);

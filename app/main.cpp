@@ -1,8 +1,10 @@
+#include "app/databasedialog.h"
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
@@ -22,16 +24,25 @@ int main(int argc, char *argv[])
         printRequestText(request);
         if (request.outcome == StartRequest::Outcome::Fail && !startedFromTerminal() &&
             windowSystemReachable(arguments)) {
-            const QApplication app(argc, argv);
-            warnStartRefused(request.text);
+            QApplication app(argc, argv);
+            QTranslator qtTranslator;
+            setUpApplication(app, qtTranslator);
+            warnStartRefused(request.boxText);
         }
         return exitStatus(request.outcome);
     }
     QApplication app(argc, argv);
-    restrictPluginPathToExecutableFolder(app);
     QTranslator qtTranslator;
-    installQtTranslations(app, qtTranslator);
-    setProgramIcon();
+    setUpApplication(app, qtTranslator);
+    // Started without a path (the Start menu, a launcher) away from any database: ask for one.
+    if (asksForDatabase(request)) {
+        const std::optional<StartRequest> chosen = chooseDatabase(*programSettings());
+        if (!chosen) {
+            warnDatabaseNotFound();
+            return 0;
+        }
+        request = *chosen;
+    }
 
     Korvane window(nullptr, {}, request.database);
     if (!showMainWindow(window))

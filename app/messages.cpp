@@ -1,6 +1,7 @@
 #include "app/messages.h"
 
 #include "distributions/distribution.h"
+#include "export/encodingloss.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -115,4 +116,14 @@ void warnNumberNeeded(QWidget *parent, const QString &field)
 void warnFileNotSaved(QWidget *parent, const QString &message)
 {
     QMessageBox::warning(parent, QStringLiteral("エラー"), message);
+}
+
+void warnCharactersNotWritten(QWidget *parent, const EncodingLoss &loss)
+{
+    QMessageBox::warning(parent, QStringLiteral("Warning!"),
+                         QStringLiteral("ファイルを保存しましたが、ファイルの文字コードで表せない"
+                                        "%1文字を正しく書き出せませんでした。\n"
+                                        "最初の該当セル：%2")
+                             .arg(loss.characters)
+                             .arg(loss.firstField));
 }

@@ -3,6 +3,7 @@
 class QString;
 class QWidget;
 enum class BinWidthCheck;
+struct EncodingLoss;
 
 // Every message box of the program. A text that code without widgets needs as well (such as
 // csvNotCreatedMessage) is worded there and passed in.
@@ -32,7 +33,8 @@ void warnDatabaseNotFound();
 // Start-up: the SQLite driver plug-in is not beside the program.
 void warnDriverMissing();
 
-// Start-up without a terminal: the command line's refusal (the text printed on standard error).
+// Start-up: the command line's refusal, in Japanese (standard error gets it in English), shown
+// without a terminal; also a database chosen in the dialog that cannot be used.
 void warnStartRefused(const QString &text);
 
 // Start-up: the main table cannot be read; reason is the database's own text.
@@ -49,3 +51,6 @@ void warnNumberNeeded(QWidget *parent, const QString &field);
 
 // The modal warning "エラー" of a file that could not be saved.
 void warnFileNotSaved(QWidget *parent, const QString &message);
+
+// A saved file whose encoding (the system's 8-bit one) could not carry some characters.
+void warnCharactersNotWritten(QWidget *parent, const EncodingLoss &loss);

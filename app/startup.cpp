@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QTranslator>
 #include <cerrno>
 #include <cstdio>
@@ -59,6 +60,18 @@ void setProgramIcon()
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/korvane.svg")));
 }
 
+void setUpApplication(QCoreApplication &app, QTranslator &translator)
+{
+    restrictPluginPathToExecutableFolder(app);
+    installQtTranslations(app, translator);
+    setProgramIcon();
+}
+
+std::unique_ptr<QSettings> programSettings()
+{
+    return std::make_unique<QSettings>(QStringLiteral("Meridel"), QStringLiteral("Meridel"));
+}
+
 StartRequest enterRequestedFolder(StartRequest request)
 {
     // The folder's own bytes: a name in another encoding than the locale's is entered too.
@@ -68,6 +81,8 @@ StartRequest enterRequestedFolder(StartRequest request)
         request.outcome = StartRequest::Outcome::Fail;
         request.text = QStringLiteral("korvane: cannot enter the folder %1: %2.")
                            .arg(QFile::decodeName(request.folder), reason);
+        request.boxText = QStringLiteral("フォルダ「%1」に移動できません。\n%2")
+                              .arg(QFile::decodeName(request.folder), reason);
     }
     return request;
 }

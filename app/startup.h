@@ -2,7 +2,10 @@
 
 #include "app/commandline.h"
 
+#include <memory>
+
 class QCoreApplication;
+class QSettings;
 class QTranslator;
 class Korvane;
 
@@ -17,6 +20,12 @@ bool installQtTranslations(QCoreApplication &app, QTranslator &translator);
 
 // Every window of the program shows its icon, built in as a resource.
 void setProgramIcon();
+
+// The three above, for every application object that shows a window.
+void setUpApplication(QCoreApplication &app, QTranslator &translator);
+
+// The program's own settings (the last database's folder), under its name "Meridel".
+std::unique_ptr<QSettings> programSettings();
 
 // Makes the folder of an Open request the working directory, so that the database and the
 // videos are found there; a folder that cannot be entered turns the request into a failure.

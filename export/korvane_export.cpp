@@ -27,11 +27,14 @@ void Korvane::saveCsvFile(QWidget *dialogParent, int steps, const CsvLinesWriter
         return;
     progressDialog = makeExportProgressDialog(steps);
     const auto stepDone = [this](int done) { progressDialog->setValue(done); };
-    const bool saved =
-        saveTextFile(path, db.databaseName(), [&](LineWriter &out) { writeLines(out, stepDone); });
+    EncodingLoss lost;
+    const bool saved = saveTextFile(
+        path, db.databaseName(), [&](LineWriter &out) { writeLines(out, stepDone); }, &lost);
     progressDialog.reset();
     if (!saved)
         warnFileNotSaved(this, csvNotCreatedMessage());
+    else if (lost.characters > 0)
+        warnCharactersNotWritten(this, lost);
 }
 
 void Korvane::outputTable()
@@ -74,15 +77,21 @@ void Korvane::outputDatas()
             this, timeSeriesNotReadMessage(files[series.failedFile].fileName, series.failure));
         return;
     }
+    EncodingLoss lost;
     for (std::size_t step = 0; step < files.size(); ++step) {
         const QStringList &lines = series.lines[step];
-        if (!saveTextFile(folder + u'/' + files[step].fileName, db.databaseName(),
-                          [&lines](LineWriter &out) { writeLines(out, lines); })) {
+        EncodingLoss fileLost;
+        if (!saveTextFile(
+                folder + u'/' + files[step].fileName, db.databaseName(),
+                [&lines](LineWriter &out) { writeLines(out, lines); }, &fileLost)) {
             progressDialog.reset();
             warnFileNotSaved(this, files[step].failureMessage);
             return;
         }
+        addEncodingLoss(lost, fileLost);
         progressDialog->setValue(int(step) + 1);
     }
     progressDialog.reset();
+    if (lost.characters > 0)
+        warnCharactersNotWritten(this, lost);
 }

@@ -30,7 +30,8 @@ QString csvNotCreatedMessage()
 }
 
 LineWriter::LineWriter(QIODevice &target, QStringEncoder textEncoder)
-    : device(target), encoder(std::move(textEncoder))
+    : device(target), encoder(std::move(textEncoder)),
+      decoder(encoder.isValid() ? QStringDecoder(encoder.name()) : QStringDecoder())
 {
     pending.reserve(2 * blockSize);
 }
@@ -40,6 +41,11 @@ void LineWriter::writeLine(QStringView line)
     const qsizetype used = pending.size();
     pending.resize(used + encoder.requiredSpace(line.size()) + lineEndSize);
     char *end = encoder.appendToBuffer(pending.data() + used, line);
+    if (decoder.isValid()) {
+        const QString written = decoder.decode(QByteArrayView(pending.constData() + used, end));
+        if (written != line)
+            addEncodingLoss(loss, encodingLoss(line, encoder.name()));
+    }
     end = std::copy_n(textLineEnd, lineEndSize, end);
     pending.resize(end - pending.constData());
     if (pending.size() >= blockSize)
@@ -74,7 +80,7 @@ bool mayReplaceFile(const QString &path, const QString &keptFile)
 }
 
 bool saveTextFile(const QString &path, const QString &keptFile,
-                  const std::function<void(LineWriter &)> &writeLines)
+                  const std::function<void(LineWriter &)> &writeLines, EncodingLoss *lost)
 {
     if (!mayReplaceFile(path, keptFile))
         return false;
@@ -87,6 +93,8 @@ bool saveTextFile(const QString &path, const QString &keptFile,
     writeLines(writer);
     if (!writer.flush() || file.error() != QFileDevice::NoError)
         file.cancelWriting();
+    if (lost)
+        *lost = writer.lostCharacters();
     // Discards the written file unless every write succeeded.
     return file.commit();
 }

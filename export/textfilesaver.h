@@ -1,7 +1,10 @@
 #pragma once
 
+#include "export/encodingloss.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <functional>
 
@@ -26,12 +29,16 @@ public:
     void writeLine(QStringView line);
     // Writes what is still held; false when any write to the device has failed.
     bool flush();
+    // The characters written so far that the encoding could not carry.
+    const EncodingLoss &lostCharacters() const { return loss; }
 
 private:
     void writePending();
 
     QIODevice &device;
     QStringEncoder encoder;
+    QStringDecoder decoder; // reads each encoded line back, to find what it lost
+    EncodingLoss loss;
     QByteArray pending;
     bool failed = false;
 };
@@ -43,5 +50,7 @@ bool mayReplaceFile(const QString &path, const QString &keptFile);
 // Saves the lines that writeLines produces as the file at path. The file is written beside the
 // target and replaces it only once complete, so on failure (false) an existing file is as it was
 // and no partial file is left behind. A path that mayReplaceFile refuses is not written at all.
+// lost, when given, gets the characters of a saved file that its encoding could not carry.
 bool saveTextFile(const QString &path, const QString &keptFile,
-                  const std::function<void(LineWriter &)> &writeLines);
+                  const std::function<void(LineWriter &)> &writeLines,
+                  EncodingLoss *lost = nullptr);

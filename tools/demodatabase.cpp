@@ -230,7 +230,8 @@ bool writeTimeSeries(QSqlQuery &query, Random &random, const Fall &fall, int sam
     return true;
 }
 
-QString writeTables(QSqlDatabase &db, const DemoDatabaseOptions &options)
+QString writeTables(QSqlDatabase &db, const DemoDatabaseOptions &options,
+                    const DemoProgress &progress)
 {
     QSqlQuery query(db);
     const QStringList pragmas{QStringLiteral("PRAGMA journal_mode=OFF"),
@@ -331,6 +332,8 @@ QString writeTables(QSqlDatabase &db, const DemoDatabaseOptions &options)
         Random seriesRandom(options.seed + seriesStreamStep * std::uint64_t(fallId));
         if (withSeries && !writeTimeSeries(query, seriesRandom, fall, options.samples))
             return query.lastError().text();
+        if (progress && !progress(fallId))
+            return demoDatabaseStopped();
     }
     if (!db.commit())
         return db.lastError().text();
@@ -339,7 +342,12 @@ QString writeTables(QSqlDatabase &db, const DemoDatabaseOptions &options)
 
 } // namespace
 
-QString writeDemoDatabase(const DemoDatabaseOptions &options)
+QString demoDatabaseStopped()
+{
+    return QStringLiteral("stopped before the database was complete");
+}
+
+QString writeDemoDatabase(const DemoDatabaseOptions &options, const DemoProgress &progress)
 {
     // Written beside the target and moved into place when complete.
     const QString partial = options.path + QStringLiteral(".part");
@@ -349,7 +357,7 @@ QString writeDemoDatabase(const DemoDatabaseOptions &options)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(partial);
-        error = db.open() ? writeTables(db, options) : db.lastError().text();
+        error = db.open() ? writeTables(db, options, progress) : db.lastError().text();
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);

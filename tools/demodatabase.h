@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // Settings of a synthetic fall database.
 struct DemoDatabaseOptions
@@ -11,10 +12,17 @@ struct DemoDatabaseOptions
     int samples = 100; // rows of each time-series table
     // Falls, from the first on, that get their seven time-series tables; -1 for all.
     // Each new table costs SQLite a scan of the schema, so huge counts take quadratic time.
-    int seriesFalls = -1;
+    int seriesFalls = 2000;
     QString path = QStringLiteral("Korvane.db");
 };
 
-// Writes a synthetic Korvane.db; the same options give the same file.
+// Called after each fall written, with the falls written so far; false stops the writing.
+using DemoProgress = std::function<bool(int falls)>;
+
+// Writes a synthetic Korvane.db; the same options give the same file. It is written beside the
+// path and moved there when complete; a failure or a stop leaves nothing behind.
 // Returns an empty string on success, else what went wrong.
-QString writeDemoDatabase(const DemoDatabaseOptions &options);
+QString writeDemoDatabase(const DemoDatabaseOptions &options, const DemoProgress &progress = {});
+
+// What writeDemoDatabase returns when progress stopped it.
+QString demoDatabaseStopped();

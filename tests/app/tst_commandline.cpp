@@ -182,6 +182,9 @@ void tst_CommandLine::parsing()
     QVERIFY2(request.text.contains(textPart), qPrintable(request.text));
     if (outcome == StartRequest::Outcome::Fail)
         QVERIFY(request.text.startsWith("korvane: "));
+    // Every refusal has its Japanese text for the box, which names the same path.
+    QCOMPARE(request.boxText.isEmpty(), outcome != StartRequest::Outcome::Fail);
+    QVERIFY(!request.boxText.contains("korvane:"));
     QCOMPARE(exitStatus(outcome), outcome == StartRequest::Outcome::Fail ? 2 : 0);
 }
 
@@ -227,6 +230,8 @@ void tst_CommandLine::unusableFolderFails()
     QCOMPARE(entered.text, "korvane: cannot enter the folder " +
                                QDir(dir.path()).filePath("other.db") + ": " + reason);
     QVERIFY(reason.size() > 1);
+    QCOMPARE(entered.boxText, QStringLiteral("フォルダ「%1」に移動できません。\n%2")
+                                  .arg(QDir(dir.path()).filePath("other.db"), reason.chopped(1)));
     QCOMPARE(QDir::currentPath(), QDir(dir.path()).canonicalPath());
 
     const StartRequest current = enterRequestedFolder({});
@@ -283,25 +288,39 @@ void tst_CommandLine::programEndsBeforeAnyWindow()
 void tst_CommandLine::refusalWithoutTerminalIsShownInABox_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text");    // on standard error
+    QTest::addColumn<QString>("boxText"); // in the box, in Japanese
+    const QString usage = QStringLiteral("\n使い方は「korvane --help」で表示できます。");
     QTest::newRow("unknown option")
-        << QStringList{"--bogus"} << "korvane: Unknown option 'bogus'.\nTry 'korvane --help'.";
-    QTest::newRow("missing path") << QStringList{"nowhere"} << "korvane: nowhere does not exist.";
+        << QStringList{"--bogus"} << "korvane: Unknown option 'bogus'.\nTry 'korvane --help'."
+        << QStringLiteral("不明なオプション「bogus」が指定されました。") + usage;
+    QTest::newRow("value of an option without one")
+        << QStringList{"--version=2"} << "korvane: Unexpected value after '--version'."
+        << QStringLiteral("コマンドラインの指定が正しくありません。") + usage;
+    QTest::newRow("missing path") << QStringList{"nowhere"} << "korvane: nowhere does not exist."
+                                  << QStringLiteral("「nowhere」が見つかりません。");
     QTest::newRow("file of another kind")
         << QStringList{"other.db"}
         << "korvane: other.db is not a Korvane.db or any other SQLite database; give the "
-           "database folder or a database file.";
+           "database folder or a database file."
+        << QStringLiteral("「other.db」はKorvane.dbでも他のSQLiteデータベースでもありません。\n"
+                          "データベースのフォルダかデータベースファイルを指定して下さい。");
     QTest::newRow("folder without database")
-        << QStringList{"empty"} << "korvane: the folder empty holds no Korvane.db.";
+        << QStringList{"empty"} << "korvane: the folder empty holds no Korvane.db."
+        << QStringLiteral("フォルダ「empty」にKorvane.dbがありません。");
     QTest::newRow("two paths") << QStringList{"db", "empty"}
                                << "korvane: give one database folder or file.\nTry 'korvane "
-                                  "--help'.";
+                                  "--help'."
+                               << QStringLiteral("データベースのフォルダかファイルを一つだけ"
+                                                 "指定して下さい。") +
+                                      usage;
 }
 
 void tst_CommandLine::refusalWithoutTerminalIsShownInABox()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, text);
+    QFETCH(QString, boxText);
     // The test's pipes are no terminal: the refusal goes to standard error and into a box.
     QTemporaryDir probeFolder;
     const ProgramRun run =
@@ -309,7 +328,12 @@ void tst_CommandLine::refusalWithoutTerminalIsShownInABox()
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.standardError.contains(text + "\n"), qPrintable(run.standardError));
-    QCOMPARE(probeReportText(probeFolder.path()), "message Warning!|" + text + "\n");
+    QString iconLine = QStringLiteral("message-icon 64x64\n");
+#ifdef Q_OS_WIN
+    // No SVG icon engine in the Windows build.
+    iconLine = probeReportText(probeFolder.path()).section('\n', -2);
+#endif
+    QCOMPARE(probeReportText(probeFolder.path()), "message Warning!|" + boxText + "\n" + iconLine);
 }
 
 void tst_CommandLine::folderWithoutSearchPermissionSaysSo_data()

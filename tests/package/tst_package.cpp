@@ -22,6 +22,7 @@ private slots:
     void carriesLauncherIconAndDocuments();
     void passesLintian();
     void unpackedProgramListsTheRecords();
+    void launcherWithoutAFileAsksForADatabase();
 
 private:
     QString inRoot(const QString &path) const { return root + path; }
@@ -185,6 +186,38 @@ void tst_Package::unpackedProgramListsTheRecords()
     QVERIFY2(run.standardError.contains("looking at \"" + driver + '"'), "no look in the folder");
     const QString loaded = QFileInfo(driver).canonicalFilePath();
     QVERIFY2(run.standardError.contains('"' + loaded + "\" loaded library"), "driver not loaded");
+}
+
+void tst_Package::launcherWithoutAFileAsksForADatabase()
+{
+    // The launcher's command as a desktop starts it without a file: in the home folder, its %f
+    // left out.
+    QFile launcher(inRoot("/usr/share/applications/korvane.desktop"));
+    QVERIFY(launcher.open(QIODevice::ReadOnly));
+    QStringList command;
+    for (const QString &line : QString::fromUtf8(launcher.readAll()).split('\n')) {
+        if (line.startsWith("Exec="))
+            command = line.mid(5).split(' ');
+    }
+    command.removeAll("%f");
+    QCOMPARE(command, QStringList{"korvane"});
+    const QString home = work.filePath("home");
+    QVERIFY(QDir().mkpath(home + "/Documents"));
+    const QString database = work.filePath("launched/Korvane.db");
+    QVERIFY(QDir().mkpath(work.filePath("launched")));
+    QVERIFY(writeFallDatabase(database, {FallRecord{}, FallRecord{}}));
+
+    const QString probe = work.filePath("launcher probe");
+    QVERIFY(QDir().mkpath(probe));
+    const ProgramRun run = runProgram(
+        inRoot("/usr/bin/") + command.first(), {}, home,
+        probeEnvironment(probe) << "HOME=" + home << "XDG_CONFIG_HOME=" + home + "/.config"
+                                << "KORVANE_PROBE_ANSWER=" + database);
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
+    const QMap<QString, QString> report = probeReport(probe);
+    QCOMPARE(report.value("dialog"), QStringLiteral("データベースを開く|") + home + "/Documents");
+    QCOMPARE(report.value("rows"), QStringLiteral("2"));
+    QCOMPARE(report.value("folder"), QFileInfo(work.filePath("launched")).canonicalFilePath());
 }
 
 QTEST_MAIN(tst_Package)

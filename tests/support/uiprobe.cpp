@@ -3,16 +3,20 @@
 // (window title, listed rows, working folder, the window icon's size at 64 pixels or "none", Qt's
 // own text of the Yes button), saves pictures of the window, of the velocity
 // histogram and of the situation window, then closes every window so that the program ends. A
-// message box shown instead of the window is written to the report and accepted.
+// message box shown instead of the window is written to the report with its icon and accepted.
+// A file dialog is written to the report (its title, folder and icon) and answered with the path
+// in KORVANE_PROBE_ANSWER, typed as a user would, or cancelled when that is empty.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRect>
-#include <QSaveFile>
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
@@ -36,13 +40,12 @@ QString outputFolder()
     return qEnvironmentVariable("KORVANE_PROBE_OUTPUT");
 }
 
+// Adds the lines to the report, after those of the dialogs answered before.
 void writeReport(const QStringList &lines)
 {
-    QSaveFile file(QDir(outputFolder()).filePath(QStringLiteral("report.txt")));
-    if (file.open(QIODevice::WriteOnly)) {
+    QFile file(QDir(outputFolder()).filePath(QStringLiteral("report.txt")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
         file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
-        file.commit();
-    }
 }
 
 void savePicture(QWidget *widget, const QString &name)
@@ -115,12 +118,29 @@ void pictureSituationWindow(QWidget *window)
         });
 }
 
-QString iconReport(const QWidget *window)
+// "icon 64x64", or "icon none", with the key given.
+QString iconReport(const QWidget *window, const QString &key = QStringLiteral("icon"))
 {
     const QPixmap icon = window->windowIcon().pixmap(64);
-    return QStringLiteral("icon ") +
+    return key + QLatin1Char(' ') +
            (icon.isNull() ? QStringLiteral("none")
                           : QStringLiteral("%1x%2").arg(icon.width()).arg(icon.height()));
+}
+
+void answerFileDialog(QFileDialog *dialog)
+{
+    writeReport({QStringLiteral("dialog ") + dialog->windowTitle() + QLatin1Char('|') +
+                     dialog->directory().absolutePath(),
+                 iconReport(dialog, QStringLiteral("dialog-icon"))});
+    const QString answer = qEnvironmentVariable("KORVANE_PROBE_ANSWER");
+    if (answer.isEmpty()) {
+        dialog->reject();
+        return;
+    }
+    if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        edit->setText(answer);
+    // QDialog::accept, public, reaches the dialog's own.
+    static_cast<QDialog *>(dialog)->accept();
 }
 
 void probeMainWindow(QWidget *window)
@@ -148,15 +168,20 @@ void probeMainWindow(QWidget *window)
     pictureSituationWindow(window);
 }
 
-// Polls until the main window is up or a message box asks for an answer.
+// Polls until the main window is up or a message box asks for an answer, answering the file
+// dialogs on the way.
 void poll()
 {
     if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
         writeReport(
-            {QStringLiteral("message ") + box->windowTitle() + QLatin1Char('|') + box->text()});
+            {QStringLiteral("message ") + box->windowTitle() + QLatin1Char('|') + box->text(),
+             iconReport(box, QStringLiteral("message-icon"))});
         box->accept();
         return;
     }
+    if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        dialog && dialog->isVisible())
+        answerFileDialog(dialog);
     if (mainWindow()) {
         whenFound(mainWindow, probeMainWindow);
         return;

@@ -3,13 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 
 namespace {
 
@@ -141,6 +144,12 @@ private slots:
     void anglesSpreadOverTheirRange();
     void categoriesOccurUnequallyOften_data();
     void categoriesOccurUnequallyOften();
+    void stoppedWritingLeavesNothing();
+    void programSeriesOption_data();
+    void programSeriesOption();
+    void programReportsProgressOnLongRuns();
+    void interruptedProgramRemovesItsPartialFile_data();
+    void interruptedProgramRemovesItsPartialFile();
 
 private:
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
@@ -290,6 +299,114 @@ void tst_DemoDatabase::categoriesOccurUnequallyOften()
     const QList<int> sizes = counts.values();
     const auto [fewest, most] = std::minmax_element(sizes.begin(), sizes.end());
     QVERIFY2(*most >= 5 * *fewest, qPrintable(QStringLiteral("%1 / %2").arg(*most).arg(*fewest)));
+}
+
+void tst_DemoDatabase::stoppedWritingLeavesNothing()
+{
+    QTemporaryDir folder;
+    DemoDatabaseOptions options;
+    options.records = 50;
+    options.samples = 2;
+    options.path = QDir(folder.path()).filePath("Korvane.db");
+    QList<int> reported;
+    const QString error = writeDemoDatabase(options, [&reported](int falls) {
+        reported.append(falls);
+        return falls < 20;
+    });
+    QCOMPARE(error, demoDatabaseStopped());
+    QCOMPARE(reported.size(), 20);
+    QCOMPARE(reported.last(), 20);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+namespace {
+
+QString demoProgram()
+{
+    return QStandardPaths::findExecutable("make_demo_db", {QCoreApplication::applicationDirPath()});
+}
+
+} // namespace
+
+void tst_DemoDatabase::programSeriesOption_data()
+{
+    QTest::addColumn<QString>("series");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("seriesTables");
+    QTest::newRow("all") << "all" << 0 << 12;
+    QTest::newRow("a count") << "5" << 0 << 5;
+    QTest::newRow("none") << "0" << 0 << 0;
+    QTest::newRow("negative") << "-1" << 2 << 0;
+    QTest::newRow("a word") << "some" << 2 << 0;
+}
+
+void tst_DemoDatabase::programSeriesOption()
+{
+    QFETCH(QString, series);
+    QFETCH(int, exitCode);
+    QFETCH(int, seriesTables);
+    QTemporaryDir folder;
+    const QString output = QDir(folder.path()).filePath("Korvane.db");
+    QProcess program;
+    program.start(demoProgram(),
+                  {"--records", "12", "--samples", "1", "--series", series, "--output", output});
+    QVERIFY(program.waitForFinished());
+    QCOMPARE(program.exitCode(), exitCode);
+    QCOMPARE(QFile::exists(output), exitCode == 0);
+    if (exitCode == 0)
+        QCOMPARE(readDemo(output).seriesTables, seriesTables);
+    else
+        QVERIFY(program.readAllStandardError().contains("series must be"));
+}
+
+void tst_DemoDatabase::programReportsProgressOnLongRuns()
+{
+    QTemporaryDir folder;
+    QProcess program;
+    program.start(demoProgram(), {"--records", "20000", "--series", "0", "--output",
+                                  QDir(folder.path()).filePath("long.db")});
+    QVERIFY(program.waitForFinished());
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(program.readAllStandardError().contains("make_demo_db: 10000 of 20000 falls written"));
+    program.start(demoProgram(), {"--records", "30", "--series", "0", "--output",
+                                  QDir(folder.path()).filePath("short.db")});
+    QVERIFY(program.waitForFinished());
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+}
+
+void tst_DemoDatabase::interruptedProgramRemovesItsPartialFile_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+void tst_DemoDatabase::interruptedProgramRemovesItsPartialFile()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no signals to send another program");
+#else
+    QFETCH(int, signal);
+    QTemporaryDir folder;
+    QProcess program;
+    program.start(demoProgram(), {"--records", "100000000", "--series", "0", "--output",
+                                  QDir(folder.path()).filePath("Korvane.db")});
+    QVERIFY(program.waitForStarted());
+    program.setReadChannel(QProcess::StandardError);
+    // Once it reports progress, its partial file is well under way.
+    QByteArray standardError;
+    while (!standardError.contains("falls written") && program.waitForReadyRead(10000))
+        standardError += program.readAllStandardError();
+    QVERIFY2(QFile::exists(QDir(folder.path()).filePath("Korvane.db.part")),
+             standardError.constData());
+    QCOMPARE(::kill(program.processId(), signal), 0);
+    QVERIFY(program.waitForFinished(10000));
+    // It ends as the signal ends a program.
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(program.exitCode(), signal);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+#endif
 }
 
 QTEST_MAIN(tst_DemoDatabase)

@@ -1,0 +1,81 @@
+#include "app/databasedialog.h"
+
+#include "app/messages.h"
+#include "app/startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+const QString lastFolderKey = QStringLiteral("database/lastFolder");
+
+// Opens a file, or a selected folder that holds the database file, which a plain file dialog
+// would only enter.
+class DatabaseFileDialog : public QFileDialog
+{
+public:
+    explicit DatabaseFileDialog(const QString &folder)
+        : QFileDialog(nullptr, QStringLiteral("データベースを開く"), folder,
+                      QStringLiteral("SQLiteデータベース (*.db *.sqlite *.sqlite3 *.db3);;"
+                                     "すべてのファイル (*)"))
+    {
+        // Qt's own dialog on every platform: a native one cannot take a folder as the answer.
+        setOption(QFileDialog::DontUseNativeDialog);
+        setFileMode(QFileDialog::ExistingFile);
+        setAcceptMode(QFileDialog::AcceptOpen);
+    }
+
+    QString chosenPath() const { return chosen; }
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1 && QFileInfo(files.first()).isDir() &&
+            QFileInfo(QDir(files.first()).filePath(databaseFileName())).isFile()) {
+            chosen = files.first();
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+        if (result() == QDialog::Accepted && !selectedFiles().isEmpty())
+            chosen = selectedFiles().first();
+    }
+
+private:
+    QString chosen;
+};
+
+} // namespace
+
+QString databaseDialogFolder(const QSettings &settings)
+{
+    const QString last = settings.value(lastFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+std::optional<StartRequest> chooseDatabase(QSettings &settings)
+{
+    QString folder = databaseDialogFolder(settings);
+    for (;;) {
+        DatabaseFileDialog dialog(folder);
+        if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
+            return std::nullopt;
+        const QString path = dialog.chosenPath();
+        folder = QFileInfo(path).isDir() ? path : QFileInfo(path).absolutePath();
+        const StartRequest request = enterRequestedFolder(requestForPath(QFile::encodeName(path)));
+        if (request.outcome == StartRequest::Outcome::Open) {
+            settings.setValue(lastFolderKey, QFile::decodeName(request.folder));
+            return request;
+        }
+        warnStartRefused(request.boxText);
+    }
+}

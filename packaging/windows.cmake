@@ -10,7 +10,7 @@ while(plugin_pairs)
   list(APPEND plugin_files "$<TARGET_FILE:${plugin}>")
 endwhile()
 install(FILES copyright DESTINATION . RENAME copyright.txt)
-install(FILES ${KORVANE_QT_TRANSLATIONS} DESTINATION translations)
+install(FILES ${korvane_qt_translations} DESTINATION translations)
 install(FILES "${PROJECT_BINARY_DIR}/app/qt.conf" DESTINATION .)
 
 # The libraries come from reading the imports of the program and its plug-ins; they are looked

@@ -183,8 +183,9 @@ bool hasSqliteHeader(const QByteArray &path, QString *reason)
         return false;
     }
     char start[sizeof header] = {};
-    const auto read = ::read(file.fd, start, sizeof start);
+    const long long read = ::read(file.fd, start, sizeof start);
     if (read < 0 && reason)
         *reason = systemReason(errno);
-    return read == decltype(read)(sizeof start) && std::memcmp(start, header, sizeof header) == 0;
+    return read == static_cast<long long>(sizeof start) &&
+           std::memcmp(start, header, sizeof header) == 0;
 }

@@ -14,9 +14,11 @@
 #include <QTranslator>
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 #ifdef Q_OS_WIN
+#include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -90,7 +92,11 @@ void printRequestText(const StartRequest &request)
 
 bool startedFromTerminal()
 {
+#ifdef Q_OS_WIN
+    return ::_isatty(_fileno(stderr)) != 0;
+#else
     return ::isatty(STDERR_FILENO) == 1;
+#endif
 }
 
 bool windowSystemReachable(const QByteArrayList &arguments)

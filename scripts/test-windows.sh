@@ -12,6 +12,8 @@ qt="$(bash "$root/scripts/windows/build-qt.sh")"
 export WINEPREFIX="$build/wine" WINEARCH=win64 WINEDEBUG=-all
 # No prompts for Wine's .NET and HTML engines, which nothing here needs.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Nor Wine's menu entries in the Linux user's menus for the installer's Start menu entries.
+WINEDLLOVERRIDES+=";winemenubuilder.exe=d"
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 unset DISPLAY
 # One wineserver for the whole run (a test's own would linger and hold ctest's output pipe).
@@ -145,7 +147,12 @@ echo "uninstalled: nothing left in $installed or $start_menu"
 wine regedit /E "$(winepath -w "$registry/after.reg")"
 registry_names "$registry/before.reg" >"$registry/before.txt"
 registry_names "$registry/after.reg" >"$registry/after.txt"
-left="$(comm -13 "$registry/before.txt" "$registry/after.txt")"
+# Not the program's: the devices and the display that Wine set up for the run (the machine's
+# hardware and system keys, where the uninstaller also leaves its copy of itself in the temporary
+# folder for Windows to delete at its next start) and Wine's own state.
+left="$(comm -13 "$registry/before.txt" "$registry/after.txt" |
+  grep -v -e '^\[HKEY_LOCAL_MACHINE\\Hardware[]\\]' -e '^\[HKEY_LOCAL_MACHINE\\System[]\\]' \
+    -e '^\[HKEY_USERS\\[^]\\]*\\Software\\Wine[]\\]' || true)"
 [ -z "$left" ] || { echo "left in the registry after uninstalling:" >&2; echo "$left" >&2; exit 1; }
 echo "uninstalled: the registry holds no key or value that it did not hold before installing"
 # ---

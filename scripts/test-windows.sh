@@ -123,6 +123,21 @@ for line in "rows 50" "folder C:/𠮷田 データ" "yes-button はい(&Y)" "ico
   grep -qxF "$line" <<<"$report" || fail "the probe's report lacks \"$line\": $report"
 done
 echo "installed program: opens $beyond_code_page, Qt's texts in Japanese, window icon drawn"
+
+# The installer speaks Japanese on a system of another language too (here Wine's English).
+wineserver -k || true
+LANG=C.UTF-8 LC_ALL=C.UTF-8 wine "$installer" &
+installer_run=$!
+title=""
+for _ in $(seq 60); do
+  title="$(xwininfo -root -tree | grep -o '"Meridel [^"]*"' | head -n 1 || true)"
+  [ -z "$title" ] || break
+  sleep 0.5
+done
+wineserver -k || true
+wait "$installer_run" || true
+[ "$title" = '"Meridel セットアップ"' ] || fail "the installer's window under an English locale: $title"
+echo "installer: Japanese under an English locale ($title)"
 kill "$xvfb_pid" 2>/dev/null || true
 
 # What the program's use leaves in the user's registry, for the uninstaller to remove: the folder

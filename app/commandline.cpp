@@ -4,7 +4,6 @@
 #include "app/startpath.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 
 namespace {
 
@@ -24,7 +23,7 @@ StartRequest opening(const QByteArray &folder, const QString &database)
 
 StartRequest requestForPath(const QByteArray &path)
 {
-    const QString shown = QFile::decodeName(path);
+    const QString shown = decodePath(path);
     const StartPath named = inspectStartPath(path);
     switch (named.kind) {
     case StartPath::Kind::Missing:
@@ -34,8 +33,7 @@ StartRequest requestForPath(const QByteArray &path)
         return failure(QStringLiteral("cannot reach %1: %2.").arg(shown, named.reason),
                        QStringLiteral("「%1」を調べられません。\n%2").arg(shown, named.reason));
     case StartPath::Kind::Folder: {
-        const StartPath database =
-            inspectStartPath(path + '/' + QFile::encodeName(databaseFileName()));
+        const StartPath database = inspectStartPath(path + '/' + encodePath(databaseFileName()));
         if (database.kind == StartPath::Kind::Unreachable)
             return failure(
                 QStringLiteral("cannot look into the folder %1: %2.").arg(shown, database.reason),
@@ -53,7 +51,7 @@ StartRequest requestForPath(const QByteArray &path)
     }
     const QByteArray absolute = absoluteStartPath(path);
     const QByteArray name = lastPartOf(absolute);
-    if (name == QFile::encodeName(databaseFileName()))
+    if (name == encodePath(databaseFileName()))
         return opening(folderOf(absolute), databaseFileName());
     QString reason;
     if (named.kind != StartPath::Kind::File || !hasSqliteHeader(path, &reason)) {
@@ -69,8 +67,8 @@ StartRequest requestForPath(const QByteArray &path)
                            .arg(shown, databaseFileName()));
     }
     // The driver takes the name as text: a name that text cannot carry would open another file.
-    const QString database = QFile::decodeName(name);
-    if (QFile::encodeName(database) != name)
+    const QString database = decodePath(name);
+    if (encodePath(database) != name)
         return failure(QStringLiteral("cannot open %1: its name is not in the system's encoding "
                                       "of file names; rename it.")
                            .arg(shown),
@@ -93,10 +91,10 @@ QByteArray positionalArgument(const QByteArrayList &arguments, const QString &po
             continue;
         }
         const bool option = !optionsEnded && argument.startsWith('-') && argument != "-";
-        if (!option && QFile::decodeName(argument) == positional)
+        if (!option && decodePath(argument) == positional)
             return argument;
     }
-    return QFile::encodeName(positional);
+    return encodePath(positional);
 }
 
 } // namespace
@@ -106,7 +104,7 @@ StartRequest parseCommandLine(const QByteArrayList &allArguments)
     const QByteArrayList arguments = withoutQtOptions(allArguments);
     QStringList decoded;
     for (const QByteArray &argument : arguments)
-        decoded.append(QFile::decodeName(argument));
+        decoded.append(decodePath(argument));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -157,14 +155,14 @@ StartRequest parseCommandLine(const QStringList &arguments)
 {
     QByteArrayList encoded;
     for (const QString &argument : arguments)
-        encoded.append(QFile::encodeName(argument));
+        encoded.append(encodePath(argument));
     return parseCommandLine(encoded);
 }
 
 bool asksForDatabase(const StartRequest &request)
 {
     return request.outcome == StartRequest::Outcome::Open && request.folder.isEmpty() &&
-           inspectStartPath(QFile::encodeName(request.database)).kind == StartPath::Kind::Missing;
+           inspectStartPath(encodePath(request.database)).kind == StartPath::Kind::Missing;
 }
 
 int exitStatus(StartRequest::Outcome outcome)

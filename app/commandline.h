@@ -18,15 +18,16 @@ struct StartRequest
     };
 
     Outcome outcome = Outcome::Open;
-    QByteArray folder; // the local 8-bit name, as the system gives it
+    QByteArray folder; // in the encoding of the paths of app/startpath.h
     QString text;
     QString database = databaseFileName(); // the file's name in the folder
     QString boxText;                       // a failure's text in Japanese, for a message box
 };
 
-// Reads the program's arguments (the program name first), in the local 8-bit encoding the
-// system passes them in: --help, --version, or one PATH that is a folder holding the database
-// file, that file, or another SQLite database file. Qt's own options are left to Qt.
+// Reads the program's arguments (the program name first), in the encoding in which the system
+// passes them (programArguments() of app/startpath.h): --help, --version, or one PATH that is a
+// folder holding the database file, that file, or another SQLite database file. Qt's own options
+// are left to Qt.
 StartRequest parseCommandLine(const QByteArrayList &arguments);
 StartRequest parseCommandLine(const QStringList &arguments);
 

@@ -1,10 +1,10 @@
 #include "app/databasedialog.h"
 
 #include "app/messages.h"
+#include "app/startpath.h"
 #include "app/startup.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
@@ -71,9 +71,9 @@ std::optional<StartRequest> chooseDatabase(QSettings &settings)
             return std::nullopt;
         const QString path = dialog.chosenPath();
         folder = QFileInfo(path).isDir() ? path : QFileInfo(path).absolutePath();
-        const StartRequest request = enterRequestedFolder(requestForPath(QFile::encodeName(path)));
+        const StartRequest request = enterRequestedFolder(requestForPath(encodePath(path)));
         if (request.outcome == StartRequest::Outcome::Open) {
-            settings.setValue(lastFolderKey, QFile::decodeName(request.folder));
+            settings.setValue(lastFolderKey, decodePath(request.folder));
             return request;
         }
         warnStartRefused(request.boxText);

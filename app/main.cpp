@@ -1,6 +1,7 @@
 #include "app/databasedialog.h"
 #include "app/korvane.h"
 #include "app/messages.h"
+#include "app/startpath.h"
 #include "app/startup.h"
 
 #include <QApplication>
@@ -10,10 +11,11 @@
 int main(int argc, char *argv[])
 {
     // The command line is answered before the window system is reached, so that help, version
-    // and usage errors need no display. It is read in the arguments' own bytes, so that a
-    // folder name in another encoding than the locale's is found; Qt's options among them are
-    // left to the application object. Without a terminal a refusal is shown in a box as well.
-    const QByteArrayList arguments(argv, argv + argc);
+    // and usage errors need no display. It is read as the system passes it (the arguments' own
+    // bytes on Unix, the UTF-16 command line on Windows), so that any folder name is found;
+    // Qt's options among them are left to the application object. Without a terminal a refusal
+    // is shown in a box as well.
+    const QByteArrayList arguments = programArguments(argc, argv);
     StartRequest request;
     {
         // The usage names the program through the application object.

@@ -1,10 +1,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
-// A path named on the command line, looked at through its local 8-bit name as the system gives
-// it, so that a name in another encoding than the locale's is still found.
+// The paths here are byte strings in the encoding in which the system gives the program its
+// arguments: on Unix the local 8-bit one, so that a name in another encoding than the locale's
+// is still found by its own bytes; on Windows, whose names and command line are UTF-16, UTF-8,
+// so that every name passes.
+QString decodePath(const QByteArray &path);
+QByteArray encodePath(const QString &path);
+
+// The program's arguments (the program name first) in that encoding.
+QByteArrayList programArguments(int argc, char *argv[]);
+
+// A path named on the command line, looked at through its name as the system gives it.
 struct StartPath
 {
     enum class Kind
@@ -28,6 +38,9 @@ QByteArray absoluteStartPath(const QByteArray &path);
 // The folder part of an absolute path, and its last part.
 QByteArray folderOf(const QByteArray &absolutePath);
 QByteArray lastPartOf(const QByteArray &path);
+
+// Makes the folder the working directory; false, with errno set, when it cannot be entered.
+bool enterFolder(const QByteArray &folder);
 
 // Whether the regular file begins with SQLite's header; reason, when given, gets the system's
 // words when the file cannot be read.

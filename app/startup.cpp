@@ -5,7 +5,8 @@
 #include "app/startpath.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -14,9 +15,11 @@
 #include <QTranslator>
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 #ifdef Q_OS_WIN
+#include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -57,7 +60,12 @@ bool installQtTranslations(QCoreApplication &app, QTranslator &translator)
 
 void setProgramIcon()
 {
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/korvane.svg")));
+    // The icon's built-in files: the SVG where Qt has an engine to draw it, else its bitmaps.
+    QIcon icon;
+    const QFileInfoList files = QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files);
+    for (const QFileInfo &file : files)
+        icon.addFile(file.filePath());
+    QGuiApplication::setWindowIcon(icon);
 }
 
 void setUpApplication(QCoreApplication &app, QTranslator &translator)
@@ -74,15 +82,15 @@ std::unique_ptr<QSettings> programSettings()
 
 StartRequest enterRequestedFolder(StartRequest request)
 {
-    // The folder's own bytes: a name in another encoding than the locale's is entered too.
+    // The folder's own name: a name in another encoding than the locale's is entered too.
     if (request.outcome == StartRequest::Outcome::Open && !request.folder.isEmpty() &&
-        ::chdir(request.folder.constData()) != 0) {
+        !enterFolder(request.folder)) {
         const QString reason = systemReason(errno);
         request.outcome = StartRequest::Outcome::Fail;
         request.text = QStringLiteral("korvane: cannot enter the folder %1: %2.")
-                           .arg(QFile::decodeName(request.folder), reason);
+                           .arg(decodePath(request.folder), reason);
         request.boxText = QStringLiteral("フォルダ「%1」に移動できません。\n%2")
-                              .arg(QFile::decodeName(request.folder), reason);
+                              .arg(decodePath(request.folder), reason);
     }
     return request;
 }
@@ -99,7 +107,11 @@ void printRequestText(const StartRequest &request)
 
 bool startedFromTerminal()
 {
+#ifdef Q_OS_WIN
+    return ::_isatty(_fileno(stderr)) != 0;
+#else
     return ::isatty(STDERR_FILENO) == 1;
+#endif
 }
 
 bool windowSystemReachable(const QByteArrayList &arguments)

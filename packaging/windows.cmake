@@ -10,7 +10,7 @@ while(plugin_pairs)
   list(APPEND plugin_files "$<TARGET_FILE:${plugin}>")
 endwhile()
 install(FILES copyright DESTINATION . RENAME copyright.txt)
-install(FILES ${KORVANE_QT_TRANSLATIONS} DESTINATION translations)
+install(FILES ${korvane_qt_translations} DESTINATION translations)
 install(FILES "${PROJECT_BINARY_DIR}/app/qt.conf" DESTINATION .)
 
 # The libraries come from reading the imports of the program and its plug-ins; they are looked
@@ -49,11 +49,38 @@ set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 # No licence has been granted yet, so there is none to accept; copyright.txt says so.
 set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
 
+# The program's icon for the installer and the uninstaller; the Start menu entry and the .db
+# offer take it from korvane.exe.
+set(CPACK_NSIS_MUI_ICON "${PROJECT_BINARY_DIR}/app/korvane.ico")
+set(CPACK_NSIS_MUI_UNIICON "${PROJECT_BINARY_DIR}/app/korvane.ico")
+
+# The installer and the uninstaller speak Japanese, as the program does, whatever the system's
+# language: CPack's own template, with the language chosen where each starts; the uninstaller
+# also removes the vendor's registry key that the installer made, once it is empty.
+file(READ "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in" template)
+set(japanese 1041)
+set(template_edits
+  "Function .onInit\n" "Function .onInit\n  StrCpy $LANGUAGE ${japanese}\n"
+  "Function un.onInit\n" "Function un.onInit\n  StrCpy $LANGUAGE ${japanese}\n"
+  "  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n"
+  "  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\"\n")
+while(template_edits)
+  list(POP_FRONT template_edits from to)
+  string(FIND "${template}" "${from}" found)
+  if(found LESS 0)
+    message(FATAL_ERROR "CPack's NSIS template has no line ${from}")
+  endif()
+  string(REPLACE "${from}" "${to}" template "${template}")
+endwhile()
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/nsis/NSIS.template.in" "${template}")
+set(CPACK_MODULE_PATH "${CMAKE_CURRENT_BINARY_DIR}/nsis" ${CMAKE_MODULE_PATH})
+
 # Offered at install (a silent install says no): Meridel joins the programs that .db files can
-# be opened with; the uninstaller takes it out again.
+# be opened with; the uninstaller takes it out again, and with it what the program's use leaves
+# in the user's registry: the program's settings and the last folder of Qt's file dialog.
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
-  MessageBox MB_YESNO|MB_ICONQUESTION "Offer Meridel for opening .db files?" /SD IDNO IDNO korvane_association_done
-  WriteRegStr SHCTX "Software\Classes\Meridel.Database" "" "Korvane database"
+  MessageBox MB_YESNO|MB_ICONQUESTION "Meridelを.dbファイルを開くプログラムの候補に加えますか？" /SD IDNO IDNO korvane_association_done
+  WriteRegStr SHCTX "Software\Classes\Meridel.Database" "" "Korvaneデータベース"
   WriteRegStr SHCTX "Software\Classes\Meridel.Database\DefaultIcon" "" "$INSTDIR\korvane.exe,0"
   WriteRegStr SHCTX "Software\Classes\Meridel.Database\shell\open\command" "" '"$INSTDIR\korvane.exe" "%1"'
   WriteRegStr SHCTX "Software\Classes\.db\OpenWithProgids" "Meridel.Database" ""
@@ -65,6 +92,10 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
   DeleteRegKey /ifempty SHCTX "Software\Classes\.db\OpenWithProgids"
   DeleteRegKey /ifempty SHCTX "Software\Classes\.db"
   DeleteRegKey SHCTX "Software\Classes\Meridel.Database"
+  DeleteRegKey HKCU "Software\Meridel"
+  DeleteRegKey HKCU "Software\QtProject\OrganizationDefaults\FileDialog"
+  DeleteRegKey /ifempty HKCU "Software\QtProject\OrganizationDefaults"
+  DeleteRegKey /ifempty HKCU "Software\QtProject"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 ]=])
 include(CPack)

@@ -33,6 +33,9 @@ if [ "${1:-}" = windows ]; then
     # the Wintab headers that Debian's Qt sources lack
     g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-shadertools-dev qt6-shader-baker
     nsis ninja-build tcl libwine-dev xz-utils
+    # the Windows icon, made from the SVG: its bitmaps and the .ico (icoutils also reads the
+    # executable's resources back in scripts/test-windows.sh)
+    librsvg2-bin icoutils
     # scripts/test-windows.sh
     wine wine64
   )

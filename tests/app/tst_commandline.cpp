@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/startpath.h"
 #include "app/startup.h"
 #include "fixturedatabase.h"
 #include "programrun.h"
@@ -18,6 +19,9 @@ namespace {
 // A folder name in Shift_JIS ("あい"), which is not valid UTF-8.
 const QByteArray shiftJisFolder("\x82\xa0\x82\xa2");
 
+// A folder name outside code page 932 (𠮷 lies outside it, and outside UTF-16's first plane).
+const QString beyondCodePageFolder = QStringLiteral("𠮷田 データ");
+
 // Folders and files the command line can name, below one temporary folder.
 void makeLayout(const QDir &root)
 {
@@ -25,6 +29,9 @@ void makeLayout(const QDir &root)
     QVERIFY(writeFallDatabase(root.filePath("db/Korvane.db"), {FallRecord{}, FallRecord{}}));
     QVERIFY(root.mkpath(QStringLiteral("転倒データ")));
     QVERIFY(writeFallDatabase(root.filePath(QStringLiteral("転倒データ/Korvane.db")),
+                              {FallRecord{}, FallRecord{}}));
+    QVERIFY(root.mkpath(beyondCodePageFolder));
+    QVERIFY(writeFallDatabase(root.filePath(beyondCodePageFolder + QStringLiteral("/Korvane.db")),
                               {FallRecord{}, FallRecord{}}));
     QVERIFY(root.mkpath("empty"));
     QVERIFY(root.mkpath("odd/Korvane.db"));
@@ -116,6 +123,8 @@ void tst_CommandLine::parsing_data()
         << QStringList{"db/Korvane.db"} << Outcome::Open << "db" << QString();
     QTest::newRow("current folder")
         << QStringList{"."} << Outcome::Fail << QString() << "the folder . holds no Korvane.db.";
+    QTest::newRow("folder named outside code page 932")
+        << QStringList{beyondCodePageFolder} << Outcome::Open << beyondCodePageFolder << QString();
     QTest::newRow("folder without database")
         << QStringList{"empty"} << Outcome::Fail << QString() << "the folder empty holds no";
     QTest::newRow("folder whose Korvane.db is a folder")
@@ -175,7 +184,7 @@ void tst_CommandLine::parsing()
 
     const StartRequest request = parseCommandLine(QStringList{"korvane"} + arguments);
     QCOMPARE(request.outcome, outcome);
-    QCOMPARE(QFile::decodeName(request.folder),
+    QCOMPARE(decodePath(request.folder),
              folder.isEmpty() ? QString() : QDir(dir.path()).filePath(folder));
     if (outcome == StartRequest::Outcome::Open && !arguments.contains("export/falls 2024.sqlite"))
         QCOMPARE(request.database, QStringLiteral("Korvane.db"));
@@ -194,7 +203,7 @@ void tst_CommandLine::anotherSqliteFileIsOpenedByName()
         parseCommandLine(QStringList{"korvane", dir.path() + "/export/falls 2024.sqlite"});
     QCOMPARE(request.outcome, StartRequest::Outcome::Open);
     QCOMPARE(request.database, QStringLiteral("falls 2024.sqlite"));
-    QCOMPARE(QFile::decodeName(request.folder), QDir(dir.path()).filePath("export"));
+    QCOMPARE(decodePath(request.folder), QDir(dir.path()).filePath("export"));
 }
 
 void tst_CommandLine::folderNamedInAnotherEncoding()
@@ -218,7 +227,7 @@ void tst_CommandLine::unusableFolderFails()
 {
     // A file where the folder should be cannot be entered (root enters any real folder).
     StartRequest request;
-    request.folder = QFile::encodeName(QDir(dir.path()).filePath("other.db"));
+    request.folder = encodePath(QDir(dir.path()).filePath("other.db"));
     const StartRequest entered = enterRequestedFolder(request);
     QCOMPARE(entered.outcome, StartRequest::Outcome::Fail);
 #ifdef Q_OS_WIN
@@ -385,6 +394,12 @@ void tst_CommandLine::programWorksFromTheNamedFolder_data()
     QTest::newRow("absolute Japanese database file")
         << QStringList{QDir(dir.path()).filePath(japanese + QStringLiteral("/Korvane.db"))}
         << "empty" << japanese << "2";
+    QTest::newRow("absolute folder named outside code page 932")
+        << QStringList{QDir(dir.path()).filePath(beyondCodePageFolder)} << "empty"
+        << beyondCodePageFolder << "2";
+    QTest::newRow("database file named outside code page 932")
+        << QStringList{beyondCodePageFolder + QStringLiteral("/Korvane.db")} << "."
+        << beyondCodePageFolder << "2";
     QTest::newRow("another SQLite file") << QStringList{"export/falls 2024.sqlite"} << "."
                                          << "export"
                                          << "3";

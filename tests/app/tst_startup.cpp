@@ -156,11 +156,9 @@ void tst_Startup::programShowsItsIconAndQtSpeaksJapanese()
     QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
     const QMap<QString, QString> report = probeReport(probe.path());
     QCOMPARE(report.value("rows"), QStringLiteral("1"));
-#ifndef Q_OS_WIN
-    // Drawn from the built-in SVG by the icon engine copied beside the program (which the
-    // Windows build lacks).
+    // Drawn from the built-in SVG by the icon engine copied beside the program; on Windows,
+    // whose build lacks that engine, from the built-in bitmaps.
     QCOMPARE(report.value("icon"), QStringLiteral("64x64"));
-#endif
     QCOMPARE(report.value("yes-button"), QStringLiteral("はい(&Y)"));
 }
 

@@ -1,5 +1,8 @@
 #include "charts/painter.h"
 
+#include "distributions/comparison.h"
+#include "records/quantity.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QLine>
@@ -50,6 +53,8 @@ void Painter::setPlaceholder()
     const QList<double> classes{10, 20, 30, 40, 50};
     const QList<double> values{1, 1, 1, 1, 1};
     setData(1, classes, values, classes, values, defaultPercentile, PainterMode::Cumulative, 0, 1);
+    chartData.reset();
+    updateComparison();
 }
 
 Painter::~Painter() = default;
@@ -67,15 +72,75 @@ void Painter::setData(int kind, QList<double> firstClasses, QList<double> firstV
     unit = texts.unit;
     chartGeometry = painterGeometry(firstClasses, firstValues, secondClasses, secondValues,
                                     percentile, mode, maxCount);
+    chartData = Data{kind,
+                     std::move(firstClasses),
+                     std::move(firstValues),
+                     std::move(secondClasses),
+                     std::move(secondValues),
+                     percentile,
+                     maxCount,
+                     histogramSeries};
+    updateComparison();
     update();
+}
+
+void Painter::setComparison(std::shared_ptr<const PinnedListing> pinned)
+{
+    pinnedListing = std::move(pinned);
+    updateComparison();
+    update();
+}
+
+void Painter::updateComparison()
+{
+    comparison = {};
+    const QuantityRule *rule = chartData ? findQuantity(chartData->kind) : nullptr;
+    if (!pinnedListing || !rule)
+        return;
+    const auto shares = [this](int column, const QList<double> &classes) {
+        const std::vector<double> at =
+            cumulativeSharesAt(pinnedListing->values(column), pinnedListing->rows,
+                               std::vector<double>(classes.begin(), classes.end()));
+        return QList<double>(at.begin(), at.end());
+    };
+    const Data &d = *chartData;
+    if (mode == PainterMode::Cumulative) {
+        comparison = cumulativeComparison(chartGeometry, shares(rule->firstColumn, d.firstClasses),
+                                          shares(rule->secondColumn, d.secondClasses),
+                                          pinnedListing->description);
+    } else if (mode == PainterMode::Histogram) {
+        const int column = d.histogramSeries == 0 ? rule->firstColumn : rule->secondColumn;
+        const std::vector<double> frequencies =
+            frequenciesIn(pinnedListing->values(column),
+                          std::vector<double>(d.firstClasses.begin(), d.firstClasses.end()));
+        double current = 0;
+        for (const double frequency : d.firstValues)
+            current += frequency;
+        const std::size_t pinnedValues = pinnedListing->values(column).size();
+        const double scale = pinnedValues == 0 ? 0.0 : current / double(pinnedValues);
+        comparison = histogramComparison(chartGeometry,
+                                         QList<double>(frequencies.begin(), frequencies.end()),
+                                         scale, d.maxCount, pinnedListing->description);
+    }
+}
+
+ChartPicture Painter::picture() const
+{
+    return {title, size(), logicalDpiY(), [this](QPainter &painter) { draw(painter); }};
 }
 
 void Painter::paintEvent(QPaintEvent *)
 {
+    QPainter painter(this);
+    draw(painter);
+}
+
+void Painter::draw(QPainter &painter) const
+{
     if (mode != PainterMode::Cumulative && mode != PainterMode::Histogram)
         return;
-    QPainter painter(this);
     fillBackground(painter, rect());
+    paintComparison(painter, comparison);
     if (mode == PainterMode::Cumulative)
         paintCumulative(painter);
     else

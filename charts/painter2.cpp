@@ -66,5 +66,15 @@ void Painter2::setData(SituationCategory category, QStringList names, QList<int>
 void Painter2::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    draw(painter);
+}
+
+void Painter2::draw(QPainter &painter) const
+{
     paintSituationChart(painter, rect(), title, plotSize(), chartGeometry);
+}
+
+ChartPicture Painter2::picture() const
+{
+    return {title, size(), logicalDpiY(), [this](QPainter &painter) { draw(painter); }};
 }

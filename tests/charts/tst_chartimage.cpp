@@ -162,6 +162,15 @@ void tst_ChartImage::vectorFilesHoldTheChartsTexts()
     const QString title = QStringLiteral("速度の累積相対度数分布");
     if (format == ChartImageFormat::Pdf) {
         QVERIFY(bytes.startsWith("%PDF-"));
+        // The document's title, in UTF-16 (none of its bytes needs escaping).
+        QByteArray utf16{"\xfe\xff"};
+        for (const QChar c : title)
+            utf16.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+        QVERIFY(bytes.contains("/Title (" + utf16 + ')'));
+#ifdef Q_OS_WIN
+        // pdftotext, a Linux program, reads the page's texts in the Linux tests.
+        return;
+#endif
         const QString text = pdfText(bytes);
         QVERIFY2(text.contains(title), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("鉛直方向")), qPrintable(text));

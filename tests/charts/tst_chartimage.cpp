@@ -258,19 +258,33 @@ void tst_ChartImage::pinnedDrawingLeavesTheChartsOwnPixels()
         QPainter painter(&pinnedOnly);
         paintComparison(painter, chart.comparisonGeometry());
     }
+    // And where the chart's own drawing lies in its pure colours (its lines, bars and the cores
+    // of its letters), it lies on top.
+    const QList<QRgb> ownColours{QColor(Qt::black).rgb(), QColor(Qt::gray).rgb(),
+                                 QColor(Qt::blue).rgb(), QColor(Qt::red).rgb(),
+                                 QColor(Qt::magenta).rgb()};
     int changed = 0;
     int pinnedPixels = 0;
+    int ownOverPinned = 0;
     for (int y = 0; y < alone.height(); ++y) {
         for (int x = 0; x < alone.width(); ++x) {
-            const bool painted = qAlpha(pinnedOnly.pixel(x, y)) != 0;
+            const QPoint at(x, y);
+            const bool painted = qAlpha(pinnedOnly.pixel(at)) != 0;
             pinnedPixels += painted;
-            if (alone.pixel(x, y) != withPin.pixel(x, y)) {
+            if (ownColours.contains(alone.pixel(at))) {
+                ownOverPinned += painted;
+                QVERIFY2(withPin.pixel(at) == alone.pixel(at),
+                         qPrintable(QStringLiteral("chart pixel (%1, %2) covered").arg(x).arg(y)));
+            }
+            if (alone.pixel(at) != withPin.pixel(at)) {
                 ++changed;
                 QVERIFY2(painted,
                          qPrintable(QStringLiteral("pixel (%1, %2) changed").arg(x).arg(y)));
             }
         }
     }
+    // The pinned drawing crosses the chart's own somewhere, or the test shows nothing.
+    QVERIFY(ownOverPinned > 0);
     // The pinned drawing shows: its curves or outline and its legend.
     QVERIFY2(changed > 300, qPrintable(QString::number(changed)));
     QVERIFY(pinnedPixels > changed);

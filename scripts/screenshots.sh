@@ -29,7 +29,7 @@ for _ in $(seq 100); do [ -e "$work/openbox-ready" ] && break; sleep 0.1; done
 
 mkdir -p "$work/pictures"
 QT_QPA_PLATFORM=xcb LD_PRELOAD="$root/build/tests/libkorvane_uiprobe.so" \
-  KORVANE_PROBE_OUTPUT="$work/pictures" KORVANE_PROBE_QUIET=1500 timeout 120 "$root/build/bin/korvane" "$work"
+  KORVANE_PROBE_OUTPUT="$work/pictures" KORVANE_PROBE_QUIET=1500 KORVANE_PROBE_COMPARISON=1 timeout 120 "$root/build/bin/korvane" "$work"
 cat "$work/pictures/report.txt"
 grep -q '^rows [1-9]' "$work/pictures/report.txt"
 

@@ -2,8 +2,9 @@
 // With KORVANE_PROBE_OUTPUT set to a folder it waits for the main window, writes report.txt
 // (window title, listed rows, working folder, the window icon's size at 64 pixels or "none", Qt's
 // own text of the Yes button), saves pictures of the window, of the velocity
-// histogram, of the situation window, of the velocity chart comparing two listings and of its
-// statistics window, then closes every window so that the program ends. A
+// histogram and of the situation window (with KORVANE_PROBE_COMPARISON set, then of the velocity
+// chart comparing two listings and of its statistics window, on the demo database), then closes
+// every window so that the program ends. A
 // message box shown instead of the window is written to the report and accepted.
 #include <QAbstractButton>
 #include <QApplication>
@@ -170,6 +171,10 @@ void pictureSituationWindow(QWidget *window)
         },
         [window](QWidget *situation) {
             savePicture(situation, QStringLiteral("situation-window.png"));
+            if (qEnvironmentVariableIsEmpty("KORVANE_PROBE_COMPARISON")) {
+                QApplication::closeAllWindows();
+                return;
+            }
             situation->close();
             pictureComparison(window);
         });

@@ -267,15 +267,15 @@ void tst_Statistics::describedConditions_data()
     QTest::addColumn<QStringList>("texts"); // the twelve fields in SearchConditions' order
     QTest::addColumn<QString>("description");
     const QString any = QStringLiteral("指定なし");
-    const QStringList none{"", "", any, "", "", "", "", any, any, any, any, any};
-    QTest::newRow("nothing set") << none << QStringLiteral("全件");
-    QStringList ageAndPart = none;
+    const QStringList unset{"", "", any, "", "", "", "", any, any, any, any, any};
+    QTest::newRow("nothing set") << unset << QStringLiteral("全件");
+    QStringList ageAndPart = unset;
     ageAndPart[0] = "6";
     ageAndPart[1] = "12";
     ageAndPart[7] = QStringLiteral("頭部");
     QTest::newRow("age and landing part")
         << ageAndPart << QStringLiteral("月齢 6～12, 着地部位 頭部");
-    QStringList open = none;
+    QStringList open = unset;
     open[4] = "90";
     open[5] = "10";
     open[2] = QStringLiteral("女");

@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QtTest>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -210,14 +212,19 @@ void tst_Comparison::pictureIsNotWrittenOverTheDatabaseOrAFolder()
     const QString folder = target.filePath(QStringLiteral("chart.png"));
     QVERIFY(QDir().mkdir(folder));
     if (database) {
-        // A link named as a picture, to the database.
-        QVERIFY(QFile::link(databasePath, target.filePath(QStringLiteral("link.png"))));
+        // A second name of the database, named as a picture.
+        std::error_code error;
+        std::filesystem::create_hard_link(
+            QFileInfo(databasePath).filesystemAbsoluteFilePath(),
+            QFileInfo(target.filePath(QStringLiteral("link.png"))).filesystemAbsoluteFilePath(),
+            error);
+        QVERIFY2(!error, error.message().c_str());
     }
     ModalDriver driver(
         {target.filePath(database ? QStringLiteral("link.png") : QStringLiteral("chart"))});
     chartMenu(*fixtureHolder->window, KorvaneAccess(*fixtureHolder->window).velocityChartArea(),
               QStringLiteral("画像として保存..."));
-    // (The file dialog first asks whether to replace the link's file.)
+    // (The file dialog first asks whether to replace the existing file.)
     QVERIFY(!driver.messages().isEmpty());
     QCOMPARE(driver.messages().last(), QStringLiteral("エラー|画像ファイルを作成できません"));
     QCOMPARE(fileBytes(databasePath), databaseBytes);

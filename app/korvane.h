@@ -271,8 +271,9 @@ private:
 private:
     // Asks for a PNG, PDF or SVG file and saves the chart's picture there, warning on failure.
     void saveChartImage(QWidget *dialogParent, const ChartPicture &picture);
-    // The menu entries of the pictures, below a separator, and Ctrl+C on the chart's area.
+    // The menu entries of the pictures, below a separator.
     void addChartImageActions(QMenu &menu, QWidget *dialogParent, const ChartPicture &picture);
+    // Ctrl+C copies the picture while the widget or a child of it has the focus.
     void connectChartCopyKey(QWidget *area, const std::function<ChartPicture()> &picture);
 
     // distributions/korvane_comparison.cpp: the statistics window and the pinned listing.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/korvaneclass.h"
+#include "distributions/comparison.h"
 #include "records/maintable.h"
 
 #include <QList>
@@ -27,6 +28,8 @@ class QVBoxLayout;
 class LineWriter;
 class Painter;
 class Painter2;
+class QMenu;
+struct ChartPicture;
 class RecordTableModel;
 class VideoPlayer;
 
@@ -264,6 +267,28 @@ private:
     QPointer<QScrollArea> situationWindow;
     QPointer<QSplitter> situationSplitter;
     QPointer<QVBoxLayout> situationLayout;
+
+    // charts/korvane_chartimage.cpp: a chart's picture saved as a file or copied.
+private:
+    // Asks for a PNG, PDF or SVG file and saves the chart's picture there, warning on failure.
+    void saveChartImage(QWidget *dialogParent, const ChartPicture &picture);
+    // The menu entries of the pictures, below a separator.
+    void addChartImageActions(QMenu &menu, QWidget *dialogParent, const ChartPicture &picture);
+    // Ctrl+C copies the picture while the widget or a child of it has the focus.
+    void connectChartCopyKey(QWidget *area, const std::function<ChartPicture()> &picture);
+
+    // distributions/korvane_comparison.cpp: the statistics window and the pinned listing.
+private:
+    // The entries of the statistics and the pin, after the pictures' entries.
+    void addChartComparisonActions(QMenu &menu, int kind);
+    void showStatistics(int kind);
+    void pinListing();
+    void unpinListing();
+
+    // The search's conditions of the listed records as text; setSELECT (records/) sets it.
+    QString listedConditions = noConditions.toString();
+    // The listing kept for comparison, which every distribution chart draws too; null for none.
+    std::shared_ptr<const PinnedListing> pinnedListing;
 
     // export/korvane_export.cpp: the table and time-series exports, and the save they share.
 public slots:

@@ -1,5 +1,6 @@
 #include "charts/painter.h"
 
+#include "distributions/comparison.h"
 #include "records/quantity.h"
 
 #include <QBrush>
@@ -50,6 +51,7 @@ Painter::Painter(QWidget *parent, Qt::WindowFlags f) : QWidget(parent, f)
 
 void Painter::setEmpty(int kind, int chartMode, int histogramSeries)
 {
+    chartData.reset();
     replaceContent(kind, chartMode, histogramSeries, emptyChartGeometry());
 }
 
@@ -59,9 +61,17 @@ void Painter::setData(int kind, QList<double> firstClasses, QList<double> firstV
                       QList<double> secondClasses, QList<double> secondValues, double percentile,
                       int chartMode, int maxCount, int histogramSeries)
 {
-    replaceContent(kind, chartMode, histogramSeries,
-                   painterGeometry(firstClasses, firstValues, secondClasses, secondValues,
-                                   percentile, chartMode, maxCount));
+    PainterGeometry geometry = painterGeometry(firstClasses, firstValues, secondClasses,
+                                               secondValues, percentile, chartMode, maxCount);
+    chartData = Data{kind,
+                     std::move(firstClasses),
+                     std::move(firstValues),
+                     std::move(secondClasses),
+                     std::move(secondValues),
+                     percentile,
+                     maxCount,
+                     histogramSeries};
+    replaceContent(kind, chartMode, histogramSeries, std::move(geometry));
 }
 
 void Painter::replaceContent(int kind, int chartMode, int histogramSeries, PainterGeometry geometry)
@@ -74,15 +84,67 @@ void Painter::replaceContent(int kind, int chartMode, int histogramSeries, Paint
     secondSeriesName = texts.secondSeriesName;
     unit = texts.unit;
     chartGeometry = std::move(geometry);
+    updateComparison();
     update();
+}
+
+void Painter::setComparison(std::shared_ptr<const PinnedListing> pinned)
+{
+    pinnedListing = std::move(pinned);
+    updateComparison();
+    update();
+}
+
+void Painter::updateComparison()
+{
+    comparison = {};
+    const QuantityRule *rule = chartData ? findQuantity(chartData->kind) : nullptr;
+    if (!pinnedListing || !rule)
+        return;
+    const auto shares = [this](int column, const QList<double> &classes) {
+        const std::vector<double> at =
+            cumulativeSharesAt(pinnedListing->values(column), pinnedListing->rows,
+                               std::vector<double>(classes.begin(), classes.end()));
+        return QList<double>(at.begin(), at.end());
+    };
+    const Data &d = *chartData;
+    if (mode == PainterMode::Cumulative) {
+        comparison = cumulativeComparison(chartGeometry, shares(rule->firstColumn, d.firstClasses),
+                                          shares(rule->secondColumn, d.secondClasses),
+                                          pinnedListing->description);
+    } else if (mode == PainterMode::Histogram) {
+        const int column = d.histogramSeries == 0 ? rule->firstColumn : rule->secondColumn;
+        const std::vector<double> frequencies =
+            frequenciesIn(pinnedListing->values(column),
+                          std::vector<double>(d.firstClasses.begin(), d.firstClasses.end()));
+        double current = 0;
+        for (const double frequency : d.firstValues)
+            current += frequency;
+        const std::size_t pinnedValues = pinnedListing->values(column).size();
+        const double scale = pinnedValues == 0 ? 0.0 : current / double(pinnedValues);
+        comparison = histogramComparison(chartGeometry,
+                                         QList<double>(frequencies.begin(), frequencies.end()),
+                                         scale, d.maxCount, pinnedListing->description);
+    }
+}
+
+ChartPicture Painter::picture() const
+{
+    return {title, size(), logicalDpiY(), [this](QPainter &painter) { draw(painter); }};
 }
 
 void Painter::paintEvent(QPaintEvent *)
 {
+    QPainter painter(this);
+    draw(painter);
+}
+
+void Painter::draw(QPainter &painter) const
+{
     if (mode != PainterMode::Cumulative && mode != PainterMode::Histogram)
         return;
-    QPainter painter(this);
     fillBackground(painter, rect());
+    paintComparison(painter, comparison);
     if (mode == PainterMode::Cumulative)
         paintCumulative(painter);
     else

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "charts/chartcomparison.h"
+#include "charts/chartimage.h"
 #include "charts/painterclass.h"
 #include "charts/paintergeometry.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <memory>
+#include <optional>
+
+struct PinnedListing;
 
 class QPaintEvent;
 class QPainter;
@@ -33,11 +39,35 @@ public:
     PainterTexts texts() const { return {title, firstSeriesName, secondSeriesName, unit}; }
     const PainterGeometry &geometry() const { return chartGeometry; }
 
+    // What the latest setData drew from; the statistics read it. No data for the placeholder.
+    struct Data
+    {
+        int kind = 0;
+        QList<double> firstClasses;
+        QList<double> firstValues;
+        QList<double> secondClasses;
+        QList<double> secondValues;
+        double percentile = 0;
+        int maxCount = 0;
+        int histogramSeries = 1;
+    };
+    const std::optional<Data> &data() const { return chartData; }
+
+    // The listing drawn beneath the chart's own series until it is set to null; the chart keeps
+    // it through later setData calls.
+    void setComparison(std::shared_ptr<const PinnedListing> pinned);
+    const ComparisonGeometry &comparisonGeometry() const { return comparison; }
+
+    // Paints the chart as its paint event does, onto any device of its size.
+    void draw(QPainter &painter) const;
+    ChartPicture picture() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void replaceContent(int kind, int chartMode, int histogramSeries, PainterGeometry geometry);
+    void updateComparison();
     void paintCumulative(QPainter &painter) const;
     void paintHistogram(QPainter &painter) const;
 
@@ -48,4 +78,7 @@ private:
     QString unit;
     int mode = 0;
     PainterGeometry chartGeometry;
+    std::optional<Data> chartData;
+    std::shared_ptr<const PinnedListing> pinnedListing;
+    ComparisonGeometry comparison;
 };

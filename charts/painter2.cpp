@@ -73,5 +73,15 @@ void Painter2::setData(SituationCategory category, QStringList names, QList<int>
 void Painter2::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    paintSituationChart(painter, rect(), event->rect(), title, plotSize(), chartGeometry);
+    draw(painter, event->rect());
+}
+
+void Painter2::draw(QPainter &painter, const QRect &exposed) const
+{
+    paintSituationChart(painter, rect(), exposed, title, plotSize(), chartGeometry);
+}
+
+ChartPicture Painter2::picture() const
+{
+    return {title, size(), logicalDpiY(), [this](QPainter &painter) { draw(painter, rect()); }};
 }

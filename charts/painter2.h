@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/chartimage.h"
 #include "charts/painter2geometry.h"
 #include "charts/painterclass.h"
 
@@ -24,6 +25,11 @@ public:
     const QString &chartTitle() const { return title; }
     QSize plotSize() const { return {plotWidth, plotHeight}; }
     const SituationChartGeometry &geometry() const { return chartGeometry; }
+
+    // Paints the part of the chart within exposed as its paint event does, onto any device of
+    // its size.
+    void draw(QPainter &painter, const QRect &exposed) const;
+    ChartPicture picture() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

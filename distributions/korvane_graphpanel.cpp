@@ -37,6 +37,11 @@ void Korvane::createGraphPanel()
             &Korvane::contextMenuEvent3);
     connect(angleChartArea, &QScrollArea::customContextMenuRequested, this,
             &Korvane::contextMenuEvent4);
+    for (const QuantityRule &rule : quantityRules) {
+        Painter *chart = quantityWidgets(rule.kind).chart;
+        connectChartCopyKey(quantityWidgets(rule.kind).chartArea,
+                            [chart] { return chart->picture(); });
+    }
 
     updateGraph();
 }
@@ -142,6 +147,8 @@ void Korvane::showChartMenu(int kind, const QPoint &pos)
     QMenu menu(this);
     const QAction *exportAction = menu.addAction(QStringLiteral("確率分布をCSVファイルとして出力"));
     connect(exportAction, &QAction::triggered, this, widgets.exportSlot);
+    addChartImageActions(menu, this, widgets.chart->picture());
+    addChartComparisonActions(menu, kind);
     menu.exec(widgets.chartArea->mapToGlobal(pos));
 }
 

@@ -32,3 +32,14 @@ void appendCsvField(QString &line, QStringView field)
 {
     appendDelimitedField(line, field, u',');
 }
+
+QString delimitedLine(const QStringList &fields, QChar separator)
+{
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line.append(separator);
+        appendDelimitedField(line, fields[i], separator);
+    }
+    return line;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Appends field to line as one field of text separated by separator: unchanged, or in double
 // quotes with each inner double quote doubled when it holds the separator, a double quote, a CR
@@ -9,3 +10,6 @@ void appendDelimitedField(QString &line, QStringView field, QChar separator);
 
 // appendDelimitedField with a comma: one CSV field.
 void appendCsvField(QString &line, QStringView field);
+
+// The fields as one line, each as appendDelimitedField writes it, separated by separator.
+QString delimitedLine(const QStringList &fields, QChar separator);

@@ -79,8 +79,8 @@ bool mayReplaceFile(const QString &path, const QString &keptFile)
     return !kept && !error;
 }
 
-bool saveTextFile(const QString &path, const QString &keptFile,
-                  const std::function<void(LineWriter &)> &writeLines, EncodingLoss *lost)
+bool saveFile(const QString &path, const QString &keptFile,
+              const std::function<bool(QIODevice &)> &write)
 {
     if (!mayReplaceFile(path, keptFile))
         return false;
@@ -89,12 +89,26 @@ bool saveTextFile(const QString &path, const QString &keptFile,
     // buffer flushed by commit() could fail (a full disk) without commit() noticing.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    LineWriter writer(file, systemTextEncoder());
-    writeLines(writer);
-    if (!writer.flush() || file.error() != QFileDevice::NoError)
+    if (!write(file) || file.error() != QFileDevice::NoError)
         file.cancelWriting();
-    if (lost)
-        *lost = writer.lostCharacters();
     // Discards the written file unless every write succeeded.
     return file.commit();
+}
+
+bool saveBytes(const QString &path, const QString &keptFile, const QByteArray &bytes)
+{
+    return saveFile(path, keptFile,
+                    [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+}
+
+bool saveTextFile(const QString &path, const QString &keptFile,
+                  const std::function<void(LineWriter &)> &writeLines, EncodingLoss *lost)
+{
+    return saveFile(path, keptFile, [&writeLines, lost](QIODevice &file) {
+        LineWriter writer(file, systemTextEncoder());
+        writeLines(writer);
+        if (lost)
+            *lost = writer.lostCharacters();
+        return writer.flush();
+    });
 }

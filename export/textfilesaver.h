@@ -47,6 +47,22 @@ private:
 // is not keptFile (compared by device and inode, so a link or a second name of it is kept too).
 bool mayReplaceFile(const QString &path, const QString &keptFile);
 
+// Saves what write puts on the device (false when it failed) as the file at path, as
+// saveTextFile does.
+bool saveFile(const QString &path, const QString &keptFile,
+              const std::function<bool(QIODevice &)> &write);
+
+// saveFile of these bytes.
+bool saveBytes(const QString &path, const QString &keptFile, const QByteArray &bytes);
+
+// Saves what write puts on the device (false when it failed) as the file at path, as
+// saveTextFile does.
+bool saveFile(const QString &path, const QString &keptFile,
+              const std::function<bool(QIODevice &)> &write);
+
+// saveFile of these bytes.
+bool saveBytes(const QString &path, const QString &keptFile, const QByteArray &bytes);
+
 // Saves the lines that writeLines produces as the file at path. The file is written beside the
 // target and replaces it only once complete, so on failure (false) an existing file is as it was
 // and no partial file is left behind. A path that mayReplaceFile refuses is not written at all.

@@ -66,6 +66,7 @@ void Korvane::setSELECT()
                                       causeCombo->currentText(),
                                       handCombo->currentText(),
                                       footCombo->currentText()};
+    listedConditions = describeConditions(conditions);
     // A chart that the redraw cannot compute must not go on showing the former listing.
     showChartPlaceholders();
     QString fieldNeedingNumber;

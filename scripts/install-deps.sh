@@ -25,6 +25,8 @@ packages=(
   locales
   # tst_commandline: setpriv starts the program without root's file-access capabilities
   util-linux
+  # tst_chartimage: pdftotext reads the texts of a saved PDF chart
+  poppler-utils
 )
 if [ "${1:-}" = windows ]; then
   packages+=(

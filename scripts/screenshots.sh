@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Refreshes the README's pictures in docs/ (main window, a histogram, situation window) from
+# Refreshes the README's pictures in docs/ (main window, a histogram, situation window, a
+# comparison of two listings and its statistics window) from
 # the demo database: runs the program maximized on a 1366x768 screen under Xvfb and openbox with
 # the UI probe preloaded, which takes the pictures from inside the running program and then
 # closes it.
@@ -28,12 +29,12 @@ for _ in $(seq 100); do [ -e "$work/openbox-ready" ] && break; sleep 0.1; done
 
 mkdir -p "$work/pictures"
 QT_QPA_PLATFORM=xcb LD_PRELOAD="$root/build/tests/libkorvane_uiprobe.so" \
-  KORVANE_PROBE_OUTPUT="$work/pictures" KORVANE_PROBE_QUIET=1500 timeout 120 "$root/build/bin/korvane" "$work"
+  KORVANE_PROBE_OUTPUT="$work/pictures" KORVANE_PROBE_QUIET=1500 KORVANE_PROBE_COMPARISON=1 timeout 120 "$root/build/bin/korvane" "$work"
 cat "$work/pictures/report.txt"
 grep -q '^rows [1-9]' "$work/pictures/report.txt"
 
 mkdir -p "$root/docs"
-for picture in main-window histogram situation-window; do
+for picture in main-window histogram situation-window comparison statistics-window; do
   cp "$work/pictures/$picture.png" "$root/docs/$picture.png"
 done
 echo "Pictures written to docs/."

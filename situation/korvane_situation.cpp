@@ -8,6 +8,7 @@
 #include "situation/framefit.h"
 #include "situation/situationtally.h"
 
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -70,6 +71,19 @@ void Korvane::outputSitu()
                        precedingActionCounts, precedingActionMax);
     causeChart =
         situationChart(splitter, SituationCategory::Cause, causeNames, causeCounts, causeMax);
+    // Each chart's picture: its menu, and Ctrl+C once it has the focus.
+    for (Painter2 *chart :
+         {landingPartChart.data(), precedingActionChart.data(), causeChart.data()}) {
+        chart->setFocusPolicy(Qt::StrongFocus);
+        chart->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(chart, &QWidget::customContextMenuRequested, chart,
+                [this, chart](const QPoint &pos) {
+                    QMenu menu(chart);
+                    addChartImageActions(menu, chart, chart->picture());
+                    menu.exec(chart->mapToGlobal(pos));
+                });
+        connectChartCopyKey(chart, [chart] { return chart->picture(); });
+    }
     splitter->setMinimumWidth(L::splitterMinimumWidth);
     layout->addWidget(splitter);
 

@@ -514,7 +514,8 @@ void tst_DistributionExport::eachChartMenuSavesItsOwnQuantity()
     const QPoint onChart = area->viewport()->mapTo(fixture.window.get(), QPoint(40, 40));
     QTest::mouseClick(fixture.window->windowHandle(), Qt::RightButton, {}, onChart);
     QTRY_COMPARE(driver.seen().size(), 1);
-    QCOMPARE(entries, QStringList({"確率分布をCSVファイルとして出力"}));
+    // The export first, above the separator of the entries added after it.
+    QCOMPARE(entries.mid(0, 2), QStringList({"確率分布をCSVファイルとして出力", ""}));
     QCOMPARE(driver.seen().first().kind, SeenDialog::SaveFile);
     const QStringList lines = fileLines(path);
     QVERIFY2(lines.size() > 4, qPrintable(lines.join(u'|')));

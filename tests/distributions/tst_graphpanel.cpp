@@ -588,7 +588,8 @@ void tst_GraphPanel::chartMenuOffersTheExport()
                 entries.append(action->text());
         });
         emit area->customContextMenuRequested(QPoint(20, 20));
-        QCOMPARE(entries, QStringList({"確率分布をCSVファイルとして出力"}));
+        // The export comes first, alone above a separator; the entries added later follow it.
+        QCOMPARE(entries.mid(0, 2), QStringList({"確率分布をCSVファイルとして出力", ""}));
     }
 }
 

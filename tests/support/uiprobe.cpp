@@ -2,10 +2,12 @@
 // With KORVANE_PROBE_OUTPUT set to a folder it waits for the main window, writes report.txt
 // (window title, listed rows, working folder, the window icon's size at 64 pixels or "none", Qt's
 // own text of the Yes button), saves pictures of the window, of the velocity
-// histogram and of the situation window, then closes every window so that the program ends. A
-// message box shown instead of the window is written to the report with its icon and accepted.
-// A file dialog is written to the report (its title, folder and icon) and answered with the path
-// in KORVANE_PROBE_ANSWER, typed as a user would, or cancelled when that is empty.
+// histogram and of the situation window (with KORVANE_PROBE_COMPARISON set, then of the velocity
+// chart comparing two listings and of its statistics window, on the demo database), then closes
+// every window so that the program ends. A message box shown instead of the window is written to
+// the report with its icon and accepted. A file dialog is written to the report (its title,
+// folder and icon) and answered with the path in KORVANE_PROBE_ANSWER, typed as a user would, or
+// cancelled when that is empty.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRect>
@@ -105,6 +108,62 @@ void whenFound(const std::function<QWidget *()> &find, const std::function<void(
     QTimer::singleShot(pollInterval, qApp, [find, then] { whenFound(find, then); });
 }
 
+// Chooses the entry of the menu that a right-click on the chart area opens, as a user would.
+void chooseChartMenuEntry(QWidget *area, const QString &entry)
+{
+    QTimer::singleShot(0, qApp, [entry] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menu->close();
+        for (QAction *action : menu->actions()) {
+            if (action->text() == entry) {
+                action->trigger();
+                return;
+            }
+        }
+    });
+    QMetaObject::invokeMethod(area, "customContextMenuRequested", Q_ARG(QPoint, QPoint(100, 100)));
+}
+
+void search(QWidget *window, const QString &ageMin, const QString &ageMax)
+{
+    for (const auto &[name, text] :
+         {std::pair{"ageMinEdit", ageMin}, std::pair{"ageMaxEdit", ageMax}})
+        if (auto *edit = window->findChild<QLineEdit *>(QLatin1String(name)))
+            edit->setText(text);
+    clickButton(window, QStringLiteral("検索開始"));
+}
+
+// The cumulative velocities of the children from 48 months on, against those of the children up
+// to 24 months pinned before, and the statistics window of that chart.
+void pictureComparison(QWidget *window)
+{
+    clickButton(window, QStringLiteral("累積相対度数分布"));
+    QWidget *area = window->findChild<QWidget *>(QStringLiteral("velocityChartArea"));
+    if (!area) {
+        QApplication::closeAllWindows();
+        return;
+    }
+    search(window, QString(), QStringLiteral("24"));
+    chooseChartMenuEntry(area, QStringLiteral("比較用に固定"));
+    search(window, QStringLiteral("48"), QString());
+    for (QWidget *chart : area->findChildren<QWidget *>())
+        if (QLatin1String(chart->metaObject()->className()) == QLatin1String("Painter"))
+            savePicture(chart, QStringLiteral("comparison.png"));
+    chooseChartMenuEntry(area, QStringLiteral("統計量を表示"));
+    whenFound(
+        [] {
+            return visibleTopLevel([](QWidget *widget) {
+                return widget->windowTitle().startsWith(QStringLiteral("統計量 - "));
+            });
+        },
+        [](QWidget *statistics) {
+            savePicture(statistics, QStringLiteral("statistics-window.png"));
+            QApplication::closeAllWindows();
+        });
+}
+
 void pictureSituationWindow(QWidget *window)
 {
     clickButton(window, QStringLiteral("転倒状況確率分布を表示"));
@@ -112,9 +171,14 @@ void pictureSituationWindow(QWidget *window)
         [window] {
             return visibleTopLevel([window](QWidget *widget) { return widget != window; });
         },
-        [](QWidget *situation) {
+        [window](QWidget *situation) {
             savePicture(situation, QStringLiteral("situation-window.png"));
-            QApplication::closeAllWindows();
+            if (qEnvironmentVariableIsEmpty("KORVANE_PROBE_COMPARISON")) {
+                QApplication::closeAllWindows();
+                return;
+            }
+            situation->close();
+            pictureComparison(window);
         });
 }
 

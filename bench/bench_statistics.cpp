@@ -1,0 +1,99 @@
+// Times the statistics window's numbers of a million values against a plain std::sort of one
+// column of them, in the same run: one series alone, the two series of a cumulative chart, and
+// both against a pinned listing of a million (with the Kolmogorov-Smirnov tests).
+#include "distributions/statistics.h"
+#include "distributions/statisticstable.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t count = 1000000;
+
+std::vector<double> column(std::mt19937 &random, double mean, double spread)
+{
+    std::normal_distribution<double> value(mean, spread);
+    std::vector<double> values(count);
+    for (double &v : values)
+        v = std::round(value(random) * 1000) / 1000; // as stored: three decimals
+    return values;
+}
+
+// One run, in milliseconds.
+double timed(const std::function<void()> &work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Sorted as the window sorts what it reads, then summarised.
+StatisticsSeries series(const char *name, const std::vector<double> &values,
+                        const std::vector<double> *pinned)
+{
+    StatisticsSeries s{QString::fromLatin1(name), sortedValues(values), CumulativeMarks{}, {}};
+    if (pinned)
+        s.pinnedValues = *pinned;
+    return s;
+}
+
+} // namespace
+
+int main()
+{
+    std::mt19937 random(24);
+    const std::vector<double> first = column(random, -2.3, 0.6);
+    const std::vector<double> second = column(random, 2.6, 0.5);
+    const std::vector<double> pinnedFirst = sortedValues(column(random, -2.0, 0.6));
+    const std::vector<double> pinnedSecond = sortedValues(column(random, 2.4, 0.5));
+
+    std::size_t rows = 0; // kept, so that no work is optimised away
+    const auto table = [&](bool both, bool pinned) {
+        StatisticsRequest request;
+        request.percentile = 95;
+        request.series.push_back(series("first", first, pinned ? &pinnedFirst : nullptr));
+        if (both)
+            request.series.push_back(series("second", second, pinned ? &pinnedSecond : nullptr));
+        rows += std::size_t(statisticsTable(request).rows.size());
+    };
+    constexpr int runs = 11;
+    std::vector<double> sortTimes;
+    std::vector<double> oneTimes;
+    std::vector<double> twoTimes;
+    std::vector<double> pinnedTimes;
+    // Alternating, so that all see the same machine.
+    for (int run = 0; run < runs; ++run) {
+        sortTimes.push_back(timed([&] {
+            std::vector<double> copy = first;
+            std::sort(copy.begin(), copy.end());
+            rows += copy.size() > 0 && copy.front() <= copy.back();
+        }));
+        oneTimes.push_back(timed([&] { table(false, false); }));
+        twoTimes.push_back(timed([&] { table(true, false); }));
+        pinnedTimes.push_back(timed([&] { table(true, true); }));
+    }
+    const double base = median(sortTimes);
+    std::printf("statistics of 1,000,000 values (median of %d runs, %zu rows made)\n", runs, rows);
+    std::printf("%-52s %9.2f ms\n", "std::sort of a copy of one column (baseline)", base);
+    const auto line = [base](const char *what, double time) {
+        std::printf("%-52s %9.2f ms  %5.2fx baseline\n", what, time, time / base);
+    };
+    line("one series (a histogram's table)", median(oneTimes));
+    line("two series (a cumulative chart's table)", median(twoTimes));
+    line("two series against a pinned million, with KS", median(pinnedTimes));
+    return 0;
+}

@@ -1,0 +1,98 @@
+#include "charts/chartcomparison.h"
+
+#include "charts/labelfit.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+
+namespace L = DistributionChartLayout;
+namespace C = ComparisonLayout;
+
+namespace {
+
+int shareY(double share)
+{
+    return truncatedCoordinate(L::plotBottom - L::plotHeight * share);
+}
+
+QList<QLine> segments(const QList<double> &x1, const QList<double> &x2, const QList<double> &shares)
+{
+    QList<QLine> lines;
+    for (qsizetype i = 0; i < x1.size() && i + 1 < shares.size(); ++i)
+        lines.append(QLine(truncatedCoordinate(x1[i]), shareY(shares[i]),
+                           truncatedCoordinate(x2[i]), shareY(shares[i + 1])));
+    return lines;
+}
+
+QPen comparisonPen(const QColor &color)
+{
+    QPen pen(color, 2, Qt::DashLine);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+const QColor lightBlue(140, 140, 255);
+const QColor lightRed(255, 140, 140);
+
+} // namespace
+
+ComparisonGeometry cumulativeComparison(const PainterGeometry &current,
+                                        const QList<double> &firstShares,
+                                        const QList<double> &secondShares,
+                                        const QString &description)
+{
+    ComparisonGeometry g;
+    g.firstSegments = segments(current.firstX1, current.firstX2, firstShares);
+    g.secondSegments = segments(current.secondX1, current.secondX2, secondShares);
+    g.secondLegend = true;
+    g.caption = QStringLiteral("固定: ") + description;
+    return g;
+}
+
+ComparisonGeometry histogramComparison(const PainterGeometry &current,
+                                       const QList<double> &frequencies, double scale, int maxCount,
+                                       const QString &description)
+{
+    ComparisonGeometry g;
+    g.caption = QStringLiteral("固定: ") + description;
+    const qsizetype bars = std::min(current.bars.size(), frequencies.size());
+    if (bars == 0 || maxCount <= 0)
+        return g;
+    g.outline.append(QPoint(current.bars.front().left(), L::plotBottom));
+    for (qsizetype i = 0; i < bars; ++i) {
+        const QRect &bar = current.bars[i];
+        const double height =
+            std::min(double(L::plotHeight), L::plotHeight * frequencies[i] * scale / maxCount);
+        const int top = truncatedCoordinate(L::plotBottom - height);
+        const int right =
+            i + 1 < current.bars.size() ? current.bars[i + 1].left() : bar.left() + bar.width();
+        g.outline.append(QPoint(bar.left(), top));
+        g.outline.append(QPoint(right, top));
+    }
+    g.outline.append(QPoint(g.outline.back().x(), L::plotBottom));
+    return g;
+}
+
+void paintComparison(QPainter &painter, const ComparisonGeometry &g)
+{
+    if (g.isEmpty())
+        return;
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(comparisonPen(lightBlue));
+    painter.drawLines(g.firstSegments);
+    if (!g.outline.isEmpty())
+        painter.drawPolyline(g.outline);
+    painter.drawLine(C::firstLegend);
+    if (g.secondLegend) {
+        painter.setPen(comparisonPen(lightRed));
+        painter.drawLines(g.secondSegments);
+        painter.drawLine(C::secondLegend);
+    }
+    painter.setFont(chartFont(C::captionFontSize));
+    painter.setPen(Qt::darkGray);
+    painter.drawText(C::captionBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, g.caption);
+    painter.restore();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "charts/paintergeometry.h"
+
+#include <QLine>
+#include <QList>
+#include <QPolygon>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+// The pinned listing's drawing in a distribution chart: its curves or its histogram's outline
+// on the current chart's classes, dashed in lighter tones, and its legend right of the plot.
+struct ComparisonGeometry
+{
+    QList<QLine> firstSegments;
+    QList<QLine> secondSegments;
+    // The histogram's outline, from the x axis over every class and back to it.
+    QPolygon outline;
+    // Cumulative charts have a legend line for each series; a histogram one.
+    bool secondLegend = false;
+    QString caption;
+
+    bool isEmpty() const { return caption.isEmpty(); }
+};
+
+namespace ComparisonLayout {
+constexpr QLine firstLegend{362, 15, 382, 15};
+constexpr QLine secondLegend{362, 35, 382, 35};
+// The caption wraps within this box, right of the legend lines and above the mark labels.
+constexpr QRect captionBox{388, 6, 208, 284};
+constexpr int captionFontSize = 9;
+} // namespace ComparisonLayout
+
+// The pinned curves on the steps of the current chart's curves: firstShares and secondShares are
+// the pinned listing's cumulative shares at the current chart's class values of each series.
+ComparisonGeometry cumulativeComparison(const PainterGeometry &current,
+                                        const QList<double> &firstShares,
+                                        const QList<double> &secondShares,
+                                        const QString &description);
+
+// The pinned histogram on the current chart's bars: frequencies of the pinned listing in the
+// current classes, scaled to the current number of values, against the current maxCount. The
+// outline does not rise above the top of the plot.
+ComparisonGeometry histogramComparison(const PainterGeometry &current,
+                                       const QList<double> &frequencies, double scale, int maxCount,
+                                       const QString &description);
+
+// Draws the pinned drawing; the chart draws it before its own, so that its own lies on top.
+void paintComparison(QPainter &painter, const ComparisonGeometry &geometry);

@@ -1,0 +1,154 @@
+#include "charts/chartimage.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#ifdef KORVANE_HAS_SVG
+#include <QSvgGenerator>
+#endif
+#include <array>
+
+namespace {
+
+struct FormatName
+{
+    ChartImageFormat format;
+    const char *suffix;
+    const char *filter;
+};
+
+constexpr std::array<FormatName, 3> formats{{
+    {ChartImageFormat::Png, "png", "PNG画像 (*.png)"},
+    {ChartImageFormat::Pdf, "pdf", "PDF (*.pdf)"},
+    {ChartImageFormat::Svg, "svg", "SVG画像 (*.svg)"},
+}};
+
+bool isAvailable(ChartImageFormat format)
+{
+#ifdef KORVANE_HAS_SVG
+    Q_UNUSED(format);
+    return true;
+#else
+    return format != ChartImageFormat::Svg;
+#endif
+}
+
+QByteArray pngBytes(const ChartPicture &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !chartImage(picture).save(&buffer, "PNG"))
+        return {};
+    return bytes;
+}
+
+QByteArray pdfBytes(const ChartPicture &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(picture.title);
+        writer.setCreator(QStringLiteral("Meridel"));
+        writer.setResolution(picture.dpi);
+        // One chart pixel is one unit of the page at the chart's resolution.
+        const QSizeF points = QSizeF(picture.size) * 72.0 / picture.dpi;
+        writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait,
+                                         QMarginsF(), QPageLayout::Point));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return {};
+        picture.draw(painter);
+        if (!painter.end())
+            return {};
+    }
+    return bytes;
+}
+
+#ifdef KORVANE_HAS_SVG
+QByteArray svgBytes(const ChartPicture &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(picture.size);
+    generator.setViewBox(QRect(QPoint(0, 0), picture.size));
+    generator.setResolution(picture.dpi);
+    generator.setTitle(picture.title);
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return {};
+    picture.draw(painter);
+    if (!painter.end())
+        return {};
+    return bytes;
+}
+#endif
+
+} // namespace
+
+QImage chartImage(const ChartPicture &picture)
+{
+    QImage image(picture.size * chartImageScale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(chartImageScale);
+    // Fonts in points come out as on the chart: at its dots per inch.
+    const int dotsPerMeter = qRound(picture.dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture.draw(painter);
+    return image;
+}
+
+void copyChartImage(const ChartPicture &picture)
+{
+    QGuiApplication::clipboard()->setImage(chartImage(picture));
+}
+
+QByteArray chartImageBytes(const ChartPicture &picture, ChartImageFormat format)
+{
+    switch (format) {
+    case ChartImageFormat::Png:
+        return pngBytes(picture);
+    case ChartImageFormat::Pdf:
+        return pdfBytes(picture);
+    case ChartImageFormat::Svg:
+#ifdef KORVANE_HAS_SVG
+        return svgBytes(picture);
+#else
+        return {};
+#endif
+    }
+    return {};
+}
+
+QStringList chartImageFilters()
+{
+    QStringList filters;
+    for (const FormatName &name : formats)
+        if (isAvailable(name.format))
+            filters.append(QString::fromUtf8(name.filter));
+    return filters;
+}
+
+ChartImageTarget chartImageTarget(const QString &name, const QString &chosenFilter)
+{
+    for (const FormatName &format : formats)
+        if (isAvailable(format.format) &&
+            name.endsWith(u'.' + QLatin1String(format.suffix), Qt::CaseInsensitive))
+            return {name, format.format};
+    for (const FormatName &format : formats)
+        if (isAvailable(format.format) && chosenFilter == QString::fromUtf8(format.filter))
+            return {name + u'.' + QLatin1String(format.suffix), format.format};
+    return {name + QStringLiteral(".png"), ChartImageFormat::Png};
+}

@@ -1,0 +1,36 @@
+// The main window's chart pictures: saved as PNG, PDF or SVG, or copied.
+#include "app/korvane.h"
+#include "app/messages.h"
+#include "charts/chartimage.h"
+#include "export/imagefiledialog.h"
+#include "export/textfilesaver.h"
+
+#include <QMenu>
+#include <QShortcut>
+
+void Korvane::saveChartImage(QWidget *dialogParent, const ChartPicture &picture)
+{
+    const std::optional<ChartImageTarget> target = askChartImageFile(dialogParent);
+    if (!target)
+        return;
+    const QByteArray bytes = chartImageBytes(picture, target->format);
+    if (bytes.isEmpty() || !saveBytes(target->path, db.databaseName(), bytes))
+        warnFileNotSaved(this, QStringLiteral("画像ファイルを作成できません"));
+}
+
+void Korvane::addChartImageActions(QMenu &menu, QWidget *dialogParent, const ChartPicture &picture)
+{
+    menu.addSeparator();
+    connect(menu.addAction(QStringLiteral("画像として保存...")), &QAction::triggered, this,
+            [this, dialogParent, picture] { saveChartImage(dialogParent, picture); });
+    QAction *copy = menu.addAction(QStringLiteral("画像をコピー"));
+    copy->setShortcut(QKeySequence::Copy);
+    connect(copy, &QAction::triggered, this, [picture] { copyChartImage(picture); });
+}
+
+void Korvane::connectChartCopyKey(QWidget *area, const std::function<ChartPicture()> &picture)
+{
+    auto *shortcut = new QShortcut(QKeySequence::Copy, area);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, area, [picture] { copyChartImage(picture()); });
+}

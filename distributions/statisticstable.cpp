@@ -1,0 +1,113 @@
+#include "distributions/statisticstable.h"
+
+#include "distributions/kolmogorovsmirnov.h"
+#include "records/cformat.h"
+
+#include <algorithm>
+
+namespace {
+
+QString number(const std::optional<double> &value)
+{
+    return value ? cFormatted("%lf", *value) : QString();
+}
+
+// A column of the table: the summary of its values, and what the current column adds.
+struct Column
+{
+    const std::vector<double> *values;
+    const StatisticsSeries *series; // null for a pinned column
+    const std::vector<double> *pinned;
+};
+
+} // namespace
+
+QList<QStringList> StatisticsTable::lines() const
+{
+    QList<QStringList> result{QStringList{QString()} + columnLabels};
+    result.append(rows);
+    return result;
+}
+
+StatisticsTable statisticsTable(const StatisticsRequest &request)
+{
+    StatisticsTable table;
+    std::vector<Column> columns;
+    for (const StatisticsSeries &series : request.series) {
+        if (series.pinnedValues) {
+            table.columnLabels.append(series.name + QStringLiteral(" (固定: ") +
+                                      request.pinnedDescription + u')');
+            columns.push_back({&*series.pinnedValues, nullptr, nullptr});
+            table.columnLabels.append(series.name + QStringLiteral(" (現在: ") +
+                                      request.currentDescription + u')');
+            columns.push_back({&series.values, &series, &*series.pinnedValues});
+        } else {
+            table.columnLabels.append(series.name);
+            columns.push_back({&series.values, &series, nullptr});
+        }
+    }
+    const auto addRow = [&](const QString &label, auto cell) {
+        QStringList row{label};
+        for (const Column &column : columns)
+            row.append(cell(column));
+        table.rows.append(row);
+    };
+
+    std::vector<SampleSummary> summaries;
+    for (const Column &column : columns)
+        summaries.push_back(summarize(*column.values));
+    const auto summaryRow = [&](const QString &label, std::optional<double> SampleSummary::*field) {
+        QStringList row{label};
+        for (const SampleSummary &summary : summaries)
+            row.append(number(summary.*field));
+        table.rows.append(row);
+    };
+    QStringList counts{QStringLiteral("件数")};
+    for (const SampleSummary &summary : summaries)
+        counts.append(QString::number(summary.count));
+    table.rows.append(counts);
+    summaryRow(QStringLiteral("平均"), &SampleSummary::mean);
+    summaryRow(QStringLiteral("標準偏差 (n-1)"), &SampleSummary::standardDeviation);
+    summaryRow(QStringLiteral("最小"), &SampleSummary::minimum);
+    summaryRow(QStringLiteral("第1四分位"), &SampleSummary::firstQuartile);
+    summaryRow(QStringLiteral("中央値"), &SampleSummary::median);
+    summaryRow(QStringLiteral("第3四分位"), &SampleSummary::thirdQuartile);
+    summaryRow(QStringLiteral("最大"), &SampleSummary::maximum);
+
+    if (request.percentile) {
+        const QString percent =
+            QString::number(*request.percentile) + QStringLiteral("パーセンタイル");
+        addRow(percent, [&](const Column &column) {
+            return number(quantile(*column.values, *request.percentile / 100.0));
+        });
+        const auto markRow = [&](const QString &label,
+                                 std::optional<double> CumulativeMarks::*mark) {
+            addRow(label, [&](const Column &column) {
+                return column.series && column.series->marks ? number(*column.series->marks.*mark)
+                                                             : QString();
+            });
+        };
+        markRow(QStringLiteral("最小の階級"), &CumulativeMarks::smallest);
+        markRow(QStringLiteral("最大の階級"), &CumulativeMarks::largest);
+        markRow(percent + QStringLiteral("の階級"), &CumulativeMarks::percentile);
+    }
+
+    const bool anyPinned =
+        std::any_of(request.series.begin(), request.series.end(),
+                    [](const StatisticsSeries &s) { return bool(s.pinnedValues); });
+    if (anyPinned) {
+        std::vector<std::optional<KolmogorovSmirnov>> tests;
+        for (const Column &column : columns)
+            tests.push_back(column.pinned ? kolmogorovSmirnov(*column.pinned, *column.values)
+                                          : std::nullopt);
+        QStringList d{QStringLiteral("KS D")};
+        QStringList p{QStringLiteral("KS p値")};
+        for (const std::optional<KolmogorovSmirnov> &test : tests) {
+            d.append(test ? cFormatted("%lf", test->d) : QString());
+            p.append(test ? cFormatted("%.6g", test->pValue) : QString());
+        }
+        table.rows.append(d);
+        table.rows.append(p);
+    }
+    return table;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "distributions/statistics.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// The statistics of a chart's series, as the statistics window shows them.
+
+// One series of a chart: its name, its ascending values and, when a listing is pinned, the
+// pinned listing's ascending values of the same column.
+struct StatisticsSeries
+{
+    QString name;
+    std::vector<double> values;
+    // The chart's marks of this series (cumulative charts).
+    std::optional<CumulativeMarks> marks;
+    std::optional<std::vector<double>> pinnedValues;
+};
+
+struct StatisticsRequest
+{
+    std::vector<StatisticsSeries> series;
+    // The chart's percentile (cumulative charts); its quantile and its class get rows.
+    std::optional<double> percentile;
+    // The descriptions of the current and the pinned listing's conditions (with a pin).
+    QString currentDescription;
+    QString pinnedDescription;
+};
+
+// A table of texts: the column labels, then per row its label and one cell per column.
+struct StatisticsTable
+{
+    QStringList columnLabels;
+    QList<QStringList> rows;
+
+    // The header line (an empty corner, then the column labels) and the rows, each as fields.
+    QList<QStringList> lines() const;
+};
+
+// Rows 件数, 平均, 標準偏差 (n-1), 最小, 第1四分位, 中央値, 第3四分位, 最大, then the percentile
+// and the chart's marks, then with a pin "KS D" and "KS p値" (in the current columns). One column
+// per series; with a pin the pinned and the current column of each series side by side. Numbers
+// as "%lf", the count as a whole number, the p-value as "%.6g"; a value that does not exist (the
+// deviation of one value, a mark the chart does not draw) is an empty cell.
+StatisticsTable statisticsTable(const StatisticsRequest &request);

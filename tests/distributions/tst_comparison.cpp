@@ -1,0 +1,385 @@
+#include "app/korvane.h"
+#include "charts/painter.h"
+#include "charts/painter2.h"
+#include "distributions/statisticswindow.h"
+#include "exportfixture.h"
+#include "korvaneaccess.h"
+#include "modaldriver.h"
+#include "popupmenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QtTest>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// Infants (6 to 12 months) fall slower than the older children.
+QList<FallRecord> records()
+{
+    QList<FallRecord> list;
+    for (int i = 0; i < 12; ++i) {
+        FallRecord record;
+        record.fallId = i + 1;
+        record.subjectId = i + 1;
+        record.ageInMonths = i < 4 ? 6 + 2 * i : 24 + i;
+        record.verticalVelocity = i < 4 ? -1.0 - 0.1 * i : -2.0 - 0.1 * i;
+        record.resultantVelocity = i < 4 ? 1.2 + 0.1 * i : 2.4 + 0.1 * i;
+        list.append(record);
+    }
+    return list;
+}
+
+// The texts of the menu that the area's right-click opens (separators as empty texts), after
+// choosing the entry named choose, if any.
+QStringList chartMenu(QWidget &window, QWidget *area, const QString &choose = {},
+                      QStringList *disabled = nullptr)
+{
+    QStringList entries;
+    actOnNextPopupMenu(window, [&](QMenu &menu) {
+        for (QAction *action : menu.actions()) {
+            entries.append(action->text());
+            if (disabled && !action->isEnabled())
+                disabled->append(action->text());
+        }
+        for (QAction *action : menu.actions())
+            if (!choose.isEmpty() && action->text() == choose)
+                action->trigger();
+    });
+    emit area->customContextMenuRequested(QPoint(30, 30));
+    return entries;
+}
+
+StatisticsWindow *newestStatisticsWindow(QWidget &window)
+{
+    const QList<StatisticsWindow *> windows = window.findChildren<StatisticsWindow *>();
+    return windows.isEmpty() ? nullptr : windows.last();
+}
+
+QStringList columnLabels(const QTableWidget &table)
+{
+    QStringList labels;
+    for (int c = 0; c < table.columnCount(); ++c)
+        labels.append(table.horizontalHeaderItem(c)->text());
+    return labels;
+}
+
+// The row of the table labelled label, its cells left to right.
+QStringList tableRow(const QTableWidget &table, const QString &label)
+{
+    for (int r = 0; r < table.rowCount(); ++r) {
+        if (table.verticalHeaderItem(r)->text() != label)
+            continue;
+        QStringList cells;
+        for (int c = 0; c < table.columnCount(); ++c)
+            cells.append(table.item(r, c)->text());
+        return cells;
+    }
+    return {QStringLiteral("<no row %1>").arg(label)};
+}
+
+void search(Korvane &window, const QString &ageMin, const QString &ageMax)
+{
+    const KorvaneAccess internals(window);
+    internals.ageMinEdit()->setText(ageMin);
+    internals.ageMaxEdit()->setText(ageMax);
+    internals.searchButton()->click();
+}
+
+} // namespace
+
+class tst_Comparison : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void chartMenusHoldTheNewEntriesBelowASeparator();
+    void savedPictureTakesTheFormatOfItsName_data();
+    void savedPictureTakesTheFormatOfItsName();
+    void pictureIsNotWrittenOverTheDatabaseOrAFolder_data();
+    void pictureIsNotWrittenOverTheDatabaseOrAFolder();
+    void copyKeyAndEntryPutThePictureOnTheClipboard();
+    void situationChartsSaveAndCopyTheirPictures();
+    void statisticsWindowShowsCopiesAndSavesTheNumbers();
+    void pinDrawsInEveryChartThroughSearchesUntilUnpinned();
+    void pinWithoutRecordsIsRefused();
+
+private:
+    // A window on a database of its own for each test.
+    std::unique_ptr<WindowFixture> fixtureHolder;
+};
+
+void tst_Comparison::init()
+{
+    fixtureHolder = std::make_unique<WindowFixture>();
+    QCOMPARE(fixtureHolder->open(records()), QString());
+    fixtureHolder->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixtureHolder->window.get()));
+}
+
+void tst_Comparison::cleanup()
+{
+    fixtureHolder.reset();
+}
+
+void tst_Comparison::chartMenusHoldTheNewEntriesBelowASeparator()
+{
+    const KorvaneAccess internals(*fixtureHolder->window);
+    for (QScrollArea *area : {internals.velocityChartArea(), internals.accelerationChartArea(),
+                              internals.angleChartArea()}) {
+        QStringList disabled;
+        QCOMPARE(chartMenu(*fixtureHolder->window, area, {}, &disabled),
+                 QStringList({"確率分布をCSVファイルとして出力", "", "画像として保存...",
+                              "画像をコピー", "統計量を表示", "比較用に固定", "固定を解除"}));
+        QCOMPARE(disabled, QStringList{"固定を解除"});
+    }
+    chartMenu(*fixtureHolder->window, internals.velocityChartArea(),
+              QStringLiteral("比較用に固定"));
+    QStringList disabled;
+    chartMenu(*fixtureHolder->window, internals.angleChartArea(), {}, &disabled);
+    QCOMPARE(disabled, QStringList());
+}
+
+void tst_Comparison::savedPictureTakesTheFormatOfItsName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QByteArray>("start");
+    // The first filter, PNG, is the one chosen when the user picks none.
+    QTest::newRow("no suffix") << "chart"
+                               << "chart.png" << QByteArray("\x89PNG");
+    QTest::newRow("pdf") << "chart.pdf"
+                         << "chart.pdf" << QByteArray("%PDF-");
+#ifdef KORVANE_HAS_SVG
+    QTest::newRow("svg") << "chart.SVG"
+                         << "chart.SVG" << QByteArray("<?xml");
+#endif
+}
+
+void tst_Comparison::savedPictureTakesTheFormatOfItsName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, saved);
+    QFETCH(QByteArray, start);
+    QTemporaryDir target;
+    const KorvaneAccess internals(*fixtureHolder->window);
+    ModalDriver driver({target.filePath(name)});
+    chartMenu(*fixtureHolder->window, internals.accelerationChartArea(),
+              QStringLiteral("画像として保存..."));
+    QCOMPARE(driver.messages(), QStringList());
+    QCOMPARE(driver.seen().size(), 1);
+    QCOMPARE(driver.seen().first().kind, SeenDialog::SaveFile);
+    QCOMPARE(driver.seen().first().nameFilters, chartImageFilters());
+    const QByteArray bytes = fileBytes(target.filePath(saved));
+    QVERIFY2(bytes.startsWith(start), bytes.left(20).constData());
+    if (saved.endsWith(QStringLiteral(".png"))) {
+        QImage image;
+        QVERIFY(image.loadFromData(bytes));
+        QCOMPARE(image.size(), internals.accelerationChart()->size() * 2);
+    } else if (start == "%PDF-") {
+        QVERIFY(bytes.contains("/Title"));
+    } else {
+        QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral("加速度の累積相対度数分布")));
+    }
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{saved});
+}
+
+void tst_Comparison::pictureIsNotWrittenOverTheDatabaseOrAFolder_data()
+{
+    QTest::addColumn<bool>("database");
+    QTest::newRow("the database") << true;
+    QTest::newRow("a folder") << false;
+}
+
+void tst_Comparison::pictureIsNotWrittenOverTheDatabaseOrAFolder()
+{
+    QFETCH(bool, database);
+    const QString databasePath = fixtureHolder->folder.filePath(QStringLiteral("Korvane.db"));
+    const QByteArray databaseBytes = fileBytes(databasePath);
+    QTemporaryDir target;
+    // "chart" becomes chart.png, a folder.
+    const QString folder = target.filePath(QStringLiteral("chart.png"));
+    QVERIFY(QDir().mkdir(folder));
+    if (database) {
+        // A second name of the database, named as a picture.
+        std::error_code error;
+        std::filesystem::create_hard_link(
+            QFileInfo(databasePath).filesystemAbsoluteFilePath(),
+            QFileInfo(target.filePath(QStringLiteral("link.png"))).filesystemAbsoluteFilePath(),
+            error);
+        QVERIFY2(!error, error.message().c_str());
+    }
+    ModalDriver driver(
+        {target.filePath(database ? QStringLiteral("link.png") : QStringLiteral("chart"))});
+    chartMenu(*fixtureHolder->window, KorvaneAccess(*fixtureHolder->window).velocityChartArea(),
+              QStringLiteral("画像として保存..."));
+    // (The file dialog first asks whether to replace the existing file.)
+    QVERIFY(!driver.messages().isEmpty());
+    QCOMPARE(driver.messages().last(), QStringLiteral("エラー|画像ファイルを作成できません"));
+    QCOMPARE(fileBytes(databasePath), databaseBytes);
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+void tst_Comparison::copyKeyAndEntryPutThePictureOnTheClipboard()
+{
+    const KorvaneAccess internals(*fixtureHolder->window);
+    QScrollArea *area = internals.angleChartArea();
+    QGuiApplication::clipboard()->clear();
+    area->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(fixtureHolder->window.get()));
+    QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+    QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), internals.angleChart()->size() * 2);
+    // The angle chart's picture: its title's pixels are the chart's, not another's.
+    QCOMPARE(copied, chartImage(internals.angleChart()->picture()));
+
+    QGuiApplication::clipboard()->clear();
+    chartMenu(*fixtureHolder->window, internals.velocityChartArea(),
+              QStringLiteral("画像をコピー"));
+    QCOMPARE(QGuiApplication::clipboard()->image(),
+             chartImage(internals.velocityChart()->picture()));
+}
+
+void tst_Comparison::situationChartsSaveAndCopyTheirPictures()
+{
+    const KorvaneAccess internals(*fixtureHolder->window);
+    fixtureHolder->window->outputSitu();
+    QPointer<Painter2> chart = internals.causeChart();
+    QVERIFY(chart);
+    QVERIFY(QTest::qWaitForWindowExposed(chart->window()));
+    QTemporaryDir target;
+    ModalDriver driver({target.filePath(QStringLiteral("cause"))});
+    QStringList entries;
+    actOnNextPopupMenu(*chart, [&entries](QMenu &menu) {
+        for (QAction *action : menu.actions())
+            entries.append(action->text());
+        menu.actions().at(1)->trigger();
+    });
+    emit chart->customContextMenuRequested(QPoint(30, 30));
+    QCOMPARE(entries, QStringList({"", "画像として保存...", "画像をコピー"}));
+    QImage saved(target.filePath(QStringLiteral("cause.png")));
+    QCOMPARE(saved.size(), chart->size() * 2);
+
+    QGuiApplication::clipboard()->clear();
+    chart->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(chart->window()));
+    chart->setFocus();
+    QTest::keyClick(chart, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image(), chartImage(chart->picture()));
+    chart->window()->close();
+}
+
+void tst_Comparison::statisticsWindowShowsCopiesAndSavesTheNumbers()
+{
+    const KorvaneAccess internals(*fixtureHolder->window);
+    search(*fixtureHolder->window, QStringLiteral("6"), QStringLiteral("12"));
+    chartMenu(*fixtureHolder->window, internals.velocityChartArea(),
+              QStringLiteral("統計量を表示"));
+    StatisticsWindow *statistics = newestStatisticsWindow(*fixtureHolder->window);
+    QVERIFY(statistics);
+    QVERIFY(statistics->isVisible());
+    QVERIFY(!statistics->isModal());
+    QCOMPARE(statistics->windowTitle(), QStringLiteral("統計量 - 速度の累積相対度数分布"));
+    const QTableWidget &table = *statistics->table();
+    QCOMPARE(columnLabels(table), QStringList({"鉛直方向", "合成"}));
+    // -1.0, -1.1, -1.2, -1.3 and 1.2, 1.3, 1.4, 1.5.
+    QCOMPARE(tableRow(table, "件数"), QStringList({"4", "4"}));
+    QCOMPARE(tableRow(table, "平均"), QStringList({"-1.150000", "1.350000"}));
+    QCOMPARE(tableRow(table, "中央値"), QStringList({"-1.150000", "1.350000"}));
+    QCOMPARE(tableRow(table, "95パーセンタイル"), QStringList({"-1.015000", "1.485000"}));
+    QCOMPARE(tableRow(table, "最大の階級"), QStringList({"-1.000000", "1.500000"}));
+
+    QTest::keyClick(statistics, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.startsWith(
+                 QStringLiteral("\t鉛直方向\t合成\n件数\t4\t4\n平均\t-1.150000\t1.350000\n")),
+             qPrintable(copied));
+    QVERIFY(copied.endsWith(u'\n'));
+
+    QTemporaryDir target;
+    const QString path = target.filePath(QStringLiteral("statistics.csv"));
+    ModalDriver driver({path});
+    statistics->saveButton()->click();
+    QCOMPARE(driver.messages(), QStringList());
+    QCOMPARE(driver.seen().first().parent, statistics);
+    QString csv = copied;
+    csv.replace(u'\t', u',');
+    QCOMPARE(systemFileText(fileBytes(path)), csv);
+    statistics->close();
+    QTRY_VERIFY(!newestStatisticsWindow(*fixtureHolder->window));
+}
+
+void tst_Comparison::pinDrawsInEveryChartThroughSearchesUntilUnpinned()
+{
+    const KorvaneAccess internals(*fixtureHolder->window);
+    const QList<Painter *> charts{internals.velocityChart(), internals.accelerationChart(),
+                                  internals.angleChart()};
+    search(*fixtureHolder->window, QStringLiteral("6"), QStringLiteral("12"));
+    chartMenu(*fixtureHolder->window, internals.angleChartArea(), QStringLiteral("比較用に固定"));
+    search(*fixtureHolder->window, QString(), QString());
+    for (Painter *chart : charts) {
+        QCOMPARE(chart->comparisonGeometry().caption, QStringLiteral("固定: 月齢 6～12"));
+        QVERIFY(!chart->comparisonGeometry().firstSegments.isEmpty());
+    }
+    // The pinned infants' curve is the share of their 4 rows, not of the 12 listed now.
+    const QList<QLine> &pinned = charts[0]->comparisonGeometry().secondSegments;
+    QCOMPARE(pinned.back().y2(), 50);
+
+    internals.histogramCheck()->click();
+    internals.redrawButton()->click();
+    for (Painter *chart : charts)
+        QVERIFY(!chart->comparisonGeometry().outline.isEmpty());
+    internals.cumulativeCheck()->click();
+    internals.redrawButton()->click();
+
+    chartMenu(*fixtureHolder->window, internals.velocityChartArea(),
+              QStringLiteral("統計量を表示"));
+    StatisticsWindow *statistics = newestStatisticsWindow(*fixtureHolder->window);
+    QVERIFY(statistics);
+    const QTableWidget &table = *statistics->table();
+    QCOMPARE(columnLabels(table),
+             QStringList({"鉛直方向 (固定: 月齢 6～12)", "鉛直方向 (現在: 全件)",
+                          "合成 (固定: 月齢 6～12)", "合成 (現在: 全件)"}));
+    QCOMPARE(tableRow(table, "件数"), QStringList({"4", "12", "4", "12"}));
+    // The four infants are the four slowest of the twelve: D = 1 - 4/12, and 204 of the C(16, 4)
+    // = 1820 interleavings of 4 and 12 values come at least that far apart (exact, 4 x 12 being
+    // small).
+    QCOMPARE(tableRow(table, "KS D"), QStringList({"", "0.666667", "", "0.666667"}));
+    QCOMPARE(tableRow(table, "KS p値"), QStringList({"", "0.112088", "", "0.112088"}));
+    statistics->close();
+
+    chartMenu(*fixtureHolder->window, internals.accelerationChartArea(),
+              QStringLiteral("固定を解除"));
+    for (Painter *chart : charts)
+        QVERIFY(chart->comparisonGeometry().isEmpty());
+}
+
+void tst_Comparison::pinWithoutRecordsIsRefused()
+{
+    const KorvaneAccess internals(*fixtureHolder->window);
+    search(*fixtureHolder->window, QStringLiteral("100"), QString());
+    QCOMPARE(internals.rowCount(), 0);
+    ModalDriver driver;
+    chartMenu(*fixtureHolder->window, internals.velocityChartArea(),
+              QStringLiteral("比較用に固定"));
+    chartMenu(*fixtureHolder->window, internals.velocityChartArea(),
+              QStringLiteral("統計量を表示"));
+    QCOMPARE(driver.messages(),
+             QStringList(2, QStringLiteral("情報|検索結果のレコードがありません。")));
+    QVERIFY(internals.velocityChart()->comparisonGeometry().isEmpty());
+    QVERIFY(!newestStatisticsWindow(*fixtureHolder->window));
+}
+
+QTEST_MAIN(tst_Comparison)
+#include "tst_comparison.moc"

@@ -514,9 +514,11 @@ void tst_Painter2::namesStandApart_data()
     QTest::newRow("14") << 14 << part << NameLayout::OnBars;
     // Short names stay left of the tick labels.
     QTest::newRow("14 short") << 14 << QStringLiteral("%1") << NameLayout::BelowTops;
-    // 18 text lines of 16 pixels fit the 300 pixels of the plot, 19 do not.
-    QTest::newRow("18") << 18 << part << NameLayout::OnBars;
-    QTest::newRow("19") << 19 << part << NameLayout::Grown;
+    // As many text lines as fit the 300 pixels of the plot (18 of 16 pixels in DejaVu Sans and
+    // Noto Sans CJK at 96 dpi), and one more.
+    const int linesThatFit = 300 / (QFontMetrics(pointFont(9)).height() + 2);
+    QTest::newRow("lines that fit") << linesThatFit << part << NameLayout::OnBars;
+    QTest::newRow("one line more") << linesThatFit + 1 << part << NameLayout::Grown;
     QTest::newRow("60") << 60 << QStringLiteral("着地部位 %1 (左側)") << NameLayout::Grown;
     QTest::newRow("10000") << 10000 << part << NameLayout::Grown;
 }

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
+#include <QCollator>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -122,9 +124,18 @@ void tst_TableSort::order_data()
     QTest::newRow("texts by collation")
         << category << QStringList{"'b'", "'a'", "'C'", "'ä'", "'a'"} << QList<int>{2, 5, 4, 1, 3}
         << QList<int>{3, 1, 4, 2, 5};
+    // The numbers first, then the texts in the locale's collation, which places a digit before
+    // or after a letter as the system's collation tables say (Wine's differ from ICU's).
+    QList<int> textsInOrder{1, 3, 5};
+    const QStringList texts{"x", "", "a", "", "1,5"};
+    const QCollator collator;
+    std::stable_sort(textsInOrder.begin(), textsInOrder.end(), [&](int a, int b) {
+        return collator.compare(texts[a - 1], texts[b - 1]) < 0;
+    });
+    const QList<int> mixedAscending = QList<int>{2, 4} + textsInOrder;
     QTest::newRow("texts in a number column")
-        << number << QStringList{"'x'", "2", "'a'", "10", "'1,5'"} << QList<int>{2, 4, 5, 3, 1}
-        << QList<int>{1, 3, 5, 4, 2};
+        << number << QStringList{"'x'", "2", "'a'", "10", "'1,5'"} << mixedAscending
+        << QList<int>(mixedAscending.rbegin(), mixedAscending.rend());
     QTest::newRow("empty cells last")
         << number << QStringList{"NULL", "3", "''", "1", "NULL", "'a'"}
         << QList<int>{4, 2, 6, 1, 3, 5} << QList<int>{6, 2, 4, 1, 3, 5};

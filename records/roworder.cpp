@@ -40,18 +40,15 @@ std::uint64_t orderedBits(double number)
 }
 
 // The place of each text in the default locale's collation, texts that collate alike by their
-// code points.
+// code points. Compared directly rather than through sort keys: Windows' sort keys do not always
+// order texts as its comparison does.
 std::vector<std::uint64_t> collationRanks(const std::vector<QString> &texts)
 {
     const QCollator collator;
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(texts.size());
-    for (const QString &text : texts)
-        keys.push_back(collator.sortKey(text));
     std::vector<std::size_t> sorted(texts.size());
     std::iota(sorted.begin(), sorted.end(), std::size_t(0));
     std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
-        const int collated = keys[a].compare(keys[b]);
+        const int collated = collator.compare(texts[a], texts[b]);
         return collated != 0 ? collated < 0 : texts[a] < texts[b];
     });
     std::vector<std::uint64_t> ranks(texts.size());

@@ -36,8 +36,8 @@ private:
     bool failed = false;
 };
 
-// Whether a save may replace what stands at path, links followed: nothing, or a regular file that
-// is not keptFile (compared by device and inode, so a link or a second name of it is kept too).
+// Whether a save may replace what stands at path, links followed: nothing, or a regular file, but
+// never keptFile or one of its side files (see namesDatabaseFile).
 bool mayReplaceFile(const QString &path, const QString &keptFile);
 
 // Saves the lines that writeLines produces as the file at path. The file is written beside the

@@ -493,14 +493,17 @@ void tst_ExportTargets::sideFileOfLiveDatabaseIsRefused()
     const QStringList messages =
         runExport(kind, kind == Export::TimeSeriesFirst ? folder.path() : path);
 
+    const QString sideAfter = identity(sidePath);
+    const QStringList databaseFolderAfter = entries(fixture->folder.path());
+    // Killed without a checkpoint, the writer leaves its records in the log alone.
     writer.kill();
     const int sum = WalWriter::records * (WalWriter::records + 1) / 2;
     QCOMPARE(committedRecords(database()),
              QStringLiteral("%1|%2").arg(WalWriter::records).arg(sum));
     QVERIFY(!messages.isEmpty());
     QCOMPARE(messages.last(), exportMessage(kind));
-    QCOMPARE(identity(sidePath), sideBefore);
-    QCOMPARE(entries(fixture->folder.path()), databaseFolderBefore);
+    QCOMPARE(sideAfter, sideBefore);
+    QCOMPARE(databaseFolderAfter, databaseFolderBefore);
     QCOMPARE(entries(folder.path()), folderBefore);
 }
 

@@ -5,6 +5,7 @@
 #include "app/windowcover.h"
 #include "app/windowlayout.h"
 #include "charts/paintergeometry.h"
+#include "export/exportprogress.h"
 #include "records/conditionwords.h"
 #include "records/maintable.h"
 #include "records/quantity.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>

@@ -52,6 +52,12 @@ bool LineWriter::flush()
     return !failed;
 }
 
+void LineWriter::discard()
+{
+    failed = true;
+    pending.clear();
+}
+
 void LineWriter::writePending()
 {
     if (!failed && !pending.isEmpty())

@@ -24,8 +24,11 @@ public:
     LineWriter &operator=(const LineWriter &) = delete;
 
     void writeLine(QStringView line);
-    // Writes what is still held; false when any write to the device has failed.
+    // Writes what is still held; false when any write to the device has failed or the lines were
+    // discarded.
     bool flush();
+    // Drops the lines: the file is not to be kept.
+    void discard();
 
 private:
     void writePending();

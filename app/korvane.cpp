@@ -2,6 +2,7 @@
 
 #include "app/conditioncombobox.h"
 #include "app/messages.h"
+#include "app/paintthreads.h"
 #include "app/windowcover.h"
 #include "app/windowlayout.h"
 #include "charts/paintergeometry.h"
@@ -69,6 +70,7 @@ QHBoxLayout *packedRow(std::initializer_list<QWidget *> widgets)
 Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags, const QString &databaseFile)
     : QWidget(parent, flags)
 {
+    keepPaintThreadsRunning();
     ui.setupUi(this);
     openDatabase(databaseFile);
     if (!databaseOpen)

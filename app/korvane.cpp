@@ -1,10 +1,13 @@
 #include "app/korvane.h"
 
 #include "app/conditioncombobox.h"
+#include "app/longpaths.h"
 #include "app/messages.h"
+#include "app/paintthreads.h"
 #include "app/windowcover.h"
 #include "app/windowlayout.h"
 #include "charts/paintergeometry.h"
+#include "export/exportprogress.h"
 #include "records/conditionwords.h"
 #include "records/maintable.h"
 #include "records/quantity.h"
@@ -21,11 +24,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QSqlError>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -69,6 +72,7 @@ QHBoxLayout *packedRow(std::initializer_list<QWidget *> widgets)
 Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags, const QString &databaseFile)
     : QWidget(parent, flags)
 {
+    keepPaintThreadsRunning();
     ui.setupUi(this);
     openDatabase(databaseFile);
     if (!databaseOpen)
@@ -99,14 +103,16 @@ void Korvane::openDatabase(const QString &fileName)
         warnDatabaseUnreadable(file.errorString());
         return;
     }
+    openLongDatabasePaths();
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     db.setDatabaseName(fileName);
     // Read-only: nothing is ever written beside the file. A lock held by another program is
     // waited for once, up to five seconds, by the statement that meets it.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
     databaseOpen = db.open();
+    // The file is there and readable: SQLite's reason, not "not found".
     if (!databaseOpen)
-        warnDatabaseNotFound();
+        warnDatabaseUnreadable(db.lastError().databaseText());
 }
 
 void Korvane::createWidgets()

@@ -19,7 +19,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QProgressDialog;
+class ExportProgressDialog;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
@@ -297,15 +297,17 @@ public slots:
     void outputDatas();
 
 private:
-    // Writes a file's lines and reports each step done (1 to the steps given to saveCsvFile).
-    using CsvLinesWriter = std::function<void(LineWriter &, const std::function<void(int)> &)>;
+    // Writes a file's lines and reports each step done (1 to the steps given to saveCsvFile); stops
+    // when the report returns false (the export was cancelled).
+    using CsvLinesWriter = std::function<void(LineWriter &, const std::function<bool(int)> &)>;
     // Asks for a CSV file name (the dialog's parent as given), saves the lines while the progress
-    // dialog counts the steps, and warns when the file could not be saved. The open database and
-    // anything that is not a regular file are never replaced. The distribution CSV uses it too.
+    // dialog counts the steps, and warns when the file could not be saved. The open database, its
+    // side files and anything that is not a regular file are never replaced. A cancelled export
+    // leaves the target as it was and says nothing. The distribution CSV uses it too.
     void saveCsvFile(QWidget *dialogParent, int steps, const CsvLinesWriter &writeLines);
 
     // The dialog of the export that is running; released when it ends.
-    std::unique_ptr<QProgressDialog> progressDialog;
+    std::unique_ptr<ExportProgressDialog> progressDialog;
 
     // video/korvane_video.cpp: the result table's menu and the video player.
 public slots:

@@ -1,6 +1,7 @@
 // The table and time-series exports and the copied text of the whole table on a large database,
 // against the sqlite3 shell writing the same tables as CSV in the same run.
 // Usage: bench_export [rows] [samples]   (defaults 100000 and 100000)
+#include "export/exportprogress.h"
 #include "export/tablecopy.h"
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProgressDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -108,10 +108,9 @@ int main(int argc, char *argv[])
                      [&](LineWriter &out) { writeTableCsv(out, table, {}); });
     });
     const double tableWithProgress = bestSeconds([&] {
-        QProgressDialog progress(QStringLiteral("データの書出し中"), QStringLiteral("Cancel"), 0,
-                                 table.rowCount());
+        ExportProgressDialog progress(table.rowCount());
         saveTextFile(tablePath, options.path, [&](LineWriter &out) {
-            writeTableCsv(out, table, [&](int written) { progress.setValue(written); });
+            writeTableCsv(out, table, [&](int written) { return progress.advance(written); });
         });
     });
     const QItemSelection wholeTable(table.index(0, 0),

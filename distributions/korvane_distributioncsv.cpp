@@ -53,13 +53,14 @@ void Korvane::calculateData3()
 void Korvane::outputCumulativeCsv(int kind)
 {
     const int classes = int(firstClasses.size());
-    saveCsvFile(this, classes, [&](LineWriter &out, const std::function<void(int)> &lineWritten) {
+    saveCsvFile(this, classes, [&](LineWriter &out, const std::function<bool(int)> &lineWritten) {
         for (const QString &line : cumulativeCsvHeader(kind))
             out.writeLine(line);
         for (int i = 0; i < classes; ++i) {
             out.writeLine(
                 cumulativeCsvLine(firstClasses[i], firstValues[i], secondValuesAtFirstClasses[i]));
-            lineWritten(i + 1);
+            if (!lineWritten(i + 1))
+                return;
         }
     });
 }
@@ -69,13 +70,14 @@ void Korvane::outputHistogramCsv(int kind)
     const bool firstSeries = Quantity::histogramSeries(verticalOrBodyAxisCheck->isChecked(),
                                                        resultantOrHeadCheck->isChecked()) == 0;
     const int edges = int(firstClasses.size());
-    saveCsvFile(this, edges, [&](LineWriter &out, const std::function<void(int)> &lineWritten) {
+    saveCsvFile(this, edges, [&](LineWriter &out, const std::function<bool(int)> &lineWritten) {
         for (const QString &line : histogramCsvHeader(kind, firstSeries))
             out.writeLine(line);
         for (int i = 0; i < edges; ++i) {
             out.writeLine(i < firstValues.size() ? histogramCsvLine(firstClasses[i], firstValues[i])
                                                  : histogramCsvLastLine(firstClasses[i]));
-            lineWritten(i + 1);
+            if (!lineWritten(i + 1))
+                return;
         }
     });
 }

@@ -12,8 +12,9 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QProgressDialog>
 #include <QTableView>
+#include <algorithm>
+#include <limits>
 
 void Korvane::outputData()
 {
@@ -25,22 +26,29 @@ void Korvane::saveCsvFile(QWidget *dialogParent, int steps, const CsvLinesWriter
     const QString path = askCsvFileName(dialogParent);
     if (path.isEmpty())
         return;
-    progressDialog = makeExportProgressDialog(steps);
-    const auto stepDone = [this](int done) { progressDialog->setValue(done); };
+    progressDialog = std::make_unique<ExportProgressDialog>(steps);
+    const auto stepDone = [this](int done) { return progressDialog->advance(done); };
     EncodingLoss lost;
     const bool saved = saveTextFile(
-        path, db.databaseName(), [&](LineWriter &out) { writeLines(out, stepDone); }, &lost);
+        path, db.databaseName(),
+        [&](LineWriter &out) {
+            writeLines(out, stepDone);
+            if (progressDialog->wasCanceled())
+                out.discard();
+        },
+        &lost);
+    const bool cancelled = progressDialog->wasCanceled();
     progressDialog.reset();
-    if (!saved)
+    if (!saved && !cancelled)
         warnFileNotSaved(this, csvNotCreatedMessage());
-    else if (lost.characters > 0)
+    else if (saved && lost.characters > 0)
         warnCharactersNotWritten(this, lost);
 }
 
 void Korvane::outputTable()
 {
     saveCsvFile(nullptr, recordModel->rowCount(),
-                [this](LineWriter &out, const std::function<void(int)> &rowWritten) {
+                [this](LineWriter &out, const std::function<bool(int)> &rowWritten) {
                     writeTableCsv(out, *recordModel, rowWritten);
                 });
 }
@@ -68,29 +76,55 @@ void Korvane::outputDatas()
     if (folder.isEmpty())
         return;
     const std::vector<TimeSeriesFile> files = timeSeriesFiles();
-    progressDialog = makeExportProgressDialog(int(files.size()));
-    // Every table is read before any file is replaced, so a failure leaves the folder as it was.
-    const FallTimeSeries series = readFallTimeSeries(files, fall->subjectId, fall->fallNumber);
+    // The progress counts the rows read, then the files written.
+    const int fileCount = int(files.size());
+    progressDialog = std::make_unique<ExportProgressDialog>(fileCount);
+    const auto steps = [fileCount](qint64 rows) {
+        return int(std::min<qint64>(rows, std::numeric_limits<int>::max() - fileCount));
+    };
+    // Every table is read before any file is replaced, so a failure or a cancel leaves the folder
+    // as it was.
+    const FallTimeSeries series = readFallTimeSeries(
+        files, fall->subjectId, fall->fallNumber, [&](qint64 read, qint64 total) {
+            progressDialog->setMaximum(steps(total) + fileCount);
+            return progressDialog->advance(steps(read));
+        });
+    if (series.cancelled) {
+        progressDialog.reset();
+        return;
+    }
     if (series.failedFile >= 0) {
         progressDialog.reset();
         warnFileNotSaved(
             this, timeSeriesNotReadMessage(files[series.failedFile].fileName, series.failure));
         return;
     }
+    // A cancel stops at the next file or line: the files replaced before it stay replaced.
     EncodingLoss lost;
-    for (std::size_t step = 0; step < files.size(); ++step) {
-        const QStringList &lines = series.lines[step];
+    const int filesStart = progressDialog->maximum() - fileCount;
+    for (int step = 0; step < fileCount; ++step) {
+        const QStringList &lines = series.lines[std::size_t(step)];
+        const auto lineWritten = [&] { return progressDialog->advance(filesStart + step); };
         EncodingLoss fileLost;
-        if (!saveTextFile(
-                folder + u'/' + files[step].fileName, db.databaseName(),
-                [&lines](LineWriter &out) { writeLines(out, lines); }, &fileLost)) {
+        const bool saved = progressDialog->advance(filesStart + step) &&
+                           saveTextFile(
+                               folder + u'/' + files[step].fileName, db.databaseName(),
+                               [&](LineWriter &out) {
+                                   writeLines(out, lines, lineWritten);
+                                   if (progressDialog->wasCanceled())
+                                       out.discard();
+                               },
+                               &fileLost);
+        if (progressDialog->wasCanceled())
+            break;
+        if (!saved) {
             progressDialog.reset();
             warnFileNotSaved(this, files[step].failureMessage);
             return;
         }
         addEncodingLoss(lost, fileLost);
-        progressDialog->setValue(int(step) + 1);
     }
+    progressDialog->advance(progressDialog->maximum());
     progressDialog.reset();
     if (lost.characters > 0)
         warnCharactersNotWritten(this, lost);

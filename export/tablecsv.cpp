@@ -12,7 +12,7 @@ QString tableCsvHeader()
 }
 
 void writeTableCsv(LineWriter &out, const RecordTableModel &records,
-                   const std::function<void(int)> &rowWritten)
+                   const std::function<bool(int)> &rowWritten)
 {
     out.writeLine(tableCsvHeader());
     const int rows = records.rowCount();
@@ -26,7 +26,7 @@ void writeTableCsv(LineWriter &out, const RecordTableModel &records,
             appendCsvField(line, records.text(row, column));
         }
         out.writeLine(line);
-        if (rowWritten)
-            rowWritten(row + 1);
+        if (rowWritten && !rowWritten(row + 1))
+            return;
     }
 }

@@ -1,11 +1,11 @@
 #include "export/textfilesaver.h"
 
+#include "export/databasefiles.h"
+
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -58,6 +58,12 @@ bool LineWriter::flush()
     return !failed;
 }
 
+void LineWriter::discard()
+{
+    failed = true;
+    pending.clear();
+}
+
 void LineWriter::writePending()
 {
     if (!failed && !pending.isEmpty())
@@ -67,16 +73,10 @@ void LineWriter::writePending()
 
 bool mayReplaceFile(const QString &path, const QString &keptFile)
 {
-    const QFileInfo target(path);
-    if (!target.exists())
-        return true;
-    if (!target.isFile())
+    if (!keptFile.isEmpty() && namesDatabaseFile(path, keptFile))
         return false;
-    std::error_code error;
-    const bool kept = !keptFile.isEmpty() &&
-                      std::filesystem::equivalent(target.filesystemFilePath(),
-                                                  QFileInfo(keptFile).filesystemFilePath(), error);
-    return !kept && !error;
+    const QFileInfo target(path);
+    return !target.exists() || target.isFile();
 }
 
 bool saveFile(const QString &path, const QString &keptFile,

@@ -27,10 +27,13 @@ public:
     LineWriter &operator=(const LineWriter &) = delete;
 
     void writeLine(QStringView line);
-    // Writes what is still held; false when any write to the device has failed.
+    // Writes what is still held; false when any write to the device has failed or the lines were
+    // discarded.
     bool flush();
     // The characters written so far that the encoding could not carry.
     const EncodingLoss &lostCharacters() const { return loss; }
+    // Drops the lines: the file is not to be kept.
+    void discard();
 
 private:
     void writePending();
@@ -43,17 +46,9 @@ private:
     bool failed = false;
 };
 
-// Whether a save may replace what stands at path, links followed: nothing, or a regular file that
-// is not keptFile (compared by device and inode, so a link or a second name of it is kept too).
+// Whether a save may replace what stands at path, links followed: nothing, or a regular file, but
+// never keptFile or one of its side files (see namesDatabaseFile).
 bool mayReplaceFile(const QString &path, const QString &keptFile);
-
-// Saves what write puts on the device (false when it failed) as the file at path, as
-// saveTextFile does.
-bool saveFile(const QString &path, const QString &keptFile,
-              const std::function<bool(QIODevice &)> &write);
-
-// saveFile of these bytes.
-bool saveBytes(const QString &path, const QString &keptFile, const QByteArray &bytes);
 
 // Saves what write puts on the device (false when it failed) as the file at path, as
 // saveTextFile does.

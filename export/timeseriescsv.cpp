@@ -6,6 +6,8 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
+#include <QVariant>
 #include <algorithm>
 
 std::vector<TimeSeriesFile> timeSeriesFiles()
@@ -43,7 +45,19 @@ void appendTimeSeriesFields(QString &line, const QStringList &texts)
     }
 }
 
-QStringList timeSeriesLines(QSqlQuery &query)
+QString timeSeriesText(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QByteArray)
+        return value.toString();
+    const QByteArray bytes = value.toByteArray();
+    QStringDecoder decoder(QStringConverter::System);
+    const QString text = decoder.decode(bytes);
+    if (!decoder.hasError() && !bytes.contains('\0') && systemTextEncoder().encode(text) == bytes)
+        return text;
+    return QStringLiteral("X'") + QString::fromLatin1(bytes.toHex().toUpper()) + u'\'';
+}
+
+QStringList timeSeriesLines(QSqlQuery &query, const std::function<bool()> &rowRead)
 {
     const int columns = query.record().count();
     QStringList lines;
@@ -52,24 +66,64 @@ QStringList timeSeriesLines(QSqlQuery &query)
     while (query.next()) {
         texts.clear();
         for (int column = 0; column < columns; ++column)
-            texts.append(query.value(column).toString());
+            texts.append(timeSeriesText(query.value(column)));
         line.clear();
         appendTimeSeriesFields(line, texts);
         lines.append(line);
+        if (rowRead && !rowRead())
+            break;
     }
     return lines;
 }
 
+namespace {
+
+// The rows of each table (0 for a missing one), stopping at the first that cannot be counted.
+std::vector<qint64> countRows(const QStringList &tables, FallTimeSeries &series)
+{
+    std::vector<qint64> rows;
+    for (const QString &table : tables) {
+        QSqlQuery query;
+        query.setForwardOnly(true);
+        query.exec(QStringLiteral("SELECT count(*) FROM ") + table);
+        rows.push_back(query.next() ? query.value(0).toLongLong() : 0);
+        series.failure = tableReadFailure(query, table);
+        if (!series.failure.isEmpty()) {
+            series.failedFile = int(rows.size()) - 1;
+            break;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
 FallTimeSeries readFallTimeSeries(const std::vector<TimeSeriesFile> &files, int subjectId,
-                                  int fallNumber)
+                                  int fallNumber,
+                                  const std::function<bool(qint64, qint64)> &rowsRead)
 {
     FallTimeSeries series;
-    for (const TimeSeriesFile &file : files) {
-        const QString table = timeSeriesTableName(file.tablePattern, subjectId, fallNumber);
+    QStringList tables;
+    for (const TimeSeriesFile &file : files)
+        tables.append(timeSeriesTableName(file.tablePattern, subjectId, fallNumber));
+    const std::vector<qint64> counts = countRows(tables, series);
+    if (series.failedFile >= 0)
+        return series;
+    qint64 total = 0;
+    for (const qint64 count : counts)
+        total += count;
+    qint64 read = 0;
+    const auto rowRead = [&] {
+        series.cancelled = rowsRead && !rowsRead(++read, std::max(read, total));
+        return !series.cancelled;
+    };
+    for (const QString &table : tables) {
         QSqlQuery query;
         query.setForwardOnly(true);
         query.exec(QStringLiteral("SELECT * FROM ") + table);
-        series.lines.push_back(timeSeriesLines(query));
+        series.lines.push_back(timeSeriesLines(query, rowRead));
+        if (series.cancelled)
+            break;
         // A missing table has no records, so its file is empty.
         series.failure = tableReadFailure(query, table);
         if (!series.failure.isEmpty()) {
@@ -86,8 +140,11 @@ QString timeSeriesNotReadMessage(const QString &fileName, const QString &failure
         .arg(fileName, failure);
 }
 
-void writeLines(LineWriter &out, const QStringList &lines)
+void writeLines(LineWriter &out, const QStringList &lines, const std::function<bool()> &lineWritten)
 {
-    for (const QString &line : lines)
+    for (const QString &line : lines) {
         out.writeLine(line);
+        if (lineWritten && !lineWritten())
+            return;
+    }
 }

@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class LineWriter;
 class QSqlQuery;
+class QVariant;
 
 // One of the seven time-series tables of a fall and the file it is exported to.
 struct TimeSeriesFile
@@ -25,8 +27,14 @@ QString timeSeriesTableName(const char *pattern, int subjectId, int fallNumber);
 // always), each as a CSV field followed by a comma.
 void appendTimeSeriesFields(QString &line, const QStringList &texts);
 
-// The lines of one file: one per record that the executed query returns.
-QStringList timeSeriesLines(QSqlQuery &query);
+// The text of a stored value: the SQL layer's text, and for a BLOB its bytes read in the files'
+// encoding, or the SQL literal X'…' of its bytes in hexadecimal where they are no valid text
+// there (a NUL among them, a sequence the encoding does not have).
+QString timeSeriesText(const QVariant &value);
+
+// The lines of one file: one per record that the executed query returns. rowRead is called after
+// each row; the reading stops when it returns false.
+QStringList timeSeriesLines(QSqlQuery &query, const std::function<bool()> &rowRead = {});
 
 // The seven files of one fall, read in full before any of them is written.
 struct FallTimeSeries
@@ -34,15 +42,20 @@ struct FallTimeSeries
     std::vector<QStringList> lines; // parallel to timeSeriesFiles(); empty for a missing table
     int failedFile = -1;            // the file whose table could not be read, or -1
     QString failure;                // the database's reason
+    bool cancelled = false;         // the reading was stopped by rowsRead
 };
 
 // Reads the fall's tables on the default connection, stopping at the first that cannot be read,
-// so that a locked database is waited for once.
+// so that a locked database is waited for once. rowsRead gets the rows read so far and the rows
+// all the tables hold, counted first; the reading stops when it returns false.
 FallTimeSeries readFallTimeSeries(const std::vector<TimeSeriesFile> &files, int subjectId,
-                                  int fallNumber);
+                                  int fallNumber,
+                                  const std::function<bool(qint64, qint64)> &rowsRead = {});
 
 // The message of a file whose table could not be read.
 QString timeSeriesNotReadMessage(const QString &fileName, const QString &failure);
 
-// Writes lines, each as it is.
-void writeLines(LineWriter &out, const QStringList &lines);
+// Writes lines, each as it is; lineWritten is called after each, and the writing stops when it
+// returns false.
+void writeLines(LineWriter &out, const QStringList &lines,
+                const std::function<bool()> &lineWritten = {});

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 #include <functional>
@@ -117,9 +118,82 @@ QString exportMessage(Export kind)
     }
 }
 
+// How a side file of the database is reached from the export's target.
+enum class SideRoute
+{
+    Direct,
+    Link,
+    LinkChain,
+    DanglingLink,
+    SecondName // a hard link to the existing file
+};
+
+// Another program writing the database in write-ahead-log mode, the sqlite3 shell, which keeps
+// its connection open and never checkpoints: the committed records live in Korvane.db-wal only.
+class WalWriter
+{
+public:
+    static constexpr int records = 53;
+
+    explicit WalWriter(const QString &database)
+    {
+        shell.start(QStringLiteral("sqlite3"), {database});
+        if (!shell.waitForStarted())
+            return;
+        QByteArray commands = "PRAGMA journal_mode=WAL;\nPRAGMA wal_autocheckpoint=0;\n"
+                              "CREATE TABLE log (n INTEGER);\n";
+        for (int n = 1; n <= records; ++n)
+            commands += "INSERT INTO log VALUES (" + QByteArray::number(n) + ");\n";
+        shell.write(commands + "SELECT 'written';\n");
+        QElapsedTimer waited;
+        waited.start();
+        while (!shell.readAllStandardOutput().contains("written") && waited.elapsed() < 20000 &&
+               shell.state() == QProcess::Running)
+            shell.waitForReadyRead(100);
+        ready = QFileInfo(database + QStringLiteral("-wal")).size() > 0;
+    }
+    ~WalWriter() { kill(); }
+
+    // Ends the writer without a checkpoint, as a crash would.
+    void kill()
+    {
+        shell.kill();
+        shell.waitForFinished();
+    }
+
+    bool ready = false;
+
+private:
+    QProcess shell;
+};
+
+// Which file stands at path and its size, links not followed: readers change the bytes of the
+// shared-memory index, never its inode.
+QString identity(const QString &path)
+{
+    struct stat status
+    {
+    };
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("nothing");
+    return QStringLiteral("inode %1, %2 bytes").arg(status.st_ino).arg(status.st_size);
+}
+
+// The records of the writer's table as another program now reads them.
+QString committedRecords(const QString &database)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"),
+                {database, QStringLiteral("SELECT count(*), sum(n) FROM log;")});
+    shell.waitForFinished();
+    return QString::fromLatin1(shell.readAllStandardOutput() + shell.readAllStandardError())
+        .trimmed();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Export)
+Q_DECLARE_METATYPE(SideRoute)
 Q_DECLARE_METATYPE(Target)
 
 class tst_ExportTargets : public QObject
@@ -136,6 +210,10 @@ private slots:
     void refusedTargetIsLeftAsItWas();
     void linkToAnotherFileIsWrittenThrough_data();
     void linkToAnotherFileIsWrittenThrough();
+    void namesOfSideFiles_data();
+    void namesOfSideFiles();
+    void sideFileOfLiveDatabaseIsRefused_data();
+    void sideFileOfLiveDatabaseIsRefused();
 
 private:
     // Runs the export into path (a file name, or for the time series the folder holding the
@@ -319,6 +397,114 @@ void tst_ExportTargets::linkToAnotherFileIsWrittenThrough()
     QVERIFY2(messages.filter(QStringLiteral("エラー")).isEmpty(), qPrintable(messages.join(u';')));
     QCOMPARE(describe(path), QStringLiteral("link to ") + linked);
     QVERIFY2(fileBytes(linked).startsWith(start), fileBytes(linked).constData());
+}
+
+void tst_ExportTargets::namesOfSideFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("journal") << "Korvane.db-journal" << true;
+    QTest::newRow("write-ahead log") << "Korvane.db-wal" << true;
+    QTest::newRow("shared memory") << "Korvane.db-shm" << true;
+    QTest::newRow("super-journal") << "Korvane.db-mj3F2A1B9C0" << true;
+    QTest::newRow("other name") << "Korvane.db.csv" << false;
+    QTest::newRow("longer suffix") << "Korvane.db-wal.csv" << false;
+    QTest::newRow("other database's log") << "Other.db-wal" << false;
+}
+
+void tst_ExportTargets::namesOfSideFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    // Nothing of that name exists: the name alone decides, beside the database only.
+    QCOMPARE(!mayReplaceFile(fixture->folder.filePath(name), database()), refused);
+    QCOMPARE(!mayReplaceFile(fixture->folder.filePath(name), QStringLiteral("Korvane.db")),
+             refused);
+    QTemporaryDir elsewhere;
+    QVERIFY(mayReplaceFile(elsewhere.filePath(name), database()));
+    // A folder reached through a link is the same folder.
+    QVERIFY(link(fixture->folder.path(), elsewhere.filePath(QStringLiteral("linked"))));
+    QCOMPARE(!mayReplaceFile(elsewhere.filePath(QStringLiteral("linked/") + name), database()),
+             refused);
+}
+
+void tst_ExportTargets::sideFileOfLiveDatabaseIsRefused_data()
+{
+    QTest::addColumn<Export>("kind");
+    QTest::addColumn<QString>("sideFile");
+    QTest::addColumn<SideRoute>("route");
+    const std::pair<SideRoute, const char *> routes[]{{SideRoute::Direct, "by its name"},
+                                                      {SideRoute::Link, "through a link"},
+                                                      {SideRoute::LinkChain, "through two links"},
+                                                      {SideRoute::DanglingLink, "dangling link"},
+                                                      {SideRoute::SecondName, "second name"}};
+    const char *const sideFiles[]{"Korvane.db-wal", "Korvane.db-shm", "Korvane.db-journal",
+                                  "Korvane.db-mj0A1B2C9D3"};
+    for (const auto &[kind, exportName] :
+         {std::pair{Export::Table, "table"}, std::pair{Export::Distribution, "distribution"},
+          std::pair{Export::TimeSeriesFirst, "accel.csv"}}) {
+        for (const char *sideFile : sideFiles) {
+            const bool exists =
+                QByteArray(sideFile).endsWith("-wal") || QByteArray(sideFile).endsWith("-shm");
+            for (const auto &[route, routeName] : routes) {
+                // The time series' names are fixed; a second name needs a file.
+                if ((kind == Export::TimeSeriesFirst && route == SideRoute::Direct) ||
+                    (route == SideRoute::SecondName && !exists) ||
+                    (route == SideRoute::DanglingLink && exists))
+                    continue;
+                QTest::addRow("%s onto %s, %s", exportName, sideFile, routeName)
+                    << kind << QString::fromLatin1(sideFile) << route;
+            }
+        }
+    }
+}
+
+void tst_ExportTargets::sideFileOfLiveDatabaseIsRefused()
+{
+    QFETCH(Export, kind);
+    QFETCH(QString, sideFile);
+    QFETCH(SideRoute, route);
+    WalWriter writer(database());
+    QVERIFY(writer.ready);
+    const QString sidePath = fixture->folder.filePath(sideFile);
+    QTemporaryDir folder;
+    const QString name = kind == Export::TimeSeriesFirst ? seriesFiles.first() : "out.csv";
+    const QString path = route == SideRoute::Direct ? sidePath : folder.filePath(name);
+    switch (route) {
+    case SideRoute::Direct:
+        break;
+    case SideRoute::Link:
+    case SideRoute::DanglingLink:
+        QVERIFY(link(sidePath, path));
+        break;
+    case SideRoute::LinkChain:
+        QVERIFY(link(sidePath, path + QStringLiteral(".first")));
+        QVERIFY(link(path + QStringLiteral(".first"), path));
+        break;
+    case SideRoute::SecondName:
+        QVERIFY(::link(QFile::encodeName(sidePath).constData(),
+                       QFile::encodeName(path).constData()) == 0);
+        break;
+    }
+    const QString sideBefore = identity(sidePath);
+    const QStringList databaseFolderBefore = entries(fixture->folder.path());
+    const QStringList folderBefore = entries(folder.path());
+
+    const QStringList messages =
+        runExport(kind, kind == Export::TimeSeriesFirst ? folder.path() : path);
+
+    const QString sideAfter = identity(sidePath);
+    const QStringList databaseFolderAfter = entries(fixture->folder.path());
+    // Killed without a checkpoint, the writer leaves its records in the log alone.
+    writer.kill();
+    const int sum = WalWriter::records * (WalWriter::records + 1) / 2;
+    QCOMPARE(committedRecords(database()),
+             QStringLiteral("%1|%2").arg(WalWriter::records).arg(sum));
+    QVERIFY(!messages.isEmpty());
+    QCOMPARE(messages.last(), exportMessage(kind));
+    QCOMPARE(sideAfter, sideBefore);
+    QCOMPARE(databaseFolderAfter, databaseFolderBefore);
+    QCOMPARE(entries(folder.path()), folderBefore);
 }
 
 QTEST_MAIN(tst_ExportTargets)

@@ -33,6 +33,8 @@ private slots:
     void identifierNotWholeNumberWritesNothing_data();
     void identifierNotWholeNumberWritesNothing();
     void cancelledFolderDialogWritesNothing();
+    void blobCells_data();
+    void blobCells();
 
 private:
     // Exports the fall of the given row into folder, answering the dialogs.
@@ -335,6 +337,32 @@ void tst_TimeSeriesExport::cancelledFolderDialogWritesNothing()
     QCOMPARE(watch.paths(), QStringList());
     QCOMPARE(entries(home.path()), QStringList());
     QVERIFY(!KorvaneAccess(*fixture->window).progressDialog());
+}
+
+void tst_TimeSeriesExport::blobCells_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("written"); // between "1," and ",\n"
+    const QByteArray japanese = systemFileBytes(QStringLiteral("頭部"));
+    QTest::newRow("text of the file's encoding") << japanese << japanese;
+    QTest::newRow("text with a comma") << QByteArray("a,b") << QByteArray("\"a,b\"");
+    QTest::newRow("a NUL") << QByteArray("a\0b", 3) << QByteArray("X'610062'");
+    QTest::newRow("no text") << QByteArray("\xff\xfe\x01") << QByteArray("X'FFFE01'");
+}
+
+void tst_TimeSeriesExport::blobCells()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, written);
+    const QString literal = QStringLiteral("X'%1'").arg(QString::fromLatin1(stored.toHex()));
+    QVERIFY(
+        runOnDatabase(fixture->folder.filePath(QStringLiteral("Korvane.db")),
+                      {"CREATE TABLE accel_5_2 (t INTEGER, b BLOB, c INTEGER)",
+                       QStringLiteral("INSERT INTO accel_5_2 VALUES (1, %1, 2)").arg(literal)}));
+    QTemporaryDir folder;
+    exportRow(1, folder.path());
+    QCOMPARE(fileBytes(folder.filePath(QStringLiteral("accel.csv"))),
+             "1," + written + ",2," + systemFileBytes(QStringLiteral("\n")));
 }
 
 QTEST_MAIN(tst_TimeSeriesExport)

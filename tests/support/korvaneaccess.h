@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-class QProgressDialog;
+class ExportProgressDialog;
 
 // The main window's parts that the tests drive and read, the one friend of Korvane.
 // Holds the window by reference, so it serves only while that window lives.
@@ -86,7 +86,7 @@ struct KorvaneAccess
     QPointer<Painter2> causeChart() const { return window.causeChart; }
 
     // The running export and the video window.
-    QProgressDialog *progressDialog() const { return window.progressDialog.get(); }
+    ExportProgressDialog *progressDialog() const { return window.progressDialog.get(); }
     std::unique_ptr<VideoPlayer> &videoPlayer() const { return window.videoPlayer; }
 
 private:

@@ -26,7 +26,8 @@ QStringList ModalDriver::messages() const
 void ModalDriver::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    // The progress of an export asks nothing; the tests that cancel it press its button.
+    if (!modal || !modal->isVisible() || qobject_cast<QProgressDialog *>(modal))
         return;
     if (handled.contains(modal)) {
         // A dialog that ignored its answer is closed, so that a failing test ends.

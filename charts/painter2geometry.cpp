@@ -3,8 +3,12 @@
 #include "charts/labelfit.h"
 
 #include <QFontMetrics>
+#include <QSet>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace L = SituationChartLayout;
 
@@ -103,11 +107,35 @@ void addTicks(SituationChartGeometry &geometry, int axisMax, const QFont &tickFo
                 tick % round.labelStep == 0 ? QString::number(tick) : QString());
 }
 
-// A text line of the names with a pixel above and below it: letters of other scripts than the
-// font's own reach a little beyond its height.
-int nameLineHeight(const QFontMetrics &metrics)
+// A text line of the names: the font's height with a pixel above and below, grown to hold the
+// ink of each name (letters of other scripts than the font's own may reach beyond its height).
+// The ink is measured for each distinct grapheme cluster once: thousands of numbered names share
+// a few dozen.
+NameLine nameLine(const QFontMetrics &metrics, const QStringList &names, qsizetype count)
 {
-    return metrics.height() + 2;
+    QSet<QStringView> clusters;
+    std::vector<unsigned char> buffer;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString &name = names[i];
+        buffer.resize(size_t(name.size()) + 1);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name.constData(), name.size(),
+                                   buffer.data(), qsizetype(buffer.size()));
+        qsizetype from = 0;
+        while (finder.toNextBoundary() != -1) {
+            clusters.insert(QStringView(name).mid(from, finder.position() - from));
+            from = finder.position();
+        }
+    }
+    int top = -metrics.ascent() - 1;
+    int bottom = top + metrics.height() + 1;
+    for (const QStringView cluster : std::as_const(clusters)) {
+        const QRect ink = metrics.tightBoundingRect(cluster.toString());
+        if (ink.isEmpty())
+            continue;
+        top = std::min(top, ink.top());
+        bottom = std::max(bottom, ink.bottom());
+    }
+    return {top, bottom - top + 1};
 }
 
 // The top of row i of rows, which share the plot's height.
@@ -173,10 +201,11 @@ SituationChartGeometry situationChartGeometry(const QStringList &names, const QL
 {
     SituationChartGeometry geometry;
     const QFontMetrics nameMetrics(situationNameFont());
-    const int line = nameLineHeight(nameMetrics);
 
     // Bars and names pair up, so both follow the shorter list.
     const qsizetype rows = std::min(names.size(), counts.size());
+    geometry.nameLine = nameLine(nameMetrics, names, rows);
+    const int line = geometry.nameLine.height;
     if (qint64(rows) * line > L::plotHeight)
         geometry.plotHeight =
             static_cast<int>(std::min<qint64>(qint64(rows) * line, L::tallestPlotHeight));
@@ -201,7 +230,7 @@ SituationChartGeometry situationChartGeometry(const QStringList &names, const QL
     if (geometry.plotHeight == L::plotHeight &&
         namesBelowTopsStandApart(geometry, tickFont, nameMetrics))
         return geometry;
-    const int lead = (rowHeight - nameMetrics.height()) / 2 + nameMetrics.ascent();
+    const int lead = (rowHeight - line) / 2 - geometry.nameLine.top;
     for (qsizetype i = 0; i < rows; ++i)
         geometry.nameLabelPositions[i].setY(rowTop(geometry, i, rows) + lead);
     return geometry;
@@ -209,14 +238,15 @@ SituationChartGeometry situationChartGeometry(const QStringList &names, const QL
 
 CategorySpan exposedCategories(const SituationChartGeometry &geometry, const QRect &area)
 {
-    // A name's letters lie within a line height of its baseline; bars and names run downwards.
-    const int line = nameLineHeight(QFontMetrics(situationNameFont()));
+    // A name's letters lie within its text line; bars and names run downwards.
+    const NameLine line = geometry.nameLine;
     const QList<QPoint> &names = geometry.nameLabelPositions;
     const QList<QRect> &bars = geometry.bars;
-    const auto nameFrom = std::partition_point(names.cbegin(), names.cend(),
-                                               [&](QPoint p) { return p.y() + line < area.top(); });
+    const auto nameFrom = std::partition_point(names.cbegin(), names.cend(), [&](QPoint p) {
+        return p.y() + line.top + line.height <= area.top();
+    });
     const auto nameTo = std::partition_point(
-        nameFrom, names.cend(), [&](QPoint p) { return p.y() - line <= area.bottom(); });
+        nameFrom, names.cend(), [&](QPoint p) { return p.y() + line.top <= area.bottom(); });
     const auto barFrom = std::partition_point(
         bars.cbegin(), bars.cend(), [&](const QRect &bar) { return bar.bottom() < area.top(); });
     const auto barTo = std::partition_point(

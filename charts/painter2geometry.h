@@ -43,6 +43,14 @@ enum class SituationCategory
     Cause = 3
 };
 
+// The pixel rows that a line of names takes: from top (negative, above the baseline) on, height
+// rows.
+struct NameLine
+{
+    int top = 0;
+    int height = 0;
+};
+
 // Ready-to-draw content of a situation chart.
 struct SituationChartGeometry
 {
@@ -52,6 +60,8 @@ struct SituationChartGeometry
     QList<QRect> bars;
     QList<QPoint> nameLabelPositions;
     QStringList categoryNames; // parallel to nameLabelPositions
+    // The text line of the names, which holds the ink of each of them.
+    NameLine nameLine;
     // One entry per tick, left to right: its label and its gray line over the plot.
     QList<QPoint> tickLabelPositions;
     QStringList tickLabels;
@@ -72,8 +82,8 @@ QFont situationNameFont();
 // a round step (see SituationChartLayout).
 // Each name stands 25 pixels below its bar's top while no name meets another or a tick label;
 // otherwise each stands on its own bar, centred on it. Where the names need more text lines (of
-// the font's height and a pixel above and below) than the plot's height holds, the plot grows to
-// one text line per bar.
+// the font's height and a pixel above and below, taller where their ink reaches further) than the
+// plot's height holds, the plot grows to one text line per bar.
 SituationChartGeometry situationChartGeometry(const QStringList &names, const QList<int> &counts,
                                               int axisMax,
                                               const QFont &tickFont = situationTickFont());

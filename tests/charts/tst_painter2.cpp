@@ -478,6 +478,23 @@ QStringList categoryNames(int count, const QString &pattern)
     return names;
 }
 
+// The height of a text line of names: the font's height with a pixel above and below, taller where
+// the ink of a name reaches further.
+int nameLineHeight(const QStringList &names)
+{
+    const QFontMetrics metrics(pointFont(9));
+    int top = -metrics.ascent() - 1;
+    int bottom = top + metrics.height() + 1;
+    for (const QString &name : names) {
+        const QRect ink = inkBox(pointFont(9), QPoint(), name);
+        if (ink.isEmpty())
+            continue;
+        top = std::min(top, ink.top());
+        bottom = std::max(bottom, ink.bottom());
+    }
+    return bottom - top + 1;
+}
+
 // Every name stands on its own, clear of the others and of the tick labels.
 void verifyNamesApart(const SituationChartGeometry &g)
 {
@@ -516,7 +533,7 @@ void tst_Painter2::namesStandApart_data()
     QTest::newRow("14 short") << 14 << QStringLiteral("%1") << NameLayout::BelowTops;
     // As many text lines as fit the 300 pixels of the plot (18 of 16 pixels in DejaVu Sans and
     // Noto Sans CJK at 96 dpi), and one more.
-    const int linesThatFit = 300 / (QFontMetrics(pointFont(9)).height() + 2);
+    const int linesThatFit = 300 / nameLineHeight(categoryNames(100, part));
     QTest::newRow("lines that fit") << linesThatFit << part << NameLayout::OnBars;
     QTest::newRow("one line more") << linesThatFit + 1 << part << NameLayout::Grown;
     QTest::newRow("60") << 60 << QStringLiteral("着地部位 %1 (左側)") << NameLayout::Grown;
@@ -539,7 +556,7 @@ void tst_Painter2::namesStandApart()
     QCOMPARE(g.categoryNames, names);
     QCOMPARE(g.bars.size(), categories);
 
-    const int line = QFontMetrics(pointFont(9)).height() + 2;
+    const int line = nameLineHeight(names);
     const int plotHeight = layout == NameLayout::Grown ? categories * line : 300;
     QCOMPARE(g.plotHeight, plotHeight);
     QCOMPARE(chart.plotSize(), QSize(400, plotHeight));
@@ -613,7 +630,7 @@ void tst_Painter2::paintsOnlyWhatIsExposed()
     Painter2 chart;
     chart.setData(SituationCategory::Cause, names, counts, 10000);
     g = chart.geometry();
-    const int line = QFontMetrics(pointFont(9)).height() + 2;
+    const int line = nameLineHeight(names);
     const QRect screen(0, 50 + 5000 * line + 3, 600, 700);
     span = exposedCategories(g, screen);
     QVERIFY(span.first <= 5000 && span.last >= 5000 + 700 / line + 1);

@@ -114,6 +114,9 @@ private slots:
 
 void tst_MemoryLimit::paintsAfterRunningOutOfMemory()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves terabytes of shadow memory: no address-space limit fits it");
+#endif
     QTemporaryDir folder;
     DemoDatabaseOptions options;
     options.records = 200000;

@@ -431,23 +431,28 @@ void tst_RecordTableModel::failedStatementListsNothing()
 void tst_RecordTableModel::truncateKeepsEarlierCells()
 {
     ValueColumn values;
-    for (const QVariant &value : {QVariant(1), QVariant(QStringLiteral("a")), QVariant(2.5),
-                                  QVariant(QStringLiteral("bc")), QVariant(QStringLiteral("d"))})
-        values.append(value);
+    values.appendInteger(1);
+    values.appendText(QStringLiteral("a"));
+    values.appendReal(2.5);
+    values.appendText(QStringLiteral("bc"));
+    values.appendText(QStringLiteral("d"));
     values.truncate(3);
-    values.append(QStringLiteral("xyz"));
+    values.appendText(QStringLiteral("xyz"));
     QCOMPARE(values.size(), 4);
     QCOMPARE(values.text(1), QStringLiteral("a"));
     QCOMPARE(values.text(2), QStringLiteral("2.5"));
     QCOMPARE(values.text(3), QStringLiteral("xyz"));
 
     CategoryColumn texts;
+    const auto append = [&texts](const char *text) {
+        texts.appendText(text, [text] { return QString::fromLatin1(text); });
+    };
     for (const char *text : {"A", "B", "A", "C", "B"})
-        texts.append(QString::fromLatin1(text));
+        append(text);
     texts.truncate(3);
     QCOMPARE(texts.texts(), (QStringList{"A", "B"}));
-    texts.append(QStringLiteral("C"));
-    texts.append(QStringLiteral("A"));
+    append("C");
+    append("A");
     QCOMPARE(texts.texts(), (QStringList{"A", "B", "C"}));
     QCOMPARE(texts.textIndex(3), 2);
     QCOMPARE(texts.textIndex(4), 0);

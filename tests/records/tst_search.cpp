@@ -38,10 +38,7 @@ SearchConditions defaults()
 // A range column's cell read as a number, as the search statement spells it.
 QString number(const char *column)
 {
-    return QStringLiteral("(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 "
-                          "WHEN %1 = CAST(%1 AS REAL) THEN CAST(%1 AS REAL) "
-                          "WHEN %1 IS NOT NULL THEN 0 END)")
-        .arg(QString::fromUtf8(column));
+    return QStringLiteral("korvane_number(%1)").arg(QString::fromUtf8(column));
 }
 
 // Turns the main table of the database into one whose columns are all declared TEXT, holding
@@ -261,11 +258,8 @@ void tst_Search::statementBindsEveryValueInConditionOrder_data()
     ageAndSex.sex = "女";
     QTest::newRow("age bounds before sex")
         << ageAndSex
-        << "SELECT * FROM Korvane WHERE (CASE WHEN typeof(月齢) IN ('integer', 'real') THEN 月齢 "
-           "WHEN 月齢 = CAST(月齢 AS REAL) THEN CAST(月齢 AS REAL) WHEN 月齢 IS NOT NULL THEN 0 "
-           "END) >= ? AND (CASE WHEN typeof(月齢) IN ('integer', 'real') THEN 月齢 "
-           "WHEN 月齢 = CAST(月齢 AS REAL) THEN CAST(月齢 AS REAL) WHEN 月齢 IS NOT NULL THEN 0 "
-           "END) <= ? AND 性別 = ?"
+        << "SELECT * FROM Korvane WHERE korvane_number(月齢) >= ? AND korvane_number(月齢) <= ? "
+           "AND 性別 = ?"
         << QVariantList{12.0, 24.0, "f"};
 
     SearchConditions sides = defaults();
@@ -575,17 +569,18 @@ void tst_Search::cellsThatAreNoNumbersCountAsZero_data()
 {
     QTest::addColumn<SearchConditions>("conditions");
     QTest::addColumn<QStringList>("fallIds");
-    // Ages: 1 "abc", 2 "", 3 NULL, 4 "12abc", 5 "0x10", 6 the number 5, 7 "inf".
+    // Ages: 1 "abc", 2 "", 3 NULL, 4 "12abc", 5 "0x10", 6 the number 5, 7 "inf" (infinite, as
+    // the charts read it).
     SearchConditions c = defaults();
     c.ageMax = "5";
-    QTest::newRow("up to 5") << c << QStringList{"1", "2", "4", "5", "6", "7"};
+    QTest::newRow("up to 5") << c << QStringList{"1", "2", "4", "5", "6"};
     c = defaults();
     c.ageMin = "0";
     c.ageMax = "0";
-    QTest::newRow("exactly 0") << c << QStringList{"1", "2", "4", "5", "7"};
+    QTest::newRow("exactly 0") << c << QStringList{"1", "2", "4", "5"};
     c = defaults();
     c.ageMin = "1";
-    QTest::newRow("from 1") << c << QStringList{"6"};
+    QTest::newRow("from 1") << c << QStringList{"6", "7"};
     c = defaults();
     c.ageMax = "-1";
     QTest::newRow("up to -1") << c << QStringList{};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Small indexes, one a row: 8 bits each while every index fits, then 16, then 32.
+class PackedIndexes
+{
+public:
+    void push_back(std::uint32_t index);
+    std::uint32_t operator[](std::size_t row) const
+    {
+        switch (width) {
+        case 1:
+            return bytes[row];
+        case 2:
+            return halves[row];
+        default:
+            return words[row];
+        }
+    }
+    std::size_t size() const { return count; }
+    // Drops the indexes from the row on.
+    void truncate(std::size_t rows);
+    // Frees the room that growing left beyond the indexes.
+    void fit();
+
+private:
+    void widen();
+
+    int width = 1;
+    std::size_t count = 0;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint16_t> halves;
+    std::vector<std::uint32_t> words;
+};

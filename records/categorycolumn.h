@@ -33,8 +33,6 @@ public:
     void truncate(qsizetype rows);
     // Frees the storage of every cell and text.
     void release();
-    // Frees the room that growing left beyond the cells.
-    void fit() { cells.fit(); }
     qsizetype size() const { return qsizetype(cells.size()); }
 
     // The distinct texts in the order of their first appearance, each once (exact comparison).

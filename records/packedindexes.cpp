@@ -1,7 +1,5 @@
 #include "records/packedindexes.h"
 
-#include "records/fitcapacity.h"
-
 #include <algorithm>
 
 void PackedIndexes::push_back(std::uint32_t index)
@@ -37,11 +35,4 @@ void PackedIndexes::truncate(std::size_t rows)
     halves.resize(std::min(halves.size(), count));
     words.resize(std::min(words.size(), count));
     count = std::max({bytes.size(), halves.size(), words.size()});
-}
-
-void PackedIndexes::fit()
-{
-    fitCapacity(bytes);
-    fitCapacity(halves);
-    fitCapacity(words);
 }

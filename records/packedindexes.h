@@ -23,8 +23,6 @@ public:
     std::size_t size() const { return count; }
     // Drops the indexes from the row on.
     void truncate(std::size_t rows);
-    // Frees the room that growing left beyond the indexes.
-    void fit();
 
 private:
     void widen();

@@ -171,8 +171,6 @@ RecordRead RecordTableModel::fill(QSqlQuery &query)
             std::visit([&read](auto &cells) { cells.truncate(read.rows); }, column);
         read.error = QSqlError(QString(), QStringLiteral("out of memory"), QSqlError::UnknownError);
     }
-    for (StoredColumn &column : columns)
-        std::visit([](auto &cells) { cells.fit(); }, column);
     announce(read.rows);
     return read;
 }

@@ -1,7 +1,6 @@
 #include "records/valuecolumn.h"
 
 #include "records/cellnumber.h"
-#include "records/fitcapacity.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -218,14 +217,6 @@ void ValueColumn::truncate(qsizetype kept)
 void ValueColumn::release()
 {
     *this = ValueColumn();
-}
-
-void ValueColumn::fit()
-{
-    fitCapacity(narrow);
-    fitCapacity(wide);
-    fitCapacity(reals);
-    fitCapacity(aside);
 }
 
 ValueColumn::Cell ValueColumn::cell(qsizetype row) const

@@ -27,8 +27,6 @@ public:
     void truncate(qsizetype rows);
     // Frees the storage of every cell.
     void release();
-    // Frees the room that growing left beyond the cells.
-    void fit();
     qsizetype size() const { return rows; }
 
     // What QVariant::toString() gives for the value read: integers in plain digits, reals in the

@@ -270,8 +270,8 @@ void report(int records)
     const double readLoop = read.value("read");
 
     std::printf("\n%d records (listed %.0f)\n", records, window.value("rows"));
-    std::printf("%-44s %9.3f s (its read loop %.3f s)\n",
-                "C-API read of every cell, whole process", readProcess, readLoop);
+    std::printf("%-44s %9.3f s (its read loop %.3f s)\n", "C-API read of every cell, whole process",
+                readProcess, readLoop);
     std::printf("%-44s %9.3f s  %7.2fx C-API read  (aim 1.3x)\n",
                 "start-up to a drawn window and quit", startAndQuit.value("process"),
                 startAndQuit.value("process") / readProcess);

@@ -154,6 +154,48 @@ QStringList randomRealRows(int count)
     return rows;
 }
 
+// Columns that each hold one kind of number, in an order that makes their storage change on the
+// way: integers past 32 bits, reals with more decimals, a real that is no decimal fraction, a
+// scale that no longer fits, leading empty cells.
+QStringList wideningRows()
+{
+    const QStringList sequences[] = {
+        {"1", "-7", "2147483647", "-2147483647", "-2147483648", "9223372036854775807",
+         "-9223372036854775808", "5"},
+        {"0.5", "1.25", "2.125", "123456.789", "1e-9", "-0.0", "0.1 + 0.2", "7.5"},
+        {"1e300", "0.5", "-0.0", "4.9e-324", "1e999", "-1e999", "2.5", "1"},
+        {"200000.5", "0.123456", "3.5", "-200000.5", "0.1", "1", "2", "3"},
+        {"NULL", "''", "NULL", "42", "'x'", "-3", "2.5", "NULL"},
+        {"NULL", "NULL", "1.5", "'1e400'", "2", "NULL", "0.25", "-0.0"},
+        {"-2147483647", "2147483647", "0", "'-Infinity'", "3.0", "X'41'", "1", "-1"},
+        {"100000.0", "99999.0", "0.001", "1e21", "1e-7", "123456789012.0", "-1.0", "0.0"},
+    };
+    QStringList rows;
+    for (int row = 0; row < 8; ++row) {
+        QStringList cells;
+        for (int column = 0; column < RecordColumn::Count; ++column)
+            cells.append(sequences[column % std::size(sequences)][row]);
+        rows.append(cells.join(", "));
+    }
+    return rows;
+}
+
+// More distinct texts in the situation columns than 8 and 16 bits can number.
+QStringList manyTextRows()
+{
+    QStringList rows;
+    for (int row = 0; row < 70000; ++row) {
+        QStringList cells;
+        for (int column = 0; column < RecordColumn::Count; ++column)
+            cells.append(QString::number(row));
+        cells[RecordColumn::LandingPart] = QStringLiteral("'部位%1'").arg(row);
+        cells[RecordColumn::PrecedingAction] = QString::number(row % 300);
+        cells[RecordColumn::Cause] = QStringLiteral("'%1'").arg(row % 3);
+        rows.append(cells.join(", "));
+    }
+    return rows;
+}
+
 // How the item table was refilled: items replaced in place, rows added in blocks while needed,
 // the surplus removed at the end.
 void refillItems(QTableWidget &table, QSqlQuery &query)
@@ -237,6 +279,8 @@ void tst_RecordTableModel::cellsReadLikeVariantTexts_data()
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("every kind in every column") << everyKindRows();
     QTest::newRow("random reals") << randomRealRows(300);
+    QTest::newRow("columns that widen") << wideningRows();
+    QTest::newRow("many distinct texts") << manyTextRows();
 }
 
 void tst_RecordTableModel::cellsReadLikeVariantTexts()

@@ -2,6 +2,7 @@
 #include "fixturedatabase.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
+#include "records/cellnumber.h"
 #include "records/maintable.h"
 #include "records/searchquery.h"
 #include "tablecells.h"
@@ -19,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
 #include <memory>
 #include <tuple>
 
@@ -121,6 +123,9 @@ private slots:
     void textColumnsCompareAsNumbers();
     void cellsThatAreNoNumbersCountAsZero_data();
     void cellsThatAreNoNumbersCountAsZero();
+    void rangesReadCellsAsTheChartsDo_data();
+    void rangesReadCellsAsTheChartsDo();
+    void categoryFindsEveryCellShowingIt();
 
 private:
     // The fall IDs that a search lists in a window on the database in folder.
@@ -138,6 +143,9 @@ private:
     // Cells that are no numbers, in both kinds of table.
     QTemporaryDir typedOddFolder;
     QTemporaryDir textOddFolder;
+    // Every spelling of a number, in both kinds of table.
+    QTemporaryDir typedSpellingFolder;
+    QTemporaryDir textSpellingFolder;
 };
 
 void tst_Search::initTestCase()
@@ -198,6 +206,37 @@ void tst_Search::initTestCase()
         const QString path = folder->filePath(QStringLiteral("Korvane.db"));
         QVERIFY(writeFallDatabase(path, oddRecords));
         if (folder == &textOddFolder)
+            QVERIFY(declareAllColumnsText(path));
+    }
+
+    const QVariant numberSpellings[]{QStringLiteral("1e400"),
+                                     QStringLiteral("-1e400"),
+                                     QStringLiteral("inf"),
+                                     QStringLiteral("-inf"),
+                                     QStringLiteral("Infinity"),
+                                     QStringLiteral("-Infinity"),
+                                     QStringLiteral("nan"),
+                                     QStringLiteral("-nan"),
+                                     QStringLiteral(" 12 "),
+                                     QStringLiteral("12"),
+                                     QStringLiteral("1e-400"),
+                                     QStringLiteral("abc"),
+                                     QStringLiteral("+7.5"),
+                                     QStringLiteral(""),
+                                     QVariant(),
+                                     3,
+                                     -2.5,
+                                     QStringLiteral("0x10")};
+    QList<FallRecord> spellingRecords;
+    for (const QVariant &age : numberSpellings) {
+        FallRecord r = blankFallRecord(int(spellingRecords.size()) + 1, 1, 1);
+        r.ageInMonths = age;
+        spellingRecords.append(r);
+    }
+    for (QTemporaryDir *folder : {&typedSpellingFolder, &textSpellingFolder}) {
+        const QString path = folder->filePath(QStringLiteral("Korvane.db"));
+        QVERIFY(writeFallDatabase(path, spellingRecords));
+        if (folder == &textSpellingFolder)
             QVERIFY(declareAllColumnsText(path));
     }
 }
@@ -592,6 +631,84 @@ void tst_Search::cellsThatAreNoNumbersCountAsZero()
     QFETCH(QStringList, fallIds);
     QCOMPARE(idsFoundIn(textOddFolder.path(), conditions), fallIds);
     QCOMPARE(idsFoundIn(typedOddFolder.path(), conditions), fallIds);
+}
+
+void tst_Search::rangesReadCellsAsTheChartsDo_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    for (const auto &[name, folder] :
+         {std::pair("typed", &typedSpellingFolder), std::pair("text", &textSpellingFolder)}) {
+        const std::pair<const char *, const char *> ranges[]{
+            {"1", ""}, {"", "5"}, {"0", "0"}, {"-1e300", "1e300"}, {"12", "12"}, {"-3", "-2"}};
+        for (const auto &[lower, upper] : ranges)
+            QTest::addRow("%s, %s to %s", name, lower, upper) << folder->path() << lower << upper;
+    }
+}
+
+void tst_Search::rangesReadCellsAsTheChartsDo()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    idsFoundIn(folder, defaults());
+    // The records whose age, as the charts read the cell the table shows, lies in the range;
+    // an empty cell meets no range, and a cell that is not a number meets none either.
+    const QTableView &table = *KorvaneAccess(*window).tableWidget();
+    QStringList expected;
+    for (int row = 0; row < tableRows(table); ++row) {
+        const QString cell = cellText(table, row, 11);
+        const double age = cellNumber(cell);
+        if (cellText(table, row, 0) == QStringLiteral("15"))
+            continue; // the NULL age
+        if ((lower.isEmpty() || age >= lower.toDouble()) &&
+            (upper.isEmpty() || age <= upper.toDouble()))
+            expected.append(cellText(table, row, 0));
+    }
+    SearchConditions c = defaults();
+    c.ageMin = lower;
+    c.ageMax = upper;
+    QCOMPARE(idsFoundIn(folder, c), expected);
+}
+
+void tst_Search::categoryFindsEveryCellShowingIt()
+{
+    // Texts that are not valid UTF-8, two byte strings that show the same text, and valid ones.
+    QList<FallRecord> records;
+    for (int id = 1; id <= 9; ++id)
+        records.append(record(id, 12, "f", 100, 10, QStringLiteral("頭部"), "r", "l"));
+    QFile::remove("bytes.db");
+    QVERIFY(writeFallDatabase("bytes.db", records));
+    QVERIFY(runOnDatabase(
+        "bytes.db", {"UPDATE Korvane SET 着地部位 = CAST(X'80' AS TEXT) WHERE fall_id IN (1, 5)",
+                     "UPDATE Korvane SET 着地部位 = CAST(X'C280' AS TEXT) WHERE fall_id = 2",
+                     "UPDATE Korvane SET 着地部位 = CAST(X'FF' AS TEXT) WHERE fall_id = 3",
+                     "UPDATE Korvane SET 着地部位 = CAST(X'FE41' AS TEXT) WHERE fall_id = 4",
+                     "UPDATE Korvane SET 着地部位 = CAST(X'E9A0' AS TEXT) WHERE fall_id = 6",
+                     "UPDATE Korvane SET 着地部位 = CAST(X'C3A9' AS TEXT) WHERE fall_id = 7",
+                     "UPDATE Korvane SET 直前行動 = X'C3A9' WHERE fall_id = 8"}));
+    window.reset(); // one window at a time holds the connection
+    window = std::make_unique<Korvane>(nullptr, Qt::WindowFlags(), QStringLiteral("bytes.db"));
+    const KorvaneAccess internals(*window);
+    const QTableView &table = *internals.tableWidget();
+    QCOMPARE(cellText(table, 0, 2), QString(QChar(0x80)));
+    std::map<QString, QStringList> shownIn[2];
+    for (int row = 0; row < tableRows(table); ++row)
+        for (const int column : {2, 3})
+            shownIn[column - 2][cellText(table, row, column)].append(cellText(table, row, 0));
+    for (const int column : {2, 3}) {
+        QComboBox *combo =
+            column == 2 ? internals.landingPartCombo() : internals.precedingActionCombo();
+        const std::map<QString, QStringList> &shown = shownIn[column - 2];
+        QCOMPARE(combo->count() - 1, int(shown.size()));
+        for (const auto &[text, ids] : shown) {
+            SearchConditions c = defaults();
+            (column == 2 ? c.landingPart : c.precedingAction) = text;
+            search(c);
+            QVERIFY2(listedFallIds() == ids, qPrintable(text));
+        }
+    }
 }
 
 QTEST_MAIN(tst_Search)

@@ -45,13 +45,17 @@ StoredValue storedValue(const QByteArray &key)
 
 bool CategoryColumn::appendKnown(StoredValue::Type type, QByteArrayView bytes)
 {
-    scratch.resize(0);
-    scratch.append(typeLetter(type));
-    scratch.append(bytes);
-    if (!keys.empty() && keys[lastKey] == scratch) {
-        cells.push_back(keyTexts[lastKey]);
-        return true;
+    const char letter = typeLetter(type);
+    if (!keys.empty()) {
+        const QByteArray &last = keys[lastKey];
+        if (last.front() == letter && QByteArrayView(last).sliced(1) == bytes) {
+            cells.push_back(keyTexts[lastKey]);
+            return true;
+        }
     }
+    scratch.resize(0);
+    scratch.append(letter);
+    scratch.append(bytes);
     const auto found = keyIndex.constFind(QByteArrayView(scratch));
     if (found == keyIndex.constEnd())
         return false;

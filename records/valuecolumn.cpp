@@ -25,7 +25,8 @@ std::optional<std::int32_t> scaled(double real, int digits)
     const double product = real * powersOfTen[digits];
     if (!(std::fabs(product) < narrowLimit))
         return std::nullopt;
-    const double whole = std::nearbyint(product);
+    // Any whole number that gives back the double will do; the quotient checks it.
+    const auto whole = double(qint64(product + (product < 0.0 ? -0.5 : 0.5)));
     if (whole / powersOfTen[digits] != real)
         return std::nullopt;
     return std::int32_t(whole);
@@ -295,9 +296,30 @@ double ValueColumn::number(qsizetype row) const
 
 std::vector<double> ValueColumn::numbers() const
 {
+    // The bare values read as themselves (negative zero was stored as zero); then the cells
+    // kept aside.
     std::vector<double> all(static_cast<std::size_t>(rows));
-    for (std::size_t row = 0; row < all.size(); ++row)
-        all[row] = number(qsizetype(row));
+    switch (layout) {
+    case Layout::Integers32:
+        std::copy(narrow.begin(), narrow.end(), all.begin());
+        break;
+    case Layout::Integers64:
+        std::copy(wide.begin(), wide.end(), all.begin());
+        break;
+    case Layout::Scaled32: {
+        const double divisor = powersOfTen[digits];
+        std::transform(narrow.begin(), narrow.end(), all.begin(),
+                       [divisor](std::int32_t value) { return value / divisor; });
+        break;
+    }
+    case Layout::Reals:
+        std::copy(reals.begin(), reals.end(), all.begin());
+        break;
+    case Layout::Undecided:
+        break;
+    }
+    for (const Aside &cell : aside)
+        all[std::size_t(cell.row)] = number(cell.row);
     return all;
 }
 

@@ -8,9 +8,11 @@
 
 namespace {
 
+constexpr const char *typeLetters = "nirtbu";
+
 char typeLetter(StoredValue::Type type)
 {
-    return "nirtb"[int(type)];
+    return typeLetters[int(type)];
 }
 
 template <typename Number> QByteArrayView numberBytes(const Number &number)
@@ -21,7 +23,7 @@ template <typename Number> QByteArrayView numberBytes(const Number &number)
 StoredValue storedValue(const QByteArray &key)
 {
     StoredValue value;
-    value.type = StoredValue::Type(std::strchr("nirtb", key.front()) - "nirtb");
+    value.type = StoredValue::Type(std::strchr(typeLetters, key.front()) - typeLetters);
     // Not null even when empty: a null QByteArray would be bound as NULL.
     const QByteArray bytes(key.constData() + 1, key.size() - 1);
     switch (value.type) {
@@ -33,6 +35,7 @@ StoredValue storedValue(const QByteArray &key)
         break;
     case StoredValue::Type::Text:
     case StoredValue::Type::Blob:
+    case StoredValue::Type::Utf16Text:
         value.bytes = bytes;
         break;
     case StoredValue::Type::Null:

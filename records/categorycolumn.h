@@ -21,11 +21,12 @@ public:
     void appendNull();
     void appendInteger(qint64 value);
     void appendReal(double value);
-    // A text cell: its bytes as stored, and what makes the text it shows (asked only for bytes
-    // not met before).
-    template <typename ShownText> void appendText(QByteArrayView stored, ShownText shown)
+    // A text cell: its type (Text or Utf16Text), its bytes, and what makes the text it shows
+    // (asked only for bytes not met before).
+    template <typename ShownText>
+    void appendText(StoredValue::Type type, QByteArrayView stored, ShownText shown)
     {
-        if (!appendKnown(StoredValue::Type::Text, stored))
+        if (!appendKnown(type, stored))
             appendNew(shown());
     }
     void appendBlob(QByteArrayView bytes);

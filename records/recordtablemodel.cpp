@@ -16,15 +16,23 @@ QString shownText(sqlite3_stmt *statement, int column)
     return QString(text, sqlite3_column_bytes16(statement, column) / qsizetype(sizeof(QChar)));
 }
 
+// A blob's bytes, or a text's bytes as the database holds them, in its encoding.
 QByteArrayView storedBytes(sqlite3_stmt *statement, int column)
 {
-    // A text's bytes as the database holds them, in its encoding.
     const void *bytes = sqlite3_column_blob(statement, column);
     return QByteArrayView(static_cast<const char *>(bytes),
                           sqlite3_column_bytes(statement, column));
 }
 
-void appendCell(ValueColumn &cells, sqlite3_stmt *statement, int column, int type)
+// A text of a UTF-16 database as UTF-16 in the machine's byte order, which loses nothing.
+QByteArrayView utf16Bytes(sqlite3_stmt *statement, int column)
+{
+    const void *text = sqlite3_column_text16(statement, column);
+    return QByteArrayView(static_cast<const char *>(text),
+                          sqlite3_column_bytes16(statement, column));
+}
+
+void appendCell(ValueColumn &cells, sqlite3_stmt *statement, int column, int type, bool)
 {
     switch (type) {
     case SQLITE_INTEGER:
@@ -45,7 +53,7 @@ void appendCell(ValueColumn &cells, sqlite3_stmt *statement, int column, int typ
     }
 }
 
-void appendCell(CategoryColumn &cells, sqlite3_stmt *statement, int column, int type)
+void appendCell(CategoryColumn &cells, sqlite3_stmt *statement, int column, int type, bool utf8)
 {
     switch (type) {
     case SQLITE_INTEGER:
@@ -55,8 +63,12 @@ void appendCell(CategoryColumn &cells, sqlite3_stmt *statement, int column, int 
         cells.appendReal(sqlite3_column_double(statement, column));
         break;
     case SQLITE_TEXT:
-        cells.appendText(storedBytes(statement, column),
-                         [statement, column] { return shownText(statement, column); });
+        if (utf8)
+            cells.appendText(StoredValue::Type::Text, storedBytes(statement, column),
+                             [statement, column] { return shownText(statement, column); });
+        else
+            cells.appendText(StoredValue::Type::Utf16Text, utf16Bytes(statement, column),
+                             [statement, column] { return shownText(statement, column); });
         break;
     case SQLITE_BLOB:
         cells.appendBlob(storedBytes(statement, column));
@@ -154,12 +166,13 @@ RecordRead RecordTableModel::fill(QSqlQuery &query)
         StatementRows rows(query);
         // Columns the statement does not have read as NULL.
         const int present = std::min<int>(rows.columns(), RecordColumn::Count);
+        const bool utf8 = rows.utf8Texts();
         while (rows.next()) {
             sqlite3_stmt *const statement = rows.statement();
             for (int column = 0; column < RecordColumn::Count; ++column) {
                 const int type =
                     column < present ? sqlite3_column_type(statement, column) : SQLITE_NULL;
-                std::visit([&](auto &cells) { appendCell(cells, statement, column, type); },
+                std::visit([&](auto &cells) { appendCell(cells, statement, column, type, utf8); },
                            columns[std::size_t(column)]);
             }
             ++read.rows;

@@ -16,8 +16,9 @@ QString numericCell(const QString &column)
     return QStringLiteral("%1(%2)").arg(sqlCellNumberFunction(), column);
 }
 
-// The placeholder of a stored value and the value bound to it. A text is bound by its bytes,
-// which the cast reads in the database's encoding, so that no conversion changes it.
+// The placeholder of a stored value and the value bound to it. A text of a UTF-8 database is
+// bound by its bytes, which the cast takes as they are, one of a UTF-16 database as UTF-16, which
+// SQLite takes as it is: no conversion changes either.
 std::pair<QString, QVariant> storedMatch(const StoredValue &stored)
 {
     switch (stored.type) {
@@ -27,6 +28,10 @@ std::pair<QString, QVariant> storedMatch(const StoredValue &stored)
         return {QStringLiteral("?"), stored.real};
     case StoredValue::Type::Text:
         return {QStringLiteral("CAST(? AS TEXT)"), stored.bytes};
+    case StoredValue::Type::Utf16Text:
+        return {QStringLiteral("?"),
+                QString(reinterpret_cast<const QChar *>(stored.bytes.constData()),
+                        stored.bytes.size() / qsizetype(sizeof(QChar)))};
     case StoredValue::Type::Blob:
     case StoredValue::Type::Null:
         break;

@@ -24,6 +24,18 @@ QSqlError stepFailure(sqlite3 *connection, int result)
                      QSqlError::ConnectionError, QString::number(result));
 }
 
+bool keepsUtf8(sqlite3 *connection)
+{
+    sqlite3_stmt *encoding = nullptr;
+    bool utf8 = true;
+    if (sqlite3_prepare_v2(connection, "PRAGMA encoding", -1, &encoding, nullptr) == SQLITE_OK &&
+        sqlite3_step(encoding) == SQLITE_ROW)
+        utf8 = std::strcmp(reinterpret_cast<const char *>(sqlite3_column_text(encoding, 0)),
+                           "UTF-8") == 0;
+    sqlite3_finalize(encoding);
+    return utf8;
+}
+
 } // namespace
 
 sqlite3 *sqliteConnection(const QSqlDatabase &database)
@@ -42,6 +54,7 @@ StatementRows::StatementRows(QSqlQuery &executed) : query(executed)
         return;
     connection = sqlite3_db_handle(stmt);
     columnCount = sqlite3_column_count(stmt);
+    utf8 = keepsUtf8(connection);
     // Executing steps to the first row, which Qt has not handed out yet; a statement that had
     // no row then has been reset and must not run again.
     const int at = query.at();

@@ -28,6 +28,8 @@ public:
     // Why the rows ended early, worded as Qt's driver words it; no error after the last row.
     const QSqlError &error() const { return failure; }
     int columns() const { return columnCount; }
+    // Whether the database keeps its texts in UTF-8 (else in UTF-16).
+    bool utf8Texts() const { return utf8; }
     sqlite3_stmt *statement() const { return stmt; }
 
 private:
@@ -36,5 +38,6 @@ private:
     sqlite3 *connection = nullptr;
     int columnCount = 0;
     bool onUnreadRow = false;
+    bool utf8 = true;
     QSqlError failure;
 };

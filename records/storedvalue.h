@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // A value as a cell of the main table stores it: SQLite's storage class and its value, texts as
-// their bytes in the database's encoding. Comparing a cell with it finds exactly the cells that
+// their bytes: those of a UTF-8 database as stored, those of a UTF-16 database as UTF-16 in the
+// machine's byte order. Comparing a cell with it finds exactly the cells that
 // hold this value, whatever the bytes are (a text that is not valid UTF-8 among them).
 struct StoredValue
 {
@@ -16,12 +17,13 @@ struct StoredValue
         Integer,
         Real,
         Text,
-        Blob
+        Blob,
+        Utf16Text
     };
     Type type = Type::Null;
     qint64 integer = 0;
     double real = 0.0;
-    QByteArray bytes; // Text and Blob
+    QByteArray bytes; // Text, Blob and Utf16Text
 
     friend bool operator==(const StoredValue &a, const StoredValue &b)
     {

@@ -489,7 +489,8 @@ void tst_RecordTableModel::truncateKeepsEarlierCells()
 
     CategoryColumn texts;
     const auto append = [&texts](const char *text) {
-        texts.appendText(text, [text] { return QString::fromLatin1(text); });
+        texts.appendText(StoredValue::Type::Text, text,
+                         [text] { return QString::fromLatin1(text); });
     };
     for (const char *text : {"A", "B", "A", "C", "B"})
         append(text);

@@ -125,6 +125,7 @@ private slots:
     void cellsThatAreNoNumbersCountAsZero();
     void rangesReadCellsAsTheChartsDo_data();
     void rangesReadCellsAsTheChartsDo();
+    void categoryFindsEveryCellShowingIt_data();
     void categoryFindsEveryCellShowingIt();
 
 private:
@@ -672,27 +673,51 @@ void tst_Search::rangesReadCellsAsTheChartsDo()
     QCOMPARE(idsFoundIn(folder, c), expected);
 }
 
+void tst_Search::categoryFindsEveryCellShowingIt_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QStringList>("updates");
+    QTest::addColumn<QString>("firstPart");
+    // Texts that are not valid UTF-8, two byte strings that show the same text, and valid ones.
+    QTest::newRow("UTF-8")
+        << "UTF-8"
+        << QStringList{"UPDATE Korvane SET 着地部位 = CAST(X'80' AS TEXT) WHERE fall_id IN (1, 5)",
+                       "UPDATE Korvane SET 着地部位 = CAST(X'C280' AS TEXT) WHERE fall_id = 2",
+                       "UPDATE Korvane SET 着地部位 = CAST(X'FF' AS TEXT) WHERE fall_id = 3",
+                       "UPDATE Korvane SET 着地部位 = CAST(X'FE41' AS TEXT) WHERE fall_id = 4",
+                       "UPDATE Korvane SET 着地部位 = CAST(X'E9A0' AS TEXT) WHERE fall_id = 6",
+                       "UPDATE Korvane SET 着地部位 = CAST(X'C3A9' AS TEXT) WHERE fall_id = 7",
+                       "UPDATE Korvane SET 直前行動 = X'C3A9' WHERE fall_id = 8"}
+        << QString(QChar(0x80));
+    // A database that keeps its texts in UTF-16: a lone surrogate, and the blob beside a text.
+    QTest::newRow("UTF-16")
+        << "UTF-16le"
+        << QStringList{"UPDATE Korvane SET 着地部位 = CAST(X'00D8' AS TEXT) WHERE fall_id IN (1, "
+                       "5)",
+                       "UPDATE Korvane SET 着地部位 = CAST(X'E900' AS TEXT) WHERE fall_id = 2",
+                       "UPDATE Korvane SET 直前行動 = X'C3A9' WHERE fall_id = 8",
+                       "UPDATE Korvane SET 直前行動 = 'é' WHERE fall_id = 9"}
+        << QString(QChar(0xD800));
+}
+
 void tst_Search::categoryFindsEveryCellShowingIt()
 {
-    // Texts that are not valid UTF-8, two byte strings that show the same text, and valid ones.
+    QFETCH(QString, encoding);
+    QFETCH(QStringList, updates);
+    QFETCH(QString, firstPart);
     QList<FallRecord> records;
     for (int id = 1; id <= 9; ++id)
         records.append(record(id, 12, "f", 100, 10, QStringLiteral("頭部"), "r", "l"));
     QFile::remove("bytes.db");
+    QVERIFY(runOnDatabase("bytes.db", {QStringLiteral("PRAGMA encoding = '%1'").arg(encoding),
+                                       "CREATE TABLE other (x)"}));
     QVERIFY(writeFallDatabase("bytes.db", records));
-    QVERIFY(runOnDatabase(
-        "bytes.db", {"UPDATE Korvane SET 着地部位 = CAST(X'80' AS TEXT) WHERE fall_id IN (1, 5)",
-                     "UPDATE Korvane SET 着地部位 = CAST(X'C280' AS TEXT) WHERE fall_id = 2",
-                     "UPDATE Korvane SET 着地部位 = CAST(X'FF' AS TEXT) WHERE fall_id = 3",
-                     "UPDATE Korvane SET 着地部位 = CAST(X'FE41' AS TEXT) WHERE fall_id = 4",
-                     "UPDATE Korvane SET 着地部位 = CAST(X'E9A0' AS TEXT) WHERE fall_id = 6",
-                     "UPDATE Korvane SET 着地部位 = CAST(X'C3A9' AS TEXT) WHERE fall_id = 7",
-                     "UPDATE Korvane SET 直前行動 = X'C3A9' WHERE fall_id = 8"}));
+    QVERIFY(runOnDatabase("bytes.db", updates));
     window.reset(); // one window at a time holds the connection
     window = std::make_unique<Korvane>(nullptr, Qt::WindowFlags(), QStringLiteral("bytes.db"));
     const KorvaneAccess internals(*window);
     const QTableView &table = *internals.tableWidget();
-    QCOMPARE(cellText(table, 0, 2), QString(QChar(0x80)));
+    QCOMPARE(cellText(table, 0, 2), firstPart);
     std::map<QString, QStringList> shownIn[2];
     for (int row = 0; row < tableRows(table); ++row)
         for (const int column : {2, 3})
@@ -706,7 +731,8 @@ void tst_Search::categoryFindsEveryCellShowingIt()
             SearchConditions c = defaults();
             (column == 2 ? c.landingPart : c.precedingAction) = text;
             search(c);
-            QVERIFY2(listedFallIds() == ids, qPrintable(text));
+            QVERIFY2(listedFallIds() == ids,
+                     qPrintable(QStringLiteral("%1 in column %2").arg(text).arg(column)));
         }
     }
 }

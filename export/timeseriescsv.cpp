@@ -2,10 +2,11 @@
 
 #include "export/csvfield.h"
 #include "export/textfilesaver.h"
+#include "records/sqlitestatement.h"
 #include "records/tableread.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 
 std::vector<TimeSeriesFile> timeSeriesFiles()
@@ -43,20 +44,21 @@ void appendTimeSeriesFields(QString &line, const QStringList &texts)
     }
 }
 
-QStringList timeSeriesLines(QSqlQuery &query)
+QStringList timeSeriesLines(QSqlQuery &query, QSqlError &error)
 {
-    const int columns = query.record().count();
+    StatementRows rows(query);
     QStringList lines;
     QStringList texts;
     QString line;
-    while (query.next()) {
+    while (rows.next()) {
         texts.clear();
-        for (int column = 0; column < columns; ++column)
-            texts.append(query.value(column).toString());
+        for (int column = 0; column < rows.columns(); ++column)
+            texts.append(rows.text(column));
         line.clear();
         appendTimeSeriesFields(line, texts);
         lines.append(line);
     }
+    error = rows.error();
     return lines;
 }
 
@@ -69,9 +71,10 @@ FallTimeSeries readFallTimeSeries(const std::vector<TimeSeriesFile> &files, int 
         QSqlQuery query;
         query.setForwardOnly(true);
         query.exec(QStringLiteral("SELECT * FROM ") + table);
-        series.lines.push_back(timeSeriesLines(query));
+        QSqlError error;
+        series.lines.push_back(timeSeriesLines(query, error));
         // A missing table has no records, so its file is empty.
-        series.failure = tableReadFailure(query, table);
+        series.failure = tableReadFailure(error, table);
         if (!series.failure.isEmpty()) {
             series.failedFile = int(series.lines.size()) - 1;
             break;

@@ -5,6 +5,7 @@
 #include <vector>
 
 class LineWriter;
+class QSqlError;
 class QSqlQuery;
 
 // One of the seven time-series tables of a fall and the file it is exported to.
@@ -25,8 +26,9 @@ QString timeSeriesTableName(const char *pattern, int subjectId, int fallNumber);
 // always), each as a CSV field followed by a comma.
 void appendTimeSeriesFields(QString &line, const QStringList &texts);
 
-// The lines of one file: one per record that the executed query returns.
-QStringList timeSeriesLines(QSqlQuery &query);
+// The lines of one file: one per record that the executed query returns; error gets why the
+// reading stopped early (no error when every record was read).
+QStringList timeSeriesLines(QSqlQuery &query, QSqlError &error);
 
 // The seven files of one fall, read in full before any of them is written.
 struct FallTimeSeries

@@ -1,5 +1,7 @@
 #include "records/sqlitestatement.h"
 
+#include "records/valuecolumn.h"
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -97,4 +99,24 @@ bool StatementRows::next()
     }
     stmt = nullptr;
     return false;
+}
+
+QString StatementRows::text(int column) const
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+        return realCellText(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT: {
+        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(stmt, column));
+        return QString(text, sqlite3_column_bytes16(stmt, column) / qsizetype(sizeof(QChar)));
+    }
+    case SQLITE_BLOB: {
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+        return QString::fromUtf8(bytes, sqlite3_column_bytes(stmt, column));
+    }
+    default:
+        return QString();
+    }
 }

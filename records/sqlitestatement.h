@@ -31,6 +31,10 @@ public:
     // Whether the database keeps its texts in UTF-8 (else in UTF-16).
     bool utf8Texts() const { return utf8; }
     sqlite3_stmt *statement() const { return stmt; }
+    // The text of a cell of the current row as Qt's driver reads it and QVariant::toString()
+    // gives it: integers in plain digits, reals in the shortest exact notation, texts and blobs
+    // as UTF-16, NULL as the empty text.
+    QString text(int column) const;
 
 private:
     QSqlQuery &query;

@@ -7,7 +7,6 @@
 
 int main(int argc, char *argv[])
 {
-    mapLargeAllocations();
     // The command line is answered before the window system is reached, so that help, version
     // and usage errors need no display. It is read in the arguments' own bytes, so that a
     // folder name in another encoding than the locale's is found; Qt's options among them are

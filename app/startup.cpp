@@ -14,9 +14,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -43,14 +40,6 @@ void reachStartingConsole()
 }
 
 } // namespace
-
-void mapLargeAllocations()
-{
-#ifdef __GLIBC__
-    // glibc's default, which it otherwise raises to the largest block freed so far.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
 
 void restrictPluginPathToExecutableFolder(QCoreApplication &app)
 {

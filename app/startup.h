@@ -6,11 +6,6 @@ class QCoreApplication;
 class QTranslator;
 class Korvane;
 
-// Large blocks of memory (the listing's columns) are mapped on their own, so that each goes back
-// to the system when freed and a search's listing takes the room its former one left, instead of
-// growing the heap beside it. Call first thing.
-void mapLargeAllocations();
-
 // Plug-ins (the SQL driver among them) are looked up beside the executable only.
 void restrictPluginPathToExecutableFolder(QCoreApplication &app);
 

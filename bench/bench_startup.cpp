@@ -1,7 +1,7 @@
 // Start-up, search, redraw, situation window, memory and quit on large databases, against the
 // least any reader must do: a C program that reads every column of every row through SQLite's
 // own interface and keeps nothing. Every measurement runs in a fresh process of its own, so that
-// peak memory and caches are its own; whole processes are timed from outside, medians of three.
+// peak memory and caches are its own; whole processes are timed from outside, medians of five.
 // Usage: bench_startup [records ...]   (default 10000 300000 1000000)
 #include "app/korvane.h"
 #include "app/startup.h"
@@ -213,21 +213,29 @@ Figures measureOnce(const QString &mode, const QString &folder)
     return figures;
 }
 
-// The median of three runs, figure by figure.
-Figures measure(const QString &mode, const QString &folder)
+// The median of five runs of each mode, figure by figure. The modes take turns, so that a
+// change in the machine's load meets them alike.
+std::vector<Figures> measure(const std::vector<std::pair<QString, QString>> &modesAndFolders)
 {
-    std::vector<Figures> runs;
-    for (int run = 0; run < 3; ++run)
-        runs.push_back(measureOnce(mode, folder));
-    Figures median;
-    for (const QString &key : runs.front().keys()) {
-        std::vector<double> values;
-        for (const Figures &figures : runs)
-            values.push_back(figures.value(key));
-        std::sort(values.begin(), values.end());
-        median.insert(key, values[1]);
+    constexpr int runs = 5;
+    std::vector<std::vector<Figures>> all(modesAndFolders.size());
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t mode = 0; mode < modesAndFolders.size(); ++mode)
+            all[mode].push_back(
+                measureOnce(modesAndFolders[mode].first, modesAndFolders[mode].second));
+    std::vector<Figures> medians;
+    for (const std::vector<Figures> &figuresOfMode : all) {
+        Figures median;
+        for (const QString &key : figuresOfMode.front().keys()) {
+            std::vector<double> values;
+            for (const Figures &figures : figuresOfMode)
+                values.push_back(figures.value(key));
+            std::sort(values.begin(), values.end());
+            median.insert(key, values[runs / 2]);
+        }
+        medians.push_back(median);
     }
-    return median;
+    return medians;
 }
 
 bool writeDatabase(const QString &folder, int records, bool oneLandingPart)
@@ -261,11 +269,16 @@ void report(int records)
         !writeDatabase(oneCategory.path(), records, true) || !writeDatabase(empty.path(), 0, false))
         return;
 
-    const Figures read = measure(QStringLiteral("capi"), ordinary.path());
-    const Figures startAndQuit = measure(QStringLiteral("startquit"), ordinary.path());
-    const Figures window = measure(QStringLiteral("window"), ordinary.path());
-    const Figures single = measure(QStringLiteral("window"), oneCategory.path());
-    const Figures none = measure(QStringLiteral("window"), empty.path());
+    const std::vector<Figures> figures = measure({{QStringLiteral("capi"), ordinary.path()},
+                                                  {QStringLiteral("startquit"), ordinary.path()},
+                                                  {QStringLiteral("window"), ordinary.path()},
+                                                  {QStringLiteral("window"), oneCategory.path()},
+                                                  {QStringLiteral("window"), empty.path()}});
+    const Figures &read = figures[0];
+    const Figures &startAndQuit = figures[1];
+    const Figures &window = figures[2];
+    const Figures &single = figures[3];
+    const Figures &none = figures[4];
     const double readProcess = read.value("process");
     const double readLoop = read.value("read");
 
@@ -306,8 +319,6 @@ int main(int argc, char *argv[])
         runCApiRead();
         return 0;
     }
-    // As the program does.
-    mapLargeAllocations();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -41,6 +41,8 @@ public:
     // The position in texts() of the cell's text.
     qsizetype textIndex(qsizetype row) const { return cells[std::size_t(row)]; }
     const QString &text(qsizetype row) const { return distinct[textIndex(row)]; }
+    // How many cells show each of texts(), in its order.
+    std::vector<int> textCounts() const { return cells.counts(std::size_t(distinct.size())); }
     // The text as cellNumber() reads it.
     double number(qsizetype row) const { return numbers[cells[std::size_t(row)]]; }
     // The text as QString::toInt() reads it; nothing when it is not a whole number in int range.

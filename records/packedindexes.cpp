@@ -19,11 +19,11 @@ void PackedIndexes::widen()
 {
     if (width == 1) {
         halves.assign(bytes.begin(), bytes.end());
-        std::vector<std::uint8_t>().swap(bytes);
+        MappedVector<std::uint8_t>().swap(bytes);
         width = 2;
     } else {
         words.assign(halves.begin(), halves.end());
-        std::vector<std::uint16_t>().swap(halves);
+        MappedVector<std::uint16_t>().swap(halves);
         width = 4;
     }
 }
@@ -35,4 +35,17 @@ void PackedIndexes::truncate(std::size_t rows)
     halves.resize(std::min(halves.size(), count));
     words.resize(std::min(words.size(), count));
     count = std::max({bytes.size(), halves.size(), words.size()});
+}
+
+std::vector<int> PackedIndexes::counts(std::size_t limit) const
+{
+    std::vector<int> counted(limit);
+    const auto tally = [&counted](const auto &indexes) {
+        for (const auto index : indexes)
+            ++counted[index];
+    };
+    tally(bytes);
+    tally(halves);
+    tally(words);
+    return counted;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/mappedvector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,6 +23,8 @@ public:
         }
     }
     std::size_t size() const { return count; }
+    // How many times each index below limit occurs.
+    std::vector<int> counts(std::size_t limit) const;
     // Drops the indexes from the row on.
     void truncate(std::size_t rows);
 
@@ -29,7 +33,7 @@ private:
 
     int width = 1;
     std::size_t count = 0;
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::uint16_t> halves;
-    std::vector<std::uint32_t> words;
+    MappedVector<std::uint8_t> bytes;
+    MappedVector<std::uint16_t> halves;
+    MappedVector<std::uint32_t> words;
 };

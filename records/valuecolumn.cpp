@@ -156,24 +156,24 @@ bool ValueColumn::scaleTo(int wider)
 
 void ValueColumn::widenToIntegers64()
 {
-    std::vector<qint64> widened(narrow.size());
+    MappedVector<qint64> widened(narrow.size());
     std::transform(narrow.begin(), narrow.end(), widened.begin(), [](std::int32_t value) {
         return value == asideNarrow ? asideWide : qint64(value);
     });
     wide.swap(widened);
-    std::vector<std::int32_t>().swap(narrow);
+    MappedVector<std::int32_t>().swap(narrow);
     layout = Layout::Integers64;
 }
 
 void ValueColumn::widenToReals()
 {
-    std::vector<double> widened(narrow.size());
+    MappedVector<double> widened(narrow.size());
     const double divisor = powersOfTen[digits];
     std::transform(narrow.begin(), narrow.end(), widened.begin(), [divisor](std::int32_t value) {
         return value == asideNarrow ? asideReal : value / divisor;
     });
     reals.swap(widened);
-    std::vector<std::int32_t>().swap(narrow);
+    MappedVector<std::int32_t>().swap(narrow);
     layout = Layout::Reals;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/mappedvector.h"
+
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -82,9 +84,9 @@ private:
     Layout layout = Layout::Undecided;
     int digits = 0;
     std::int32_t largest = 0; // the largest magnitude in narrow, for Scaled32
-    std::vector<std::int32_t> narrow;
-    std::vector<qint64> wide;
-    std::vector<double> reals;
+    MappedVector<std::int32_t> narrow;
+    MappedVector<qint64> wide;
+    MappedVector<double> reals;
     std::vector<Aside> aside; // by row
     qsizetype rows = 0;
     QString texts;

@@ -10,7 +10,7 @@
 namespace {
 
 // Marks a cell of the bare values that is kept aside; no value read takes it.
-constexpr std::int32_t asideNarrow = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t asideNarrow = NarrowNumbers::marker;
 constexpr qint64 asideWide = std::numeric_limits<qint64>::min();
 // SQLite reads no real as NaN (it stores NULL for one).
 const double asideReal = std::numeric_limits<double>::quiet_NaN();
@@ -73,7 +73,7 @@ void ValueColumn::startLayout(Layout chosen)
     if (chosen == Layout::Reals)
         reals.assign(std::size_t(rows), asideReal);
     else
-        narrow.assign(std::size_t(rows), asideNarrow);
+        narrow.assignMarkers(std::size_t(rows));
     layout = chosen;
 }
 
@@ -146,10 +146,8 @@ bool ValueColumn::scaleTo(int wider)
     if (!(double(largest) * factor < narrowLimit))
         return false;
     const auto multiplier = std::int32_t(factor);
-    for (std::int32_t &value : narrow)
-        if (value != asideNarrow)
-            value *= multiplier;
     largest *= multiplier;
+    narrow.multiply(multiplier, largest);
     digits = wider;
     return true;
 }
@@ -157,11 +155,11 @@ bool ValueColumn::scaleTo(int wider)
 void ValueColumn::widenToIntegers64()
 {
     MappedVector<qint64> widened(narrow.size());
-    std::transform(narrow.begin(), narrow.end(), widened.begin(), [](std::int32_t value) {
+    narrow.transform(widened.begin(), [](std::int32_t value) {
         return value == asideNarrow ? asideWide : qint64(value);
     });
     wide.swap(widened);
-    MappedVector<std::int32_t>().swap(narrow);
+    narrow = NarrowNumbers();
     layout = Layout::Integers64;
 }
 
@@ -169,11 +167,11 @@ void ValueColumn::widenToReals()
 {
     MappedVector<double> widened(narrow.size());
     const double divisor = powersOfTen[digits];
-    std::transform(narrow.begin(), narrow.end(), widened.begin(), [divisor](std::int32_t value) {
+    narrow.transform(widened.begin(), [divisor](std::int32_t value) {
         return value == asideNarrow ? asideReal : value / divisor;
     });
     reals.swap(widened);
-    MappedVector<std::int32_t>().swap(narrow);
+    narrow = NarrowNumbers();
     layout = Layout::Reals;
 }
 
@@ -195,7 +193,7 @@ void ValueColumn::truncate(qsizetype kept)
 {
     rows = std::clamp<qsizetype>(kept, 0, rows);
     const auto keptRows = std::size_t(rows);
-    narrow.resize(std::min(narrow.size(), keptRows));
+    narrow.truncate(keptRows);
     wide.resize(std::min(wide.size(), keptRows));
     reals.resize(std::min(reals.size(), keptRows));
     aside.erase(std::lower_bound(aside.begin(), aside.end(), rows,
@@ -301,15 +299,14 @@ std::vector<double> ValueColumn::numbers() const
     std::vector<double> all(static_cast<std::size_t>(rows));
     switch (layout) {
     case Layout::Integers32:
-        std::copy(narrow.begin(), narrow.end(), all.begin());
+        narrow.transform(all.begin(), [](std::int32_t value) { return double(value); });
         break;
     case Layout::Integers64:
         std::copy(wide.begin(), wide.end(), all.begin());
         break;
     case Layout::Scaled32: {
         const double divisor = powersOfTen[digits];
-        std::transform(narrow.begin(), narrow.end(), all.begin(),
-                       [divisor](std::int32_t value) { return value / divisor; });
+        narrow.transform(all.begin(), [divisor](std::int32_t value) { return value / divisor; });
         break;
     }
     case Layout::Reals:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/mappedvector.h"
+#include "records/narrownumbers.h"
 
 #include <QString>
 #include <QStringView>
@@ -13,8 +14,8 @@
 QString realCellText(double real);
 
 // One column of listed cells, each shown as it was read: an integer, a real, a text or nothing.
-// The cells of the column's own kind of number are kept bare, as 32-bit integers while every
-// integer fits, as 32-bit integers over a power of ten while every real is exactly such a
+// The cells of the column's own kind of number are kept bare, as 16- or 32-bit integers while
+// every integer fits, as such integers over a power of ten while every real is exactly such a
 // quotient, else as 64-bit integers or doubles; the other cells are kept aside, the texts of the
 // column following each other in one buffer.
 class ValueColumn
@@ -84,7 +85,7 @@ private:
     Layout layout = Layout::Undecided;
     int digits = 0;
     std::int32_t largest = 0; // the largest magnitude in narrow, for Scaled32
-    MappedVector<std::int32_t> narrow;
+    NarrowNumbers narrow;
     MappedVector<qint64> wide;
     MappedVector<double> reals;
     std::vector<Aside> aside; // by row

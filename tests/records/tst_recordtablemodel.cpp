@@ -155,8 +155,8 @@ QStringList randomRealRows(int count)
 }
 
 // Columns that each hold one kind of number, in an order that makes their storage change on the
-// way: integers past 32 bits, reals with more decimals, a real that is no decimal fraction, a
-// scale that no longer fits, leading empty cells.
+// way: integers past 16 and 32 bits, reals with more decimals (past 16 bits once rescaled), a real
+// that is no decimal fraction, a scale that no longer fits, leading empty cells.
 QStringList wideningRows()
 {
     const QStringList sequences[] = {
@@ -169,6 +169,8 @@ QStringList wideningRows()
         {"NULL", "NULL", "1.5", "'1e400'", "2", "NULL", "0.25", "-0.0"},
         {"-2147483647", "2147483647", "0", "'-Infinity'", "3.0", "X'41'", "1", "-1"},
         {"100000.0", "99999.0", "0.001", "1e21", "1e-7", "123456789012.0", "-1.0", "0.0"},
+        {"300.5", "-32767", "0.125", "-300.5", "1.5", "2", "-32768.25", "5"},
+        {"12", "-32767", "32767", "-32768", "5", "NULL", "40000", "-1"},
     };
     QStringList rows;
     for (int row = 0; row < 8; ++row) {

@@ -57,6 +57,16 @@ public:
                            [&f](std::int16_t value) { return f(whole(value)); });
     }
 
+    // The same with the markers passed on as they are kept, for a caller that overwrites the
+    // marked cells afterwards.
+    template <typename Out, typename F> void transformUnmarked(Out out, F f) const
+    {
+        if (wide)
+            std::transform(words.begin(), words.end(), out, f);
+        else
+            std::transform(halves.begin(), halves.end(), out, f);
+    }
+
 private:
     static bool fitsHalf(std::int32_t value)
     {

@@ -299,14 +299,14 @@ std::vector<double> ValueColumn::numbers() const
     std::vector<double> all(static_cast<std::size_t>(rows));
     switch (layout) {
     case Layout::Integers32:
-        narrow.transform(all.begin(), [](std::int32_t value) { return double(value); });
+        narrow.transformUnmarked(all.begin(), [](auto value) { return double(value); });
         break;
     case Layout::Integers64:
         std::copy(wide.begin(), wide.end(), all.begin());
         break;
     case Layout::Scaled32: {
         const double divisor = powersOfTen[digits];
-        narrow.transform(all.begin(), [divisor](std::int32_t value) { return value / divisor; });
+        narrow.transformUnmarked(all.begin(), [divisor](auto value) { return value / divisor; });
         break;
     }
     case Layout::Reals:

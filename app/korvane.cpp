@@ -13,6 +13,7 @@
 #include "records/quantity.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
+#include "records/sqlnumber.h"
 #include "records/tableread.h"
 #include "video/videoplayer.h"
 
@@ -109,7 +110,8 @@ void Korvane::openDatabase(const QString &fileName)
     // Read-only: nothing is ever written beside the file. A lock held by another program is
     // waited for once, up to five seconds, by the statement that meets it.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-    databaseOpen = db.open();
+    // The search reads cells as numbers through the charts' own reading.
+    databaseOpen = db.open() && registerSqlCellNumber(db);
     // The file is there and readable: SQLite's reason, not "not found".
     if (!databaseOpen)
         warnDatabaseUnreadable(db.lastError().databaseText());
@@ -160,10 +162,14 @@ void Korvane::createWidgets()
             return;
         }
         recordCount = read.rows;
+        // Each item keeps the values its cells hold, which the search compares the cells with.
         const auto addCategories = [this](QComboBox *combo, int column) {
-            QStringList texts = recordModel->categories(column).texts();
-            texts.removeOne(unspecifiedChoice); // the combo holds it already
-            combo->addItems(texts);
+            const CategoryColumn &categories = recordModel->categories(column);
+            for (qsizetype index = 0; index < categories.texts().size(); ++index) {
+                const QString &text = categories.texts()[index];
+                if (text != unspecifiedChoice) // the combo holds it already
+                    combo->addItem(text, QVariant::fromValue(categories.storedValues(index)));
+            }
         };
         addCategories(landingPartCombo, RecordColumn::LandingPart);
         addCategories(precedingActionCombo, RecordColumn::PrecedingAction);

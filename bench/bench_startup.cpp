@@ -1,9 +1,11 @@
-// Start-up, search, redraw, situation window, memory and quit on large databases, against reading
-// the same rows through QSqlQuery. Every measurement runs in a fresh process of its own, so that
-// peak memory and caches are its own.
-// Usage: bench_startup [records ...]   (default 100000 1000000)
+// Start-up, search, redraw, situation window, memory and quit on large databases, against the
+// least any reader must do: a C program that reads every column of every row through SQLite's
+// own interface and keeps nothing. Every measurement runs in a fresh process of its own, so that
+// peak memory and caches are its own; whole processes are timed from outside, medians of five.
+// Usage: bench_startup [records ...]   (default 10000 300000 1000000)
 #include "app/korvane.h"
 #include "app/startup.h"
+#include "charts/painter.h"
 #include "charts/painter2.h"
 #include "tools/demodatabase.h"
 
@@ -20,7 +22,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <vector>
 
@@ -70,24 +74,48 @@ void print(const char *key, double value)
     std::fflush(stdout);
 }
 
-// Every row of the main table read as texts, the least any listing has to do.
-void runBaseline(const QElapsedTimer &sinceExec)
+// Every column of every row of the main table read through SQLite's interface, each as its own
+// type, nothing kept.
+void runCApiRead()
 {
-    std::vector<QString> cells;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "baseline");
-        db.setDatabaseName(QStringLiteral("Korvane.db"));
-        db.open();
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        query.exec(QStringLiteral("SELECT * FROM Korvane"));
-        while (query.next())
-            for (int column = 0; column < 18; ++column)
-                cells.push_back(query.value(column).toString());
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    double sum = 0.0;
+    qint64 bytes = 0, rows = 0;
+    if (sqlite3_open_v2("Korvane.db", &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT * FROM Korvane", -1, &statement, nullptr) == SQLITE_OK) {
+        const int columns = sqlite3_column_count(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++rows;
+            for (int column = 0; column < columns; ++column) {
+                switch (sqlite3_column_type(statement, column)) {
+                case SQLITE_INTEGER:
+                    sum += double(sqlite3_column_int64(statement, column));
+                    break;
+                case SQLITE_FLOAT:
+                    sum += sqlite3_column_double(statement, column);
+                    break;
+                case SQLITE_TEXT:
+                    bytes += sqlite3_column_text(statement, column) ? 1 : 0;
+                    bytes += sqlite3_column_bytes(statement, column);
+                    break;
+                case SQLITE_BLOB:
+                    bytes += sqlite3_column_blob(statement, column) ? 1 : 0;
+                    bytes += sqlite3_column_bytes(statement, column);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
     }
-    QSqlDatabase::removeDatabase("baseline");
-    print("baseline", sinceExec.nsecsElapsed() / 1e9);
-    print("cells", double(cells.size()));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    print("read", timer.nsecsElapsed() / 1e9);
+    print("rows", double(rows));
+    print("checksum", sum + double(bytes));
 }
 
 // The charts of the situation window on screen, found as a user sees them: those of the one
@@ -108,6 +136,24 @@ std::vector<QWidget *> shownSituationCharts()
     return {};
 }
 
+// The table and the three charts on screen.
+std::vector<QWidget *> drawnWindowParts(const Korvane &window)
+{
+    std::vector<QWidget *> parts{
+        window.findChild<QTableView *>(QStringLiteral("tableWidget"))->viewport()};
+    for (Painter *chart : window.findChildren<Painter *>())
+        parts.push_back(chart);
+    return parts;
+}
+
+// Start-up to a drawn window, then quit: the whole process is timed from outside.
+void runStartAndQuit()
+{
+    Korvane window;
+    if (showMainWindow(window))
+        PaintWatch(drawnWindowParts(window)).wait();
+}
+
 void runWindow(const QElapsedTimer &sinceExec)
 {
     auto window = std::make_unique<Korvane>();
@@ -115,14 +161,17 @@ void runWindow(const QElapsedTimer &sinceExec)
         return;
     const auto *table = window->findChild<QTableView *>(QStringLiteral("tableWidget"));
     const auto listedRows = [table] { return table->model()->rowCount(); };
-    PaintWatch({table->viewport()}).wait();
+    PaintWatch(drawnWindowParts(*window)).wait();
     print("startup", sinceExec.nsecsElapsed() / 1e9);
     print("rows", listedRows());
 
+    // As the search button does: the search, then the redraw.
     QElapsedTimer timer;
     timer.start();
     window->setSELECT();
     print("search", timer.nsecsElapsed() / 1e9);
+    window->updateGraph();
+    print("searchredraw", timer.nsecsElapsed() / 1e9);
 
     timer.restart();
     window->updateGraph();
@@ -151,21 +200,48 @@ void runWindow(const QElapsedTimer &sinceExec)
 
 using Figures = QHash<QString, double>;
 
-// Runs one measurement in a child process in the database's folder.
-Figures measure(const QString &mode, const QString &folder)
+// Runs one measurement in a child process in the database's folder; "process" is its whole time.
+Figures measureOnce(const QString &mode, const QString &folder)
 {
     QProcess child;
     child.setWorkingDirectory(folder);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode});
     child.waitForFinished(-1);
-    Figures figures;
+    Figures figures{{QStringLiteral("process"), timer.nsecsElapsed() / 1e9}};
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() == 2)
             figures.insert(QString::fromLatin1(parts[0]), parts[1].toDouble());
     }
     return figures;
+}
+
+// The median of five runs of each mode, figure by figure. The modes take turns, so that a
+// change in the machine's load meets them alike.
+std::vector<Figures> measure(const std::vector<std::pair<QString, QString>> &modesAndFolders)
+{
+    constexpr int runs = 5;
+    std::vector<std::vector<Figures>> all(modesAndFolders.size());
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t mode = 0; mode < modesAndFolders.size(); ++mode)
+            all[mode].push_back(
+                measureOnce(modesAndFolders[mode].first, modesAndFolders[mode].second));
+    std::vector<Figures> medians;
+    for (const std::vector<Figures> &figuresOfMode : all) {
+        Figures median;
+        for (const QString &key : figuresOfMode.front().keys()) {
+            std::vector<double> values;
+            for (const Figures &figures : figuresOfMode)
+                values.push_back(figures.value(key));
+            std::sort(values.begin(), values.end());
+            median.insert(key, values[runs / 2]);
+        }
+        medians.push_back(median);
+    }
+    return medians;
 }
 
 // A database of the demo's records; a non-empty update then rewrites their landing parts.
@@ -203,21 +279,34 @@ void report(int records)
         !writeDatabase(empty.path(), 0))
         return;
 
-    const Figures baseline = measure(QStringLiteral("baseline"), ordinary.path());
-    const Figures window = measure(QStringLiteral("window"), ordinary.path());
-    const Figures single = measure(QStringLiteral("window"), oneCategory.path());
-    const Figures many = measure(QStringLiteral("window"), manyCategories.path());
-    const Figures none = measure(QStringLiteral("window"), empty.path());
-    const double base = baseline.value("baseline");
+    const std::vector<Figures> figures = measure({{QStringLiteral("capi"), ordinary.path()},
+                                                  {QStringLiteral("startquit"), ordinary.path()},
+                                                  {QStringLiteral("window"), ordinary.path()},
+                                                  {QStringLiteral("window"), oneCategory.path()},
+                                                  {QStringLiteral("window"), manyCategories.path()},
+                                                  {QStringLiteral("window"), empty.path()}});
+    const Figures &read = figures[0];
+    const Figures &startAndQuit = figures[1];
+    const Figures &window = figures[2];
+    const Figures &single = figures[3];
+    const Figures &many = figures[4];
+    const Figures &none = figures[5];
+    const double readProcess = read.value("process");
+    const double readLoop = read.value("read");
 
     std::printf("\n%d records (listed %.0f)\n", records, window.value("rows"));
-    std::printf("%-44s %9.3f s\n", "baseline: exec to all rows read as strings", base);
-    std::printf("%-44s %9.3f s  %7.2fx baseline  (aim 1.5x)\n", "exec to first paint of the table",
-                window.value("startup"), window.value("startup") / base);
-    std::printf("%-44s %9.3f s  %7.2fx baseline  (aim 1.3x)\n", "search listing every record",
-                window.value("search"), window.value("search") / base);
-    std::printf("%-44s %9.3f s  %6.1f%% of baseline (aim 5%%)\n", "redraw (updateGraph)",
-                window.value("redraw"), 100.0 * window.value("redraw") / base);
+    std::printf("%-44s %9.3f s (its read loop %.3f s)\n", "C-API read of every cell, whole process",
+                readProcess, readLoop);
+    std::printf("%-44s %9.3f s  %7.2fx C-API read  (aim 1.3x)\n",
+                "start-up to a drawn window and quit", startAndQuit.value("process"),
+                startAndQuit.value("process") / readProcess);
+    std::printf("%-44s %9.3f s  %7.2fx read loop  (aim 1.2x)\n",
+                "search listing every record, with redraw", window.value("searchredraw"),
+                window.value("searchredraw") / readLoop);
+    std::printf("%-44s %9.3f s  %7.2fx read loop\n", "search alone", window.value("search"),
+                window.value("search") / readLoop);
+    std::printf("%-44s %9.3f s  %6.1f%% of read loop\n", "redraw (updateGraph)",
+                window.value("redraw"), 100.0 * window.value("redraw") / readLoop);
     std::printf("%-44s %9.3f s\n", "situation window (11 landing parts), painted",
                 window.value("situation"));
     std::printf("%-44s %9.3f s  %7.2fx ordinary  (aim 1.2x)\n",
@@ -225,7 +314,7 @@ void report(int records)
                 single.value("situation") / window.value("situation"));
     std::printf("%-44s %9.3f s  %7.2fx ordinary  (aim 1.5x)\n", "the same, 10,000 landing parts",
                 many.value("situation"), many.value("situation") / window.value("situation"));
-    std::printf("%-44s %9.1f MB, empty program %.1f MB: %.0f bytes per record (aim 400)\n",
+    std::printf("%-44s %9.1f MB, empty program %.1f MB: %.0f bytes per record (aim 100)\n",
                 "peak memory", window.value("peak") / 1e6, none.value("peak") / 1e6,
                 (window.value("peak") - none.value("peak")) / records);
     std::printf("%-44s %9.3f s  (aim 0.1 s)\n", "quit (destroying the window)",
@@ -239,13 +328,18 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceExec;
     sinceExec.start();
+    // The plain reader is a program without Qt.
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "capi") == 0) {
+        runCApiRead();
+        return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() == 2 && arguments[0] == QLatin1String("--child")) {
-        if (arguments[1] == QLatin1String("baseline"))
-            runBaseline(sinceExec);
+        if (arguments[1] == QLatin1String("startquit"))
+            runStartAndQuit();
         else
             runWindow(sinceExec);
         return 0;
@@ -255,7 +349,7 @@ int main(int argc, char *argv[])
         if (const int records = argument.toInt(); records > 0)
             counts.push_back(records);
     if (counts.empty())
-        counts = {100000, 1000000};
+        counts = {10000, 300000, 1000000};
     for (const int records : counts)
         report(records);
     return 0;

@@ -2,12 +2,12 @@
 
 #include "export/csvfield.h"
 #include "export/textfilesaver.h"
+#include "records/sqlitestatement.h"
 #include "records/tableread.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringDecoder>
-#include <QVariant>
 #include <algorithm>
 
 std::vector<TimeSeriesFile> timeSeriesFiles()
@@ -45,11 +45,8 @@ void appendTimeSeriesFields(QString &line, const QStringList &texts)
     }
 }
 
-QString timeSeriesText(const QVariant &value)
+QString timeSeriesBlobText(const QByteArray &bytes)
 {
-    if (value.typeId() != QMetaType::QByteArray)
-        return value.toString();
-    const QByteArray bytes = value.toByteArray();
     QStringDecoder decoder(QStringConverter::System);
     const QString text = decoder.decode(bytes);
     if (!decoder.hasError() && !bytes.contains('\0') && systemTextEncoder().encode(text) == bytes)
@@ -57,22 +54,32 @@ QString timeSeriesText(const QVariant &value)
     return QStringLiteral("X'") + QString::fromLatin1(bytes.toHex().toUpper()) + u'\'';
 }
 
-QStringList timeSeriesLines(QSqlQuery &query, const std::function<bool()> &rowRead)
+QStringList timeSeriesLines(QSqlQuery &query, QSqlError &error,
+                            const std::function<bool()> &rowRead)
 {
-    const int columns = query.record().count();
+    StatementRows rows(query);
     QStringList lines;
     QStringList texts;
     QString line;
-    while (query.next()) {
+    while (rows.next()) {
         texts.clear();
-        for (int column = 0; column < columns; ++column)
-            texts.append(timeSeriesText(query.value(column)));
+        for (int column = 0; column < rows.columns(); ++column) {
+            if (sqlite3_column_type(rows.statement(), column) == SQLITE_BLOB) {
+                const auto *bytes =
+                    static_cast<const char *>(sqlite3_column_blob(rows.statement(), column));
+                texts.append(timeSeriesBlobText(
+                    QByteArray(bytes, sqlite3_column_bytes(rows.statement(), column))));
+            } else {
+                texts.append(rows.text(column));
+            }
+        }
         line.clear();
         appendTimeSeriesFields(line, texts);
         lines.append(line);
         if (rowRead && !rowRead())
             break;
     }
+    error = rows.error();
     return lines;
 }
 
@@ -121,11 +128,12 @@ FallTimeSeries readFallTimeSeries(const std::vector<TimeSeriesFile> &files, int 
         QSqlQuery query;
         query.setForwardOnly(true);
         query.exec(QStringLiteral("SELECT * FROM ") + table);
-        series.lines.push_back(timeSeriesLines(query, rowRead));
+        QSqlError error;
+        series.lines.push_back(timeSeriesLines(query, error, rowRead));
         if (series.cancelled)
             break;
         // A missing table has no records, so its file is empty.
-        series.failure = tableReadFailure(query, table);
+        series.failure = tableReadFailure(error, table);
         if (!series.failure.isEmpty()) {
             series.failedFile = int(series.lines.size()) - 1;
             break;

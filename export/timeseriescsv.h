@@ -6,8 +6,9 @@
 #include <vector>
 
 class LineWriter;
+class QSqlError;
 class QSqlQuery;
-class QVariant;
+class QByteArray;
 
 // One of the seven time-series tables of a fall and the file it is exported to.
 struct TimeSeriesFile
@@ -27,14 +28,16 @@ QString timeSeriesTableName(const char *pattern, int subjectId, int fallNumber);
 // always), each as a CSV field followed by a comma.
 void appendTimeSeriesFields(QString &line, const QStringList &texts);
 
-// The text of a stored value: the SQL layer's text, and for a BLOB its bytes read in the files'
-// encoding, or the SQL literal X'…' of its bytes in hexadecimal where they are no valid text
-// there (a NUL among them, a sequence the encoding does not have).
-QString timeSeriesText(const QVariant &value);
+// The text of a stored BLOB: its bytes read in the files' encoding, or the SQL literal X'…' of
+// its bytes in hexadecimal where they are no valid text there (a NUL among them, a sequence the
+// encoding does not have).
+QString timeSeriesBlobText(const QByteArray &bytes);
 
-// The lines of one file: one per record that the executed query returns. rowRead is called after
-// each row; the reading stops when it returns false.
-QStringList timeSeriesLines(QSqlQuery &query, const std::function<bool()> &rowRead = {});
+// The lines of one file: one per record that the executed query returns; error gets why the
+// reading stopped early (no error when every record was read). rowRead is called after each row;
+// the reading stops when it returns false.
+QStringList timeSeriesLines(QSqlQuery &query, QSqlError &error,
+                            const std::function<bool()> &rowRead = {});
 
 // The seven files of one fall, read in full before any of them is written.
 struct FallTimeSeries

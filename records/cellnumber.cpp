@@ -2,6 +2,27 @@
 
 #include <QString>
 #include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The words Qt's conversion leaves out.
+double wordNumber(const QString &text)
+{
+    QStringView word = QStringView(text).trimmed();
+    const bool negative = word.startsWith(u'-');
+    if (negative || word.startsWith(u'+'))
+        word = word.mid(1);
+    if (word.compare(u"infinity", Qt::CaseInsensitive) == 0)
+        return negative ? -std::numeric_limits<double>::infinity()
+                        : std::numeric_limits<double>::infinity();
+    if (word.compare(u"nan", Qt::CaseInsensitive) == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    return 0.0;
+}
+
+} // namespace
 
 double cellNumber(const QString &text)
 {
@@ -22,5 +43,8 @@ double cellNumber(const QString &text)
     }
     bool ok = false;
     const double value = text.toDouble(&ok);
-    return ok ? value : 0.0;
+    // Qt gives an infinity for an overflow, but says that it read no number.
+    if (ok || std::isinf(value))
+        return value;
+    return wordNumber(text);
 }

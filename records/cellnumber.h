@@ -2,6 +2,8 @@
 
 class QString;
 
-// A result table cell's text as a number, exactly as QString::toDouble() reads it; 0 when the
-// text is not a number. Plain decimal text, as the table shows numbers, takes a fast path.
+// What a cell's text means as a number, for the charts, the search and every other reader: the
+// number QString::toDouble() reads (surrounding spaces allowed, "inf" and "nan" among them), an
+// infinity for a number too large for a double ("1e400") and for "infinity" in any case and
+// sign, not a number for a signed "nan", and 0 for any other text.
 double cellNumber(const QString &text);

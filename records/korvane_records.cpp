@@ -15,6 +15,16 @@
 #include <QSplitter>
 #include <QTableView>
 
+namespace {
+
+// The values that the cells of the chosen situation item hold (none for "指定なし").
+QList<StoredValue> storedValuesOf(const QComboBox &combo)
+{
+    return combo.currentData().value<QList<StoredValue>>();
+}
+
+} // namespace
+
 void Korvane::createTable()
 {
     // The records were read by the start-up pass; the table shows them.
@@ -65,7 +75,10 @@ void Korvane::setSELECT()
                                       precedingActionCombo->currentText(),
                                       causeCombo->currentText(),
                                       handCombo->currentText(),
-                                      footCombo->currentText()};
+                                      footCombo->currentText(),
+                                      storedValuesOf(*landingPartCombo),
+                                      storedValuesOf(*precedingActionCombo),
+                                      storedValuesOf(*causeCombo)};
     listedConditions = describeConditions(conditions);
     // A chart that the redraw cannot compute must not go on showing the former listing.
     showChartPlaceholders();

@@ -2,6 +2,7 @@
 
 #include "records/conditionwords.h"
 #include "records/maintable.h"
+#include "records/sqlnumber.h"
 
 #include <QStringList>
 #include <cmath>
@@ -9,15 +10,33 @@
 namespace {
 
 // The cell of a range column as a number whatever the column's declared type, as the charts read
-// it: a number as stored, a text that is a number as that number, any other text as 0. NULL stays
-// NULL and meets no bound. Comparing with a CAST applies numeric affinity to the cell, which turns
-// only a text that is wholly a number into one.
+// it. NULL, and a text that means no number, meet no bound.
 QString numericCell(const QString &column)
 {
-    return QStringLiteral("(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 "
-                          "WHEN %1 = CAST(%1 AS REAL) THEN CAST(%1 AS REAL) "
-                          "WHEN %1 IS NOT NULL THEN 0 END)")
-        .arg(column);
+    return QStringLiteral("%1(%2)").arg(sqlCellNumberFunction(), column);
+}
+
+// The placeholder of a stored value and the value bound to it. A text of a UTF-8 database is
+// bound by its bytes, which the cast takes as they are, one of a UTF-16 database as UTF-16, which
+// SQLite takes as it is: no conversion changes either.
+std::pair<QString, QVariant> storedMatch(const StoredValue &stored)
+{
+    switch (stored.type) {
+    case StoredValue::Type::Integer:
+        return {QStringLiteral("?"), stored.integer};
+    case StoredValue::Type::Real:
+        return {QStringLiteral("?"), stored.real};
+    case StoredValue::Type::Text:
+        return {QStringLiteral("CAST(? AS TEXT)"), stored.bytes};
+    case StoredValue::Type::Utf16Text:
+        return {QStringLiteral("?"),
+                QString(reinterpret_cast<const QChar *>(stored.bytes.constData()),
+                        stored.bytes.size() / qsizetype(sizeof(QChar)))};
+    case StoredValue::Type::Blob:
+    case StoredValue::Type::Null:
+        break;
+    }
+    return {QStringLiteral("?"), stored.bytes};
 }
 
 class ConditionCollector
@@ -47,11 +66,25 @@ public:
                 add(column, "=", coded.code.toString());
     }
 
-    void addCategory(const QString &column, const QString &choice)
+    void addCategory(const QString &column, const QString &choice, const QList<StoredValue> &stored)
     {
         if (choice == unspecifiedChoice)
             return;
-        if (choice.isEmpty()) {
+        if (!stored.isEmpty()) {
+            QStringList matches;
+            for (const StoredValue &value : stored) {
+                const auto [placeholder, bound] = storedMatch(value);
+                matches.append(placeholder);
+                values.append(bound);
+            }
+            QString term = matches.size() == 1
+                               ? QStringLiteral("%1 = %2").arg(column, matches.front())
+                               : QStringLiteral("%1 IN (%2)").arg(column, matches.join(u", "));
+            // The empty entry stands for empty and NULL cells alike.
+            if (choice.isEmpty())
+                term = QStringLiteral("(%1 OR %2 IS NULL)").arg(term, column);
+            terms.append(term);
+        } else if (choice.isEmpty()) {
             // The empty entry stands for empty and NULL cells alike. Its text is bound as an
             // empty string that is not null: a null QString would be bound as NULL.
             terms.append(QStringLiteral("(%1 = ? OR %1 IS NULL)").arg(column));
@@ -103,9 +136,9 @@ std::optional<SearchQuery> buildSearchQuery(const SearchConditions &c, QString *
             *fieldNeedingNumber = collector.failedField;
         return std::nullopt;
     }
-    collector.addCategory(QStringLiteral("着地部位"), c.landingPart);
-    collector.addCategory(QStringLiteral("直前行動"), c.precedingAction);
-    collector.addCategory(QStringLiteral("転倒原因"), c.cause);
+    collector.addCategory(QStringLiteral("着地部位"), c.landingPart, c.landingPartValues);
+    collector.addCategory(QStringLiteral("直前行動"), c.precedingAction, c.precedingActionValues);
+    collector.addCategory(QStringLiteral("転倒原因"), c.cause, c.causeValues);
     collector.addCode(QStringLiteral("利き手"), c.hand, sideChoices);
     collector.addCode(QStringLiteral("利き足"), c.foot, sideChoices);
     return collector.query();

@@ -3,85 +3,207 @@
 #include "records/cellnumber.h"
 
 #include <QLocale>
-#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-QString realText(double real)
+// Marks a cell of the bare values that is kept aside; no value read takes it.
+constexpr std::int32_t asideNarrow = NarrowNumbers::marker;
+constexpr qint64 asideWide = std::numeric_limits<qint64>::min();
+// SQLite reads no real as NaN (it stores NULL for one).
+const double asideReal = std::numeric_limits<double>::quiet_NaN();
+
+constexpr int mostDigits = 9;
+constexpr double powersOfTen[mostDigits + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr double narrowLimit = 2147483647.0;
+
+// The quotient is correctly rounded, so it gives back exactly the double read.
+std::optional<std::int32_t> scaled(double real, int digits)
 {
-    return QString::number(real, 'g', QLocale::FloatingPointShortest);
+    const double product = real * powersOfTen[digits];
+    if (!(std::fabs(product) < narrowLimit))
+        return std::nullopt;
+    // Any whole number that gives back the double will do; the quotient checks it.
+    const auto whole = double(qint64(product + (product < 0.0 ? -0.5 : 0.5)));
+    if (whole / powersOfTen[digits] != real)
+        return std::nullopt;
+    return std::int32_t(whole);
 }
 
-// The shortest notation reads back as the same double, but negative zero shows as "0" and the
-// infinities as Qt reads "inf" and "-inf".
+// The shortest notation reads back as the same double, but the infinities as Qt reads "inf" and
+// "-inf".
 double realNumber(double real)
 {
     if (real == 0.0)
         return 0.0;
-    return std::isfinite(real) ? real : cellNumber(realText(real));
+    return std::isfinite(real) ? real : cellNumber(realCellText(real));
 }
 
 } // namespace
 
-void ValueColumn::append(const QVariant &value)
+QString realCellText(double real)
 {
-    Value stored{};
-    Kind kind = Kind::Text;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        kind = Kind::Integer;
-        stored.integer = value.toLongLong();
-        break;
-    case QMetaType::ULongLong:
-        if (value.toULongLong() <= std::uint64_t(std::numeric_limits<qint64>::max())) {
-            kind = Kind::Integer;
-            stored.integer = value.toLongLong();
-        }
-        break;
-    case QMetaType::Double:
-        kind = Kind::Real;
-        stored.real = value.toDouble();
-        break;
-    default:
-        break;
-    }
-    if (kind == Kind::Text) {
-        const QString text = value.toString();
-        if (text.isEmpty()) {
-            kind = Kind::Empty;
-        } else {
-            stored.text = textEnds.size();
-            appendText(text);
-        }
-    }
-    // Either both grow or, after a failed allocation, truncate() evens them out.
-    kinds.push_back(kind);
-    values.push_back(stored);
+    return QString::number(real, 'g', QLocale::FloatingPointShortest);
 }
 
-void ValueColumn::appendText(const QString &text)
+void ValueColumn::putAside(Cell cell)
 {
-    texts.append(text);
+    aside.push_back({rows, cell});
+    switch (layout) {
+    case Layout::Integers32:
+    case Layout::Scaled32:
+        narrow.push_back(asideNarrow);
+        break;
+    case Layout::Integers64:
+        wide.push_back(asideWide);
+        break;
+    case Layout::Reals:
+        reals.push_back(asideReal);
+        break;
+    case Layout::Undecided:
+        break;
+    }
+    ++rows;
+}
+
+void ValueColumn::startLayout(Layout chosen)
+{
+    if (chosen == Layout::Reals)
+        reals.assign(std::size_t(rows), asideReal);
+    else
+        narrow.assignMarkers(std::size_t(rows));
+    layout = chosen;
+}
+
+void ValueColumn::appendNull()
+{
+    putAside({Kind::Empty, {}});
+}
+
+void ValueColumn::appendInteger(qint64 value)
+{
+    if (layout == Layout::Undecided)
+        startLayout(Layout::Integers32);
+    if (layout == Layout::Integers32 && value != asideNarrow &&
+        value == qint64(std::int32_t(value))) {
+        narrow.push_back(std::int32_t(value));
+        ++rows;
+        return;
+    }
+    if (layout == Layout::Integers32)
+        widenToIntegers64();
+    if (layout == Layout::Integers64 && value != asideWide) {
+        wide.push_back(value);
+        ++rows;
+        return;
+    }
+    Cell cell{Kind::Integer, {}};
+    cell.value.integer = value;
+    putAside(cell);
+}
+
+void ValueColumn::appendReal(double value)
+{
+    // Negative zero shows and reads as zero.
+    if (value == 0.0)
+        value = 0.0;
+    if (layout == Layout::Undecided) {
+        for (digits = 0; digits <= mostDigits && !scaled(value, digits); ++digits) {
+        }
+        startLayout(digits <= mostDigits ? Layout::Scaled32 : Layout::Reals);
+        digits = std::min(digits, mostDigits);
+    }
+    if (layout == Layout::Scaled32) {
+        std::optional<std::int32_t> fitted = scaled(value, digits);
+        for (int wider = digits + 1; !fitted && wider <= mostDigits; ++wider) {
+            if (const std::optional<std::int32_t> widened = scaled(value, wider);
+                widened && scaleTo(wider))
+                fitted = widened;
+        }
+        if (fitted) {
+            narrow.push_back(*fitted);
+            largest = std::max(largest, std::int32_t(std::abs(*fitted)));
+            ++rows;
+            return;
+        }
+        widenToReals();
+    }
+    if (layout == Layout::Reals && !std::isnan(value)) {
+        reals.push_back(value);
+        ++rows;
+        return;
+    }
+    Cell cell{Kind::Real, {}};
+    cell.value.real = value;
+    putAside(cell);
+}
+
+bool ValueColumn::scaleTo(int wider)
+{
+    const double factor = powersOfTen[wider - digits];
+    if (!(double(largest) * factor < narrowLimit))
+        return false;
+    const auto multiplier = std::int32_t(factor);
+    largest *= multiplier;
+    narrow.multiply(multiplier, largest);
+    digits = wider;
+    return true;
+}
+
+void ValueColumn::widenToIntegers64()
+{
+    MappedVector<qint64> widened(narrow.size());
+    narrow.transform(widened.begin(), [](std::int32_t value) {
+        return value == asideNarrow ? asideWide : qint64(value);
+    });
+    wide.swap(widened);
+    narrow = NarrowNumbers();
+    layout = Layout::Integers64;
+}
+
+void ValueColumn::widenToReals()
+{
+    MappedVector<double> widened(narrow.size());
+    const double divisor = powersOfTen[digits];
+    narrow.transform(widened.begin(), [divisor](std::int32_t value) {
+        return value == asideNarrow ? asideReal : value / divisor;
+    });
+    reals.swap(widened);
+    narrow = NarrowNumbers();
+    layout = Layout::Reals;
+}
+
+void ValueColumn::appendText(const QString &shown)
+{
+    if (shown.isEmpty()) {
+        appendNull();
+        return;
+    }
+    Cell cell{Kind::Text, {}};
+    cell.value.text = textEnds.size();
+    texts.append(shown);
     textEnds.push_back(texts.size());
-    textNumbers.push_back(cellNumber(text));
+    textNumbers.push_back(cellNumber(shown));
+    putAside(cell);
 }
 
-void ValueColumn::truncate(qsizetype rows)
+void ValueColumn::truncate(qsizetype kept)
 {
-    const auto kept = static_cast<std::size_t>(std::max<qsizetype>(rows, 0));
-    kinds.resize(std::min(kinds.size(), kept));
-    values.resize(std::min(values.size(), kinds.size()));
-    kinds.resize(values.size());
+    rows = std::clamp<qsizetype>(kept, 0, rows);
+    const auto keptRows = std::size_t(rows);
+    narrow.truncate(keptRows);
+    wide.resize(std::min(wide.size(), keptRows));
+    reals.resize(std::min(reals.size(), keptRows));
+    aside.erase(std::lower_bound(aside.begin(), aside.end(), rows,
+                                 [](const Aside &cell, qsizetype row) { return cell.row < row; }),
+                aside.end());
     // The texts of the kept cells end with the last one among them.
     std::size_t keptTexts = 0;
-    for (std::size_t row = kinds.size(); row-- > 0;) {
-        if (kinds[row] == Kind::Text) {
-            keptTexts = values[row].text + 1;
+    for (auto cell = aside.rbegin(); cell != aside.rend(); ++cell) {
+        if (cell->cell.kind == Kind::Text) {
+            keptTexts = cell->cell.value.text + 1;
             break;
         }
     }
@@ -93,11 +215,42 @@ void ValueColumn::truncate(qsizetype rows)
 
 void ValueColumn::release()
 {
-    std::vector<Kind>().swap(kinds);
-    std::vector<Value>().swap(values);
-    texts = QString();
-    std::vector<qsizetype>().swap(textEnds);
-    std::vector<double>().swap(textNumbers);
+    *this = ValueColumn();
+}
+
+ValueColumn::Cell ValueColumn::cell(qsizetype row) const
+{
+    const auto at = std::size_t(row);
+    Cell bare{Kind::Integer, {}};
+    switch (layout) {
+    case Layout::Integers32:
+        bare.value.integer = narrow[at];
+        if (narrow[at] != asideNarrow)
+            return bare;
+        break;
+    case Layout::Integers64:
+        bare.value.integer = wide[at];
+        if (wide[at] != asideWide)
+            return bare;
+        break;
+    case Layout::Scaled32:
+        bare.kind = Kind::Real;
+        bare.value.real = narrow[at] / powersOfTen[digits];
+        if (narrow[at] != asideNarrow)
+            return bare;
+        break;
+    case Layout::Reals:
+        bare.kind = Kind::Real;
+        bare.value.real = reals[at];
+        if (!std::isnan(reals[at]))
+            return bare;
+        break;
+    case Layout::Undecided:
+        break;
+    }
+    return std::lower_bound(aside.begin(), aside.end(), row,
+                            [](const Aside &cell, qsizetype wanted) { return cell.row < wanted; })
+        ->cell;
 }
 
 QStringView ValueColumn::storedText(std::size_t text) const
@@ -108,14 +261,14 @@ QStringView ValueColumn::storedText(std::size_t text) const
 
 QString ValueColumn::text(qsizetype row) const
 {
-    const Value value = values[std::size_t(row)];
-    switch (kinds[std::size_t(row)]) {
+    const Cell stored = cell(row);
+    switch (stored.kind) {
     case Kind::Integer:
-        return QString::number(value.integer);
+        return QString::number(stored.value.integer);
     case Kind::Real:
-        return realText(value.real);
+        return realCellText(stored.value.real);
     case Kind::Text:
-        return storedText(value.text).toString();
+        return storedText(stored.value.text).toString();
     case Kind::Empty:
         break;
     }
@@ -124,15 +277,15 @@ QString ValueColumn::text(qsizetype row) const
 
 double ValueColumn::number(qsizetype row) const
 {
-    const Value value = values[std::size_t(row)];
-    switch (kinds[std::size_t(row)]) {
+    const Cell stored = cell(row);
+    switch (stored.kind) {
     case Kind::Integer:
         // Correctly rounded, as reading its digits is.
-        return double(value.integer);
+        return double(stored.value.integer);
     case Kind::Real:
-        return realNumber(value.real);
+        return realNumber(stored.value.real);
     case Kind::Text:
-        return textNumbers[value.text];
+        return textNumbers[stored.value.text];
     case Kind::Empty:
         break;
     }
@@ -141,28 +294,48 @@ double ValueColumn::number(qsizetype row) const
 
 std::vector<double> ValueColumn::numbers() const
 {
-    std::vector<double> all(values.size());
-    for (std::size_t row = 0; row < all.size(); ++row)
-        all[row] = number(qsizetype(row));
+    // The bare values read as themselves (negative zero was stored as zero); then the cells
+    // kept aside.
+    std::vector<double> all(static_cast<std::size_t>(rows));
+    switch (layout) {
+    case Layout::Integers32:
+        narrow.transformUnmarked(all.begin(), [](auto value) { return double(value); });
+        break;
+    case Layout::Integers64:
+        std::copy(wide.begin(), wide.end(), all.begin());
+        break;
+    case Layout::Scaled32: {
+        const double divisor = powersOfTen[digits];
+        narrow.transformUnmarked(all.begin(), [divisor](auto value) { return value / divisor; });
+        break;
+    }
+    case Layout::Reals:
+        std::copy(reals.begin(), reals.end(), all.begin());
+        break;
+    case Layout::Undecided:
+        break;
+    }
+    for (const Aside &cell : aside)
+        all[std::size_t(cell.row)] = number(cell.row);
     return all;
 }
 
 std::optional<int> ValueColumn::wholeNumber(qsizetype row) const
 {
-    const Value value = values[std::size_t(row)];
+    const Cell stored = cell(row);
     bool whole = false;
     int number = 0;
-    switch (kinds[std::size_t(row)]) {
+    switch (stored.kind) {
     case Kind::Integer:
-        whole = value.integer >= std::numeric_limits<int>::min() &&
-                value.integer <= std::numeric_limits<int>::max();
-        number = int(value.integer);
+        whole = stored.value.integer >= std::numeric_limits<int>::min() &&
+                stored.value.integer <= std::numeric_limits<int>::max();
+        number = int(stored.value.integer);
         break;
     case Kind::Real:
-        number = realText(value.real).toInt(&whole);
+        number = realCellText(stored.value.real).toInt(&whole);
         break;
     case Kind::Text:
-        number = storedText(value.text).toInt(&whole);
+        number = storedText(stored.value.text).toInt(&whole);
         break;
     case Kind::Empty:
         break;

@@ -10,9 +10,7 @@ SituationTally tallySituations(const CategoryColumn &column)
 {
     // The column numbers its texts in the order of their first appearance.
     const QStringList &texts = column.texts();
-    std::vector<int> counts(static_cast<std::size_t>(texts.size()));
-    for (qsizetype row = 0; row < column.size(); ++row)
-        ++counts[static_cast<std::size_t>(column.textIndex(row))];
+    const std::vector<int> counts = column.textCounts();
 
     std::vector<qsizetype> order(counts.size());
     std::iota(order.begin(), order.end(), qsizetype(0));

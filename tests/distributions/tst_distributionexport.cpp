@@ -397,7 +397,7 @@ void tst_DistributionExport::unclassableValueInAnyRow_data()
     QTest::addColumn<bool>("secondColumn");
     QTest::addColumn<QString>("cell");
     QTest::addColumn<bool>("histogram");
-    for (const char *cell : {"nan", "inf", "-inf"}) {
+    for (const char *cell : {"nan", "inf", "-inf", "1e400", "-Infinity", "-nan"}) {
         for (const int row : {0, 1, 3}) {
             for (const bool second : {false, true}) {
                 QTest::addRow("%s in row %d of column %d, cumulative", cell, row, second ? 6 : 5)

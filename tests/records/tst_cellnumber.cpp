@@ -6,8 +6,10 @@
 #include <QVariant>
 #include <QtTest>
 #include <cstring>
+#include <limits>
 
-// Cell texts read as numbers must come out exactly as QString::toDouble() reads them.
+// Cell texts read as numbers must come out exactly as QString::toDouble() reads them, and the
+// spellings of infinities and of not-a-number that it leaves out as those.
 class tst_CellNumber : public QObject
 {
     Q_OBJECT
@@ -16,6 +18,8 @@ private slots:
     void readsLikeQtConversion_data();
     void readsLikeQtConversion();
     void readsRandomCellTextsLikeQtConversion();
+    void readsEverySpellingOfInfinityAndNan_data();
+    void readsEverySpellingOfInfinityAndNan();
 };
 
 void tst_CellNumber::readsLikeQtConversion_data()
@@ -34,8 +38,6 @@ void tst_CellNumber::readsLikeQtConversion_data()
                              "-.5",
                              "123456789012345678901234567890",
                              "0.1000000000000000055511151231257827",
-                             "1e400",
-                             "-1e400",
                              "1e-400",
                              "4.9e-324",
                              "",
@@ -91,6 +93,45 @@ void tst_CellNumber::readsRandomCellTextsLikeQtConversion()
                 QFAIL(qPrintable(text));
         }
     }
+}
+
+void tst_CellNumber::readsEverySpellingOfInfinityAndNan_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::pair<const char *, double> cases[]{{"1e400", infinity},
+                                                  {"-1e400", -infinity},
+                                                  {" 1e999 ", infinity},
+                                                  {"inf", infinity},
+                                                  {"-inf", -infinity},
+                                                  {"Infinity", infinity},
+                                                  {"-Infinity", -infinity},
+                                                  {"+INFINITY", infinity},
+                                                  {" infinity\t", infinity},
+                                                  {"nan", nan},
+                                                  {"NaN", nan},
+                                                  {"-nan", nan},
+                                                  {"+NAN ", nan},
+                                                  {" 12 ", 12.0},
+                                                  {"infinite", 0.0},
+                                                  {"in f", 0.0},
+                                                  {"nan1", 0.0},
+                                                  {"--inf", 0.0}};
+    for (const auto &[text, number] : cases)
+        QTest::newRow(text) << QString::fromLatin1(text) << number;
+}
+
+void tst_CellNumber::readsEverySpellingOfInfinityAndNan()
+{
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    const double actual = cellNumber(text);
+    if (std::isnan(number))
+        QVERIFY2(std::isnan(actual), qPrintable(QString::number(actual)));
+    else
+        QVERIFY2(sameBits(actual, number), qPrintable(QString::number(actual, 'g', 17)));
 }
 
 QTEST_APPLESS_MAIN(tst_CellNumber)

@@ -154,6 +154,50 @@ QStringList randomRealRows(int count)
     return rows;
 }
 
+// Columns that each hold one kind of number, in an order that makes their storage change on the
+// way: integers past 16 and 32 bits, reals with more decimals (past 16 bits once rescaled), a real
+// that is no decimal fraction, a scale that no longer fits, leading empty cells.
+QStringList wideningRows()
+{
+    const QStringList sequences[] = {
+        {"1", "-7", "2147483647", "-2147483647", "-2147483648", "9223372036854775807",
+         "-9223372036854775808", "5"},
+        {"0.5", "1.25", "2.125", "123456.789", "1e-9", "-0.0", "0.1 + 0.2", "7.5"},
+        {"1e300", "0.5", "-0.0", "4.9e-324", "1e999", "-1e999", "2.5", "1"},
+        {"200000.5", "0.123456", "3.5", "-200000.5", "0.1", "1", "2", "3"},
+        {"NULL", "''", "NULL", "42", "'x'", "-3", "2.5", "NULL"},
+        {"NULL", "NULL", "1.5", "'1e400'", "2", "NULL", "0.25", "-0.0"},
+        {"-2147483647", "2147483647", "0", "'-Infinity'", "3.0", "X'41'", "1", "-1"},
+        {"100000.0", "99999.0", "0.001", "1e21", "1e-7", "123456789012.0", "-1.0", "0.0"},
+        {"300.5", "-32767", "0.125", "-300.5", "1.5", "2", "-32768.25", "5"},
+        {"12", "-32767", "32767", "-32768", "5", "NULL", "40000", "-1"},
+    };
+    QStringList rows;
+    for (int row = 0; row < 8; ++row) {
+        QStringList cells;
+        for (int column = 0; column < RecordColumn::Count; ++column)
+            cells.append(sequences[column % std::size(sequences)][row]);
+        rows.append(cells.join(", "));
+    }
+    return rows;
+}
+
+// More distinct texts in the situation columns than 8 and 16 bits can number.
+QStringList manyTextRows()
+{
+    QStringList rows;
+    for (int row = 0; row < 70000; ++row) {
+        QStringList cells;
+        for (int column = 0; column < RecordColumn::Count; ++column)
+            cells.append(QString::number(row));
+        cells[RecordColumn::LandingPart] = QStringLiteral("'部位%1'").arg(row);
+        cells[RecordColumn::PrecedingAction] = QString::number(row % 300);
+        cells[RecordColumn::Cause] = QStringLiteral("'%1'").arg(row % 3);
+        rows.append(cells.join(", "));
+    }
+    return rows;
+}
+
 // How the item table was refilled: items replaced in place, rows added in blocks while needed,
 // the surplus removed at the end.
 void refillItems(QTableWidget &table, QSqlQuery &query)
@@ -237,6 +281,8 @@ void tst_RecordTableModel::cellsReadLikeVariantTexts_data()
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("every kind in every column") << everyKindRows();
     QTest::newRow("random reals") << randomRealRows(300);
+    QTest::newRow("columns that widen") << wideningRows();
+    QTest::newRow("many distinct texts") << manyTextRows();
 }
 
 void tst_RecordTableModel::cellsReadLikeVariantTexts()
@@ -431,23 +477,29 @@ void tst_RecordTableModel::failedStatementListsNothing()
 void tst_RecordTableModel::truncateKeepsEarlierCells()
 {
     ValueColumn values;
-    for (const QVariant &value : {QVariant(1), QVariant(QStringLiteral("a")), QVariant(2.5),
-                                  QVariant(QStringLiteral("bc")), QVariant(QStringLiteral("d"))})
-        values.append(value);
+    values.appendInteger(1);
+    values.appendText(QStringLiteral("a"));
+    values.appendReal(2.5);
+    values.appendText(QStringLiteral("bc"));
+    values.appendText(QStringLiteral("d"));
     values.truncate(3);
-    values.append(QStringLiteral("xyz"));
+    values.appendText(QStringLiteral("xyz"));
     QCOMPARE(values.size(), 4);
     QCOMPARE(values.text(1), QStringLiteral("a"));
     QCOMPARE(values.text(2), QStringLiteral("2.5"));
     QCOMPARE(values.text(3), QStringLiteral("xyz"));
 
     CategoryColumn texts;
+    const auto append = [&texts](const char *text) {
+        texts.appendText(StoredValue::Type::Text, text,
+                         [text] { return QString::fromLatin1(text); });
+    };
     for (const char *text : {"A", "B", "A", "C", "B"})
-        texts.append(QString::fromLatin1(text));
+        append(text);
     texts.truncate(3);
     QCOMPARE(texts.texts(), (QStringList{"A", "B"}));
-    texts.append(QStringLiteral("C"));
-    texts.append(QStringLiteral("A"));
+    append("C");
+    append("A");
     QCOMPARE(texts.texts(), (QStringList{"A", "B", "C"}));
     QCOMPARE(texts.textIndex(3), 2);
     QCOMPARE(texts.textIndex(4), 0);

@@ -2,6 +2,7 @@
 #include "fixturedatabase.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
+#include "records/cellnumber.h"
 #include "records/maintable.h"
 #include "records/searchquery.h"
 #include "tablecells.h"
@@ -19,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
 #include <memory>
 #include <tuple>
 
@@ -38,10 +40,7 @@ SearchConditions defaults()
 // A range column's cell read as a number, as the search statement spells it.
 QString number(const char *column)
 {
-    return QStringLiteral("(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 "
-                          "WHEN %1 = CAST(%1 AS REAL) THEN CAST(%1 AS REAL) "
-                          "WHEN %1 IS NOT NULL THEN 0 END)")
-        .arg(QString::fromUtf8(column));
+    return QStringLiteral("korvane_number(%1)").arg(QString::fromUtf8(column));
 }
 
 // Turns the main table of the database into one whose columns are all declared TEXT, holding
@@ -124,6 +123,10 @@ private slots:
     void textColumnsCompareAsNumbers();
     void cellsThatAreNoNumbersCountAsZero_data();
     void cellsThatAreNoNumbersCountAsZero();
+    void rangesReadCellsAsTheChartsDo_data();
+    void rangesReadCellsAsTheChartsDo();
+    void categoryFindsEveryCellShowingIt_data();
+    void categoryFindsEveryCellShowingIt();
 
 private:
     // The fall IDs that a search lists in a window on the database in folder.
@@ -141,6 +144,9 @@ private:
     // Cells that are no numbers, in both kinds of table.
     QTemporaryDir typedOddFolder;
     QTemporaryDir textOddFolder;
+    // Every spelling of a number, in both kinds of table.
+    QTemporaryDir typedSpellingFolder;
+    QTemporaryDir textSpellingFolder;
 };
 
 void tst_Search::initTestCase()
@@ -203,6 +209,37 @@ void tst_Search::initTestCase()
         if (folder == &textOddFolder)
             QVERIFY(declareAllColumnsText(path));
     }
+
+    const QVariant numberSpellings[]{QStringLiteral("1e400"),
+                                     QStringLiteral("-1e400"),
+                                     QStringLiteral("inf"),
+                                     QStringLiteral("-inf"),
+                                     QStringLiteral("Infinity"),
+                                     QStringLiteral("-Infinity"),
+                                     QStringLiteral("nan"),
+                                     QStringLiteral("-nan"),
+                                     QStringLiteral(" 12 "),
+                                     QStringLiteral("12"),
+                                     QStringLiteral("1e-400"),
+                                     QStringLiteral("abc"),
+                                     QStringLiteral("+7.5"),
+                                     QStringLiteral(""),
+                                     QVariant(),
+                                     3,
+                                     -2.5,
+                                     QStringLiteral("0x10")};
+    QList<FallRecord> spellingRecords;
+    for (const QVariant &age : numberSpellings) {
+        FallRecord r = blankFallRecord(int(spellingRecords.size()) + 1, 1, 1);
+        r.ageInMonths = age;
+        spellingRecords.append(r);
+    }
+    for (QTemporaryDir *folder : {&typedSpellingFolder, &textSpellingFolder}) {
+        const QString path = folder->filePath(QStringLiteral("Korvane.db"));
+        QVERIFY(writeFallDatabase(path, spellingRecords));
+        if (folder == &textSpellingFolder)
+            QVERIFY(declareAllColumnsText(path));
+    }
 }
 
 void tst_Search::init()
@@ -261,11 +298,8 @@ void tst_Search::statementBindsEveryValueInConditionOrder_data()
     ageAndSex.sex = "女";
     QTest::newRow("age bounds before sex")
         << ageAndSex
-        << "SELECT * FROM Korvane WHERE (CASE WHEN typeof(月齢) IN ('integer', 'real') THEN 月齢 "
-           "WHEN 月齢 = CAST(月齢 AS REAL) THEN CAST(月齢 AS REAL) WHEN 月齢 IS NOT NULL THEN 0 "
-           "END) >= ? AND (CASE WHEN typeof(月齢) IN ('integer', 'real') THEN 月齢 "
-           "WHEN 月齢 = CAST(月齢 AS REAL) THEN CAST(月齢 AS REAL) WHEN 月齢 IS NOT NULL THEN 0 "
-           "END) <= ? AND 性別 = ?"
+        << "SELECT * FROM Korvane WHERE korvane_number(月齢) >= ? AND korvane_number(月齢) <= ? "
+           "AND 性別 = ?"
         << QVariantList{12.0, 24.0, "f"};
 
     SearchConditions sides = defaults();
@@ -575,17 +609,18 @@ void tst_Search::cellsThatAreNoNumbersCountAsZero_data()
 {
     QTest::addColumn<SearchConditions>("conditions");
     QTest::addColumn<QStringList>("fallIds");
-    // Ages: 1 "abc", 2 "", 3 NULL, 4 "12abc", 5 "0x10", 6 the number 5, 7 "inf".
+    // Ages: 1 "abc", 2 "", 3 NULL, 4 "12abc", 5 "0x10", 6 the number 5, 7 "inf" (infinite, as
+    // the charts read it).
     SearchConditions c = defaults();
     c.ageMax = "5";
-    QTest::newRow("up to 5") << c << QStringList{"1", "2", "4", "5", "6", "7"};
+    QTest::newRow("up to 5") << c << QStringList{"1", "2", "4", "5", "6"};
     c = defaults();
     c.ageMin = "0";
     c.ageMax = "0";
-    QTest::newRow("exactly 0") << c << QStringList{"1", "2", "4", "5", "7"};
+    QTest::newRow("exactly 0") << c << QStringList{"1", "2", "4", "5"};
     c = defaults();
     c.ageMin = "1";
-    QTest::newRow("from 1") << c << QStringList{"6"};
+    QTest::newRow("from 1") << c << QStringList{"6", "7"};
     c = defaults();
     c.ageMax = "-1";
     QTest::newRow("up to -1") << c << QStringList{};
@@ -597,6 +632,109 @@ void tst_Search::cellsThatAreNoNumbersCountAsZero()
     QFETCH(QStringList, fallIds);
     QCOMPARE(idsFoundIn(textOddFolder.path(), conditions), fallIds);
     QCOMPARE(idsFoundIn(typedOddFolder.path(), conditions), fallIds);
+}
+
+void tst_Search::rangesReadCellsAsTheChartsDo_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    for (const auto &[name, folder] :
+         {std::pair("typed", &typedSpellingFolder), std::pair("text", &textSpellingFolder)}) {
+        const std::pair<const char *, const char *> ranges[]{
+            {"1", ""}, {"", "5"}, {"0", "0"}, {"-1e300", "1e300"}, {"12", "12"}, {"-3", "-2"}};
+        for (const auto &[lower, upper] : ranges)
+            QTest::addRow("%s, %s to %s", name, lower, upper) << folder->path() << lower << upper;
+    }
+}
+
+void tst_Search::rangesReadCellsAsTheChartsDo()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    idsFoundIn(folder, defaults());
+    // The records whose age, as the charts read the cell the table shows, lies in the range;
+    // an empty cell meets no range, and a cell that is not a number meets none either.
+    const QTableView &table = *KorvaneAccess(*window).tableWidget();
+    QStringList expected;
+    for (int row = 0; row < tableRows(table); ++row) {
+        const QString cell = cellText(table, row, 11);
+        const double age = cellNumber(cell);
+        if (cellText(table, row, 0) == QStringLiteral("15"))
+            continue; // the NULL age
+        if ((lower.isEmpty() || age >= lower.toDouble()) &&
+            (upper.isEmpty() || age <= upper.toDouble()))
+            expected.append(cellText(table, row, 0));
+    }
+    SearchConditions c = defaults();
+    c.ageMin = lower;
+    c.ageMax = upper;
+    QCOMPARE(idsFoundIn(folder, c), expected);
+}
+
+void tst_Search::categoryFindsEveryCellShowingIt_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QStringList>("updates");
+    QTest::addColumn<QString>("firstPart");
+    // Texts that are not valid UTF-8, two byte strings that show the same text, and valid ones.
+    QTest::newRow("UTF-8")
+        << "UTF-8"
+        << QStringList{"UPDATE Korvane SET 着地部位 = CAST(X'80' AS TEXT) WHERE fall_id IN (1, 5)",
+                       "UPDATE Korvane SET 着地部位 = CAST(X'C280' AS TEXT) WHERE fall_id = 2",
+                       "UPDATE Korvane SET 着地部位 = CAST(X'FF' AS TEXT) WHERE fall_id = 3",
+                       "UPDATE Korvane SET 着地部位 = CAST(X'FE41' AS TEXT) WHERE fall_id = 4",
+                       "UPDATE Korvane SET 着地部位 = CAST(X'E9A0' AS TEXT) WHERE fall_id = 6",
+                       "UPDATE Korvane SET 着地部位 = CAST(X'C3A9' AS TEXT) WHERE fall_id = 7",
+                       "UPDATE Korvane SET 直前行動 = X'C3A9' WHERE fall_id = 8"}
+        << QString(QChar(0x80));
+    // A database that keeps its texts in UTF-16: a lone surrogate, and the blob beside a text.
+    QTest::newRow("UTF-16")
+        << "UTF-16le"
+        << QStringList{"UPDATE Korvane SET 着地部位 = CAST(X'00D8' AS TEXT) WHERE fall_id IN (1, "
+                       "5)",
+                       "UPDATE Korvane SET 着地部位 = CAST(X'E900' AS TEXT) WHERE fall_id = 2",
+                       "UPDATE Korvane SET 直前行動 = X'C3A9' WHERE fall_id = 8",
+                       "UPDATE Korvane SET 直前行動 = 'é' WHERE fall_id = 9"}
+        << QString(QChar(0xD800));
+}
+
+void tst_Search::categoryFindsEveryCellShowingIt()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QStringList, updates);
+    QFETCH(QString, firstPart);
+    QList<FallRecord> records;
+    for (int id = 1; id <= 9; ++id)
+        records.append(record(id, 12, "f", 100, 10, QStringLiteral("頭部"), "r", "l"));
+    QFile::remove("bytes.db");
+    QVERIFY(runOnDatabase("bytes.db", {QStringLiteral("PRAGMA encoding = '%1'").arg(encoding),
+                                       "CREATE TABLE other (x)"}));
+    QVERIFY(writeFallDatabase("bytes.db", records));
+    QVERIFY(runOnDatabase("bytes.db", updates));
+    window.reset(); // one window at a time holds the connection
+    window = std::make_unique<Korvane>(nullptr, Qt::WindowFlags(), QStringLiteral("bytes.db"));
+    const KorvaneAccess internals(*window);
+    const QTableView &table = *internals.tableWidget();
+    QCOMPARE(cellText(table, 0, 2), firstPart);
+    std::map<QString, QStringList> shownIn[2];
+    for (int row = 0; row < tableRows(table); ++row)
+        for (const int column : {2, 3})
+            shownIn[column - 2][cellText(table, row, column)].append(cellText(table, row, 0));
+    for (const int column : {2, 3}) {
+        QComboBox *combo =
+            column == 2 ? internals.landingPartCombo() : internals.precedingActionCombo();
+        const std::map<QString, QStringList> &shown = shownIn[column - 2];
+        QCOMPARE(combo->count() - 1, int(shown.size()));
+        for (const auto &[text, ids] : shown) {
+            SearchConditions c = defaults();
+            (column == 2 ? c.landingPart : c.precedingAction) = text;
+            search(c);
+            QVERIFY2(listedFallIds() == ids,
+                     qPrintable(QStringLiteral("%1 in column %2").arg(text).arg(column)));
+        }
+    }
 }
 
 QTEST_MAIN(tst_Search)

@@ -145,7 +145,7 @@ void tst_SituationWindow::tally()
 
     CategoryColumn column;
     for (const QString &cell : cells)
-        column.append(cell);
+        column.appendText(StoredValue::Type::Text, cell.toUtf8(), [&cell] { return cell; });
     const SituationTally tally = tallySituations(column);
     QCOMPARE(tally.names, names);
     QCOMPARE(tally.counts, counts);

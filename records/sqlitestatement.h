@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSqlError>
+#include <sqlite3.h>
+
+class QSqlDatabase;
+class QSqlQuery;
+
+// SQLite's own interface under Qt's SQLite driver: the same connection and statements, read
+// without a QVariant per cell.
+
+// The connection of a database opened with the QSQLITE driver; null for any other.
+sqlite3 *sqliteConnection(const QSqlDatabase &database);
+
+// The rows that an executed query of the QSQLITE driver still has, stepped through SQLite
+// directly. The query is finished when the rows are done (or the reader goes), so that Qt never
+// steps the statement again.
+class StatementRows
+{
+public:
+    explicit StatementRows(QSqlQuery &query);
+    ~StatementRows();
+    StatementRows(const StatementRows &) = delete;
+    StatementRows &operator=(const StatementRows &) = delete;
+
+    // Moves to the next row; false after the last one or on an error.
+    bool next();
+    // Why the rows ended early, worded as Qt's driver words it; no error after the last row.
+    const QSqlError &error() const { return failure; }
+    int columns() const { return columnCount; }
+    // Whether the database keeps its texts in UTF-8 (else in UTF-16).
+    bool utf8Texts() const { return utf8; }
+    sqlite3_stmt *statement() const { return stmt; }
+    // The text of a cell of the current row as Qt's driver reads it and QVariant::toString()
+    // gives it: integers in plain digits, reals in the shortest exact notation, texts and blobs
+    // as UTF-16, NULL as the empty text.
+    QString text(int column) const;
+
+private:
+    QSqlQuery &query;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3 *connection = nullptr;
+    int columnCount = 0;
+    bool onUnreadRow = false;
+    bool utf8 = true;
+    QSqlError failure;
+};

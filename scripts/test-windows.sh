@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Builds for Windows (scripts/build-windows.sh), then under Wine, in a Wine prefix of its own
-# (build-windows/wine) and a Japanese locale (ANSI code page 932): runs every test built for
+# Tests what scripts/build-windows.sh built: under Wine, in a Wine prefix of its own
+# (build-windows/wine) and a Japanese locale (ANSI code page 932), runs every test built for
 # Windows headless, installs the installer silently, starts the installed program on a demo
 # database under Xvfb until its window "Meridel" is up, and uninstalls it again.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-windows"
-bash "$root/scripts/build-windows.sh"
+ls "$build"/korvane-*-win64.exe >/dev/null 2>&1 ||
+  { echo "nothing built in $build: run scripts/build-windows.sh first" >&2; exit 1; }
 qt="$(bash "$root/scripts/windows/build-qt.sh")"
+jobs="$(bash "$root/scripts/jobs.sh")"
 
 export WINEPREFIX="$build/wine" WINEARCH=win64 WINEDEBUG=-all
 # No prompts for Wine's .NET and HTML engines, which nothing here needs.
@@ -38,7 +40,8 @@ WINEPATH=""
 for folder in "${libraries[@]}"; do WINEPATH+="$(winepath -w "$folder");"; done
 export WINEPATH
 
-(cd "$build" && ctest --output-on-failure -j"$(nproc)")
+echo "running the Windows tests under Wine, $jobs at a time"
+(cd "$build" && ctest --output-on-failure -j"$jobs")
 
 # The installer, silently; then the installed program under Xvfb on a demo database.
 installer="$(ls "$build"/korvane-*-win64.exe)"

@@ -3,14 +3,15 @@
 
 jobs="$(bash "$root/scripts/jobs.sh")"
 # Ninja and ccache where installed (scripts/install-deps.sh installs both); the cache lives under
-# ~/.cache, and paths below the source tree are hashed relative to it, so worktrees share it.
+# ~/.cache, and paths below the source tree and the build folder's own are hashed relative to it,
+# so checkouts in other places share it.
 cmake_options=(-G "Unix Makefiles")
 if command -v ninja >/dev/null; then
   cmake_options=(-G Ninja)
 fi
 if command -v ccache >/dev/null; then
   export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
-  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
   cmake_options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 

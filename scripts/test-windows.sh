@@ -87,3 +87,30 @@ for left in "$installed" "$start_menu"; do
   [ ! -e "$left" ] || { echo "left behind after uninstalling:" >&2; find "$left" >&2; exit 1; }
 done
 echo "uninstalled: nothing left in $installed or $start_menu"
+
+# The .db offer, read from the registry: a silent install makes none; /OFFERDB makes it, and the
+# uninstaller takes it out again. Without the display, whose server has ended.
+wineserver -k || true
+unset DISPLAY
+offer_key='HKLM\Software\Classes\.db\OpenWithProgids'
+program_key='HKLM\Software\Classes\Meridel.Database\shell\open\command'
+has_offer() {
+  wine reg query "$offer_key" /v Meridel.Database /reg:64 >/dev/null 2>&1 ||
+    wine reg query "$program_key" /reg:64 >/dev/null 2>&1
+}
+wine "$installer" /S
+! has_offer || { echo "a silent install made the .db offer" >&2; exit 1; }
+wine "$installer" /S /OFFERDB
+wine reg query "$offer_key" /v Meridel.Database /reg:64 >/dev/null ||
+  { echo "no Meridel.Database in $offer_key after an install with /OFFERDB" >&2; exit 1; }
+command="$(wine reg query "$program_key" /ve /reg:64 | tr -d '\r')"
+[[ "$command" == *'\Meridel\korvane.exe" "%1"'* ]] ||
+  { echo "$program_key does not open korvane.exe: $command" >&2; exit 1; }
+echo "installed with /OFFERDB: .db files offer Meridel ($offer_key)"
+wine "$installed/Uninstall.exe" /S
+for _ in $(seq 60); do
+  has_offer || break
+  sleep 0.5
+done
+! has_offer || { echo "the uninstaller left the .db offer in the registry" >&2; exit 1; }
+echo "uninstalled: no .db offer left"

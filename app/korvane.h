@@ -223,7 +223,7 @@ private:
     // The second column's cumulative frequencies at firstClasses, for the cumulative file.
     QList<double> secondValuesAtFirstClasses;
     int histogramMaxCount = 0;
-    // The latest value range; the charts work out their own, so nothing reads it.
+    // Kept as the window's record of the latest classes' bounds; the charts work out their own.
     double rangeUpper = 0.0;
     double rangeLower = 0.0;
 
@@ -252,8 +252,7 @@ private:
     QList<int> precedingActionCounts;
     QStringList causeNames;
     QList<int> causeCounts;
-    // The record model numbers each column's texts, so tallySituations needs no scratch lists
-    // and these stay empty.
+    // Kept as the tally's named scratch lists; the record model numbers the texts: they stay empty.
     QStringList tallyNames;
     QList<int> tallyCounts;
     int landingPartMax = 0;

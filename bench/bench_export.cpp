@@ -2,13 +2,13 @@
 // against the sqlite3 shell writing the same tables as CSV in the same run.
 // Usage: bench_export [rows] [samples]   (defaults 100000 and 100000)
 #include "export/exportprogress.h"
-#include "export/tablecopy.h"
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
 #include "export/timeseriescsv.h"
 #include "records/fallidentifier.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
+#include "records/tablecopy.h"
 #include "tools/demodatabase.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "charts/chartimage.h"
-#include "export/imagefiledialog.h"
+#include "charts/imagefiledialog.h"
 #include "export/textfilesaver.h"
 
 #include <QMenu>

@@ -6,7 +6,7 @@
 #include "distributions/statistics.h"
 #include "distributions/statisticstable.h"
 #include "distributions/statisticswindow.h"
-#include "export/csvfield.h"
+#include "records/csvfield.h"
 #include "export/textfilesaver.h"
 #include "records/quantity.h"
 #include "records/recordtablemodel.h"

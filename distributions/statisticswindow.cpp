@@ -1,6 +1,6 @@
 #include "distributions/statisticswindow.h"
 
-#include "export/csvfield.h"
+#include "records/csvfield.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

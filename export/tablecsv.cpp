@@ -1,7 +1,7 @@
 #include "export/tablecsv.h"
 
-#include "export/csvfield.h"
 #include "export/textfilesaver.h"
+#include "records/csvfield.h"
 #include "records/recordtablemodel.h"
 
 QString tableCsvHeader()

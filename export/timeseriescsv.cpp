@@ -1,7 +1,7 @@
 #include "export/timeseriescsv.h"
 
-#include "export/csvfield.h"
 #include "export/textfilesaver.h"
+#include "records/csvfield.h"
 #include "records/sqlitestatement.h"
 #include "records/tableread.h"
 

@@ -45,7 +45,8 @@ set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_INSTALLED_ICON_NAME korvane.exe)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # A 64-bit installer, which 64-bit Windows (and Wine without its 32-bit part) runs.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# FileFunc.nsh reads the installer's command line (/OFFERDB, below).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!include FileFunc.nsh")
 # No licence has been granted yet, so there is none to accept; copyright.txt says so.
 set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
 
@@ -78,7 +79,12 @@ set(CPACK_MODULE_PATH "${CMAKE_CURRENT_BINARY_DIR}/nsis" ${CMAKE_MODULE_PATH})
 # Offered at install (a silent install says no): Meridel joins the programs that .db files can
 # be opened with; the uninstaller takes it out again, and with it what the program's use leaves
 # in the user's registry: the program's settings and the last folder of Qt's file dialog.
+# /OFFERDB makes the offer without asking, silent or not.
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/OFFERDB" $1
+  IfErrors 0 +2
   MessageBox MB_YESNO|MB_ICONQUESTION "Meridelを.dbファイルを開くプログラムの候補に加えますか？" /SD IDNO IDNO korvane_association_done
   WriteRegStr SHCTX "Software\Classes\Meridel.Database" "" "Korvaneデータベース"
   WriteRegStr SHCTX "Software\Classes\Meridel.Database\DefaultIcon" "" "$INSTDIR\korvane.exe,0"

@@ -1,6 +1,6 @@
 #include "records/recordtableview.h"
 
-#include "export/tablecopy.h"
+#include "records/tablecopy.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

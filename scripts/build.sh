@@ -10,5 +10,5 @@ case "$mode" in
   *) echo "usage: $0 [asan]" >&2; exit 2 ;;
 esac
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
-cmake --build "$build" -j"$(nproc)"
+. "$root/scripts/buildtools.sh"
+cmake_build "the program${mode:+ ($mode)}" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"

@@ -6,6 +6,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake
+  # every build script configures for Ninja and compiles through ccache where they are installed
+  ninja-build ccache
   qt6-base-dev libqt6sql6-sqlite
   qt6-multimedia-dev libqt6multimedia6
   # the engine that draws the SVG window icon, and Qt's own texts in Japanese
@@ -34,7 +36,7 @@ if [ "${1:-}" = windows ]; then
     # the installer maker; tclsh makes SQLite's amalgamation, and Wine's development files hold
     # the Wintab headers that Debian's Qt sources lack
     g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-shadertools-dev qt6-shader-baker
-    nsis ninja-build tcl libwine-dev xz-utils
+    nsis tcl libwine-dev xz-utils
     # the Windows icon, made from the SVG: its bitmaps and the .ico (icoutils also reads the
     # executable's resources back in scripts/test-windows.sh)
     librsvg2-bin icoutils

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Builds for Windows (scripts/build-windows.sh), then under Wine, in a Wine prefix of its own
-# (build-windows/wine) and a Japanese locale (ANSI code page 932): runs every test built for
+# Tests what scripts/build-windows.sh built: under Wine, in a Wine prefix of its own
+# (build-windows/wine) and a Japanese locale (ANSI code page 932), runs every test built for
 # Windows headless, installs the installer silently, starts the installed program on a demo
 # database under Xvfb until its window "Meridel" is up, and uninstalls it again.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-windows"
-bash "$root/scripts/build-windows.sh"
+ls "$build"/korvane-*-win64.exe >/dev/null 2>&1 ||
+  { echo "nothing built in $build: run scripts/build-windows.sh first" >&2; exit 1; }
 qt="$(bash "$root/scripts/windows/build-qt.sh")"
+jobs="$(bash "$root/scripts/jobs.sh")"
 
 export WINEPREFIX="$build/wine" WINEARCH=win64 WINEDEBUG=-all
 # No prompts for Wine's .NET and HTML engines, which nothing here needs.
@@ -40,7 +42,8 @@ WINEPATH=""
 for folder in "${libraries[@]}"; do WINEPATH+="$(winepath -w "$folder");"; done
 export WINEPATH
 
-(cd "$build" && ctest --output-on-failure -j"$(nproc)")
+echo "running the Windows tests under Wine, $jobs at a time"
+(cd "$build" && ctest --output-on-failure -j"$jobs")
 
 # --- The registry before installing, to compare with after uninstalling.
 # The keys and value names of a registry export (regedit writes UTF-16), one a line, sorted.
@@ -124,6 +127,22 @@ for line in "rows 50" "folder C:/𠮷田 データ" "yes-button はい(&Y)" "ico
 done
 echo "installed program: opens $beyond_code_page, Qt's texts in Japanese, window icon drawn"
 
+# Started as its Start menu entry starts it (no argument, the installed folder as its working
+# folder, which holds no database), the program asks for one and opens the chosen database; the
+# dialog's folder is remembered in the user's registry, which the uninstaller clears below.
+mkdir "$demo/start-menu"
+cp "$build/bin/korvane_probed.exe" "$installed/"
+(cd "$installed" && KORVANE_PROBE_OUTPUT="$(winepath -w "$demo/start-menu")" \
+  KORVANE_PROBE_ANSWER="$beyond_code_page\Korvane.db" timeout 180 wine ./korvane_probed.exe) || true
+rm "$installed/korvane_probed.exe"
+report="$(cat "$demo/start-menu/report.txt" 2>/dev/null || true)"
+for line in "rows 50" "folder C:/𠮷田 データ"; do
+  grep -qxF "$line" <<<"$report" || fail "started as from the Start menu, the report lacks \"$line\": $report"
+done
+grep -q '^dialog データベースを開く|' <<<"$report" ||
+  fail "started as from the Start menu, no dialog データベースを開く: $report"
+echo "installed program: started as from the Start menu, asks for the database and opens it"
+
 # The installer speaks Japanese on a system of another language too (here Wine's English).
 wineserver -k || true
 LANG=C.UTF-8 LC_ALL=C.UTF-8 wine "$installer" &
@@ -171,3 +190,30 @@ left="$(comm -13 "$registry/before.txt" "$registry/after.txt" |
 [ -z "$left" ] || { echo "left in the registry after uninstalling:" >&2; echo "$left" >&2; exit 1; }
 echo "uninstalled: the registry holds no key or value that it did not hold before installing"
 # ---
+
+# The .db offer, read from the registry: a silent install makes none; /OFFERDB makes it, and the
+# uninstaller takes it out again. Without the display, whose server has ended.
+wineserver -k || true
+unset DISPLAY
+offer_key='HKLM\Software\Classes\.db\OpenWithProgids'
+program_key='HKLM\Software\Classes\Meridel.Database\shell\open\command'
+has_offer() {
+  wine reg query "$offer_key" /v Meridel.Database /reg:64 >/dev/null 2>&1 ||
+    wine reg query "$program_key" /reg:64 >/dev/null 2>&1
+}
+wine "$installer" /S
+! has_offer || { echo "a silent install made the .db offer" >&2; exit 1; }
+wine "$installer" /S /OFFERDB
+wine reg query "$offer_key" /v Meridel.Database /reg:64 >/dev/null ||
+  { echo "no Meridel.Database in $offer_key after an install with /OFFERDB" >&2; exit 1; }
+command="$(wine reg query "$program_key" /ve /reg:64 | tr -d '\r')"
+[[ "$command" == *'\Meridel\korvane.exe" "%1"'* ]] ||
+  { echo "$program_key does not open korvane.exe: $command" >&2; exit 1; }
+echo "installed with /OFFERDB: .db files offer Meridel ($offer_key)"
+wine "$installed/Uninstall.exe" /S
+for _ in $(seq 60); do
+  has_offer || break
+  sleep 0.5
+done
+! has_offer || { echo "the uninstaller left the .db offer in the registry" >&2; exit 1; }
+echo "uninstalled: no .db offer left"

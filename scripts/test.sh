@@ -4,5 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode="${1:-}"
 bash "$root/scripts/build.sh" "$mode"
+jobs="$(bash "$root/scripts/jobs.sh")"
+echo "running the tests${mode:+ ($mode)}, $jobs at a time"
 cd "$root/build${mode:+-$mode}"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs"

@@ -18,38 +18,48 @@ namespace {
 
 // A folder name in Shift_JIS ("あい"), which is not valid UTF-8.
 const QByteArray shiftJisFolder("\x82\xa0\x82\xa2");
+// A database of another name in the same encoding.
+const QByteArray shiftJisDatabase = shiftJisFolder + ".sqlite";
 
 // A folder name outside code page 932 (𠮷 lies outside it, and outside UTF-16's first plane).
 const QString beyondCodePageFolder = QStringLiteral("𠮷田 データ");
 
-// Folders and files the command line can name, below one temporary folder.
-void makeLayout(const QDir &root)
+// Folders and files the command line can name, below one temporary folder; false when one could
+// not be made.
+bool makeLayout(const QDir &root)
 {
-    QVERIFY(root.mkpath("db"));
-    QVERIFY(writeFallDatabase(root.filePath("db/Korvane.db"), {FallRecord{}, FallRecord{}}));
-    QVERIFY(root.mkpath(QStringLiteral("転倒データ")));
-    QVERIFY(writeFallDatabase(root.filePath(QStringLiteral("転倒データ/Korvane.db")),
-                              {FallRecord{}, FallRecord{}}));
-    QVERIFY(root.mkpath(beyondCodePageFolder));
-    QVERIFY(writeFallDatabase(root.filePath(beyondCodePageFolder + QStringLiteral("/Korvane.db")),
-                              {FallRecord{}, FallRecord{}}));
-    QVERIFY(root.mkpath("empty"));
-    QVERIFY(root.mkpath("odd/Korvane.db"));
     QFile other(root.filePath("other.db"));
-    QVERIFY(other.open(QIODevice::WriteOnly));
-    QVERIFY(root.mkpath("export"));
-    QVERIFY(writeFallDatabase(root.filePath("export/falls 2024.sqlite"),
-                              {FallRecord{}, FallRecord{}, FallRecord{}}));
+    if (!root.mkpath("db") ||
+        !writeFallDatabase(root.filePath("db/Korvane.db"), {FallRecord{}, FallRecord{}}) ||
+        !root.mkpath(QStringLiteral("転倒データ")) ||
+        !writeFallDatabase(root.filePath(QStringLiteral("転倒データ/Korvane.db")),
+                           {FallRecord{}, FallRecord{}}) ||
+        !root.mkpath(beyondCodePageFolder) ||
+        !writeFallDatabase(root.filePath(beyondCodePageFolder + QStringLiteral("/Korvane.db")),
+                           {FallRecord{}, FallRecord{}}) ||
+        !root.mkpath("empty") || !root.mkpath("odd/Korvane.db") ||
+        !other.open(QIODevice::WriteOnly) || !root.mkpath("export") ||
+        !writeFallDatabase(root.filePath("export/falls 2024.sqlite"),
+                           {FallRecord{}, FallRecord{}, FallRecord{}}))
+        return false;
 #ifndef Q_OS_WIN
     // A folder that only a program without root's file-access capabilities cannot look into.
-    QVERIFY(root.mkpath("locked"));
-    QVERIFY(writeFallDatabase(root.filePath("locked/Korvane.db"), {FallRecord{}}));
-    QVERIFY(QFile::setPermissions(root.filePath("locked"), QFileDevice::Permissions()));
+    if (!root.mkpath("locked") ||
+        !writeFallDatabase(root.filePath("locked/Korvane.db"), {FallRecord{}}) ||
+        !QFile::setPermissions(root.filePath("locked"), QFileDevice::Permissions()))
+        return false;
+    // A database of another name that only such a program cannot read.
+    if (!writeFallDatabase(root.filePath("unreadable.sqlite"), {FallRecord{}}) ||
+        !QFile::setPermissions(root.filePath("unreadable.sqlite"), QFileDevice::Permissions()))
+        return false;
 #endif
     const std::filesystem::path base(QFile::encodeName(root.path()).toStdString());
     const std::filesystem::path shiftJis = base / shiftJisFolder.toStdString();
-    std::filesystem::create_directory(shiftJis);
-    std::filesystem::copy_file(base / "db" / "Korvane.db", shiftJis / "Korvane.db");
+    std::error_code error;
+    return std::filesystem::create_directory(shiftJis, error) &&
+           std::filesystem::copy_file(base / "db" / "Korvane.db", shiftJis / "Korvane.db", error) &&
+           std::filesystem::copy_file(base / "db" / "Korvane.db",
+                                      base / shiftJisDatabase.toStdString(), error);
 }
 
 // The report file of the UI probe, whole (a message's text runs over several lines).
@@ -91,14 +101,15 @@ private:
 void tst_CommandLine::initTestCase()
 {
     QVERIFY(dir.isValid());
-    makeLayout(QDir(dir.path()));
+    QVERIFY2(makeLayout(QDir(dir.path())), "the folders and files the tests name");
 }
 
 void tst_CommandLine::cleanupTestCase()
 {
     // QTemporaryDir cannot name the folder whose name is not UTF-8.
-    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(dir.path()).toStdString()) /
-                                shiftJisFolder.toStdString());
+    const std::filesystem::path base(QFile::encodeName(dir.path()).toStdString());
+    std::filesystem::remove_all(base / shiftJisFolder.toStdString());
+    std::filesystem::remove(base / shiftJisDatabase.toStdString());
     QFile::setPermissions(QDir(dir.path()).filePath("locked"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -221,6 +232,13 @@ void tst_CommandLine::folderNamedInAnotherEncoding()
     const StartRequest file =
         parseCommandLine(QByteArrayList{"korvane", shiftJisFolder + "/Korvane.db"});
     QCOMPARE(file.folder, request.folder);
+
+    // The driver takes a database's name as text, which cannot carry this one.
+    const StartRequest other = parseCommandLine(QByteArrayList{"korvane", shiftJisDatabase});
+    QCOMPARE(other.outcome, StartRequest::Outcome::Fail);
+    QCOMPARE(other.text, "korvane: cannot open " + QFile::decodeName(shiftJisDatabase) +
+                             ": its name is not in the system's encoding of file names; rename "
+                             "it.");
 }
 
 void tst_CommandLine::unusableFolderFails()
@@ -355,6 +373,9 @@ void tst_CommandLine::folderWithoutSearchPermissionSaysSo_data()
     QTest::newRow("the file in it")
         << "locked/Korvane.db"
         << "korvane: cannot reach locked/Korvane.db: Permission denied.";
+    QTest::newRow("a database of another name it cannot read")
+        << "unreadable.sqlite"
+        << "korvane: cannot read unreadable.sqlite: Permission denied.";
 }
 
 void tst_CommandLine::folderWithoutSearchPermissionSaysSo()

@@ -630,26 +630,31 @@ void tst_Painter::roundCountScale_data()
 {
     QTest::addColumn<int>("maxCount");
     QTest::addColumn<int>("step");
-    QTest::newRow("51") << 51 << 5;
-    QTest::newRow("54") << 54 << 5;
-    QTest::newRow("55") << 55 << 10;
-    QTest::newRow("109") << 109 << 10;
-    QTest::newRow("110") << 110 << 20;
-    QTest::newRow("999") << 999 << 100;
-    QTest::newRow("123456") << 123456 << 20000;
-    QTest::newRow("1000000") << 1000000 << 100000;
+    QTest::addColumn<bool>("moved"); // some label is too wide to stand at 20
+    QTest::newRow("51") << 51 << 5 << false;
+    QTest::newRow("54") << 54 << 5 << false;
+    QTest::newRow("55") << 55 << 10 << false;
+    QTest::newRow("109") << 109 << 10 << true;
+    QTest::newRow("110") << 110 << 20 << true;
+    QTest::newRow("999") << 999 << 100 << true;
+    QTest::newRow("5432, four digits") << 5432 << 500 << true;
+    QTest::newRow("54321, five digits") << 54321 << 5000 << true;
+    QTest::newRow("123456") << 123456 << 20000 << false;
+    QTest::newRow("1000000") << 1000000 << 100000 << false;
 }
 
 void tst_Painter::roundCountScale()
 {
     QFETCH(int, maxCount);
     QFETCH(int, step);
+    QFETCH(bool, moved);
     const PainterGeometry g = painterGeometry({0, 1, 2}, {double(maxCount), 1}, {}, {}, 95,
                                               PainterMode::Histogram, maxCount);
     QCOMPARE(g.yLabels.size(), maxCount / step);
     QVERIFY(g.yLabels.size() <= 10);
     const QFont font = pointFont(11);
     QRect above;
+    bool widerMoved = false;
     for (qsizetype i = 0; i < g.yLabels.size(); ++i) {
         const int count = maxCount / step * step - int(i) * step;
         QCOMPARE(g.yLabels[i], QString::number(count));
@@ -660,9 +665,19 @@ void tst_Painter::roundCountScale()
         QCOMPARE(g.guideLabelPositions[i].y(), y + 5);
         const QRect box = inkBox(font, g.guideLabelPositions[i], g.yLabels[i]);
         QVERIFY(box.left() >= 0);
-        // A space left of the axis, unless the number is too wide for the margin.
-        QVERIFY(50 - box.right() - 1 >= spaceOf(11) || g.guideLabelPositions[i].x() == 0);
-        QVERIFY(g.guideLabelPositions[i].x() <= 20);
+        // At 20 while it leaves more than a space free before the axis (the charts' gap between
+        // labels: a space's width and a pixel); a wider one is moved left to leave just that,
+        // or as far as the widget's edge.
+        const int x = g.guideLabelPositions[i].x();
+        const int lastColumn = 50 - (spaceOf(11) + 1) - 1;
+        const QRect atTwenty = inkBox(font, QPoint(20, y + 5), g.yLabels[i]);
+        if (atTwenty.right() <= lastColumn)
+            QCOMPARE(x, 20);
+        else if (atTwenty.right() - 20 <= lastColumn)
+            QCOMPARE(box.right(), lastColumn);
+        else
+            QCOMPARE(x, 0);
+        widerMoved = widerMoved || (x > 0 && x < 20);
         if (i > 0) {
             QVERIFY(box.top() - above.bottom() - 1 >= spaceOf(11));
             QVERIFY(g.guideLineStarts[i].y() - g.guideLineStarts[i - 1].y() >= 4);
@@ -670,6 +685,7 @@ void tst_Painter::roundCountScale()
         above = box;
     }
     QCOMPARE(g.bars.first(), QRect(50, 50, 150, 250));
+    QCOMPARE(widerMoved, moved);
 }
 
 void tst_Painter::markLabelsGiveWay()

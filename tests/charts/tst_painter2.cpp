@@ -1,8 +1,11 @@
 #include "charts/painter2.h"
 #include "charts/painter2geometry.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QtTest>
 #include <limits>
 
@@ -27,6 +30,8 @@ private slots:
     void pixels();
     void tickThresholds_data();
     void tickThresholds();
+    void roundSteps_data();
+    void roundSteps();
     void longAxisKeepsTheBarsVisible();
     void thousandCategories();
     void namesStandApart_data();
@@ -36,6 +41,24 @@ private slots:
 };
 
 using Tops = QList<int>;
+
+namespace {
+
+// Why the default font differs from the one the rows' pixel figures were measured in (DejaVu Sans
+// at 96 dpi, as on the test machines); empty when it is that font.
+QString unlikeMeasuredFont()
+{
+    const QString family = QFontInfo(situationTickFont()).family();
+    const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    if (family == QLatin1String("DejaVu Sans") && qFuzzyCompare(dpi, 96.0))
+        return {};
+    return QStringLiteral(
+               "measured in DejaVu Sans at 96 dpi; the default font here is %1 at %2 dpi")
+        .arg(family)
+        .arg(dpi);
+}
+
+} // namespace
 
 void tst_Painter2::barsAndNames_data()
 {
@@ -96,20 +119,26 @@ void tst_Painter2::tickLabels_data()
 {
     QTest::addColumn<int>("axisMax");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("measuredFont"); // holds in the font the figures were measured in
 
-    QTest::newRow("5") << 5 << QStringList{"0", "1", "2", "3", "4", "5"};
+    QTest::newRow("5") << 5 << QStringList{"0", "1", "2", "3", "4", "5"} << false;
     QTest::newRow("12") << 12 << QStringList{"0", " ", " ", " ",  " ", "5", " ",
-                                             " ", " ", " ", "10", " ", " "};
+                                             " ", " ", " ", "10", " ", " "}
+                        << false;
+    // Labels every tenth count stand a space apart in the default font.
     QStringList hundred;
     for (int t = 0; t <= 100; ++t)
         hundred.append(t % 10 == 0 ? QString::number(t) : QString());
-    QTest::newRow("100") << 100 << hundred;
+    QTest::newRow("100") << 100 << hundred << true;
 }
 
 void tst_Painter2::tickLabels()
 {
     QFETCH(int, axisMax);
     QFETCH(QStringList, expected);
+    QFETCH(bool, measuredFont);
+    if (measuredFont && !unlikeMeasuredFont().isEmpty())
+        QSKIP(qPrintable(unlikeMeasuredFont()));
 
     const SituationChartGeometry g = situationChartGeometry({"A"}, {1}, axisMax);
     QCOMPARE(g.tickLabels, expected);
@@ -305,9 +334,18 @@ int spaceOf(const QFont &font)
     return QFontMetrics(font).horizontalAdvance(u' ');
 }
 
+// The smallest round number (1, 2 or 5 times a power of ten) at or above value.
+qint64 roundStepAtLeast(qint64 value)
+{
+    for (qint64 power = 1;; power *= 10)
+        for (const qint64 round : {power, 2 * power, 5 * power})
+            if (round >= value)
+                return round;
+}
+
 // Checks the ticks of a long axis: at a round step with lines at least 10 pixels apart (the
-// next smaller round step would not be), labels of multiples of the step that stand at least
-// 6 pixels clear of each other.
+// next smaller round step would not be), labels at the smallest round multiple of the step whose
+// labels stand more than 6 pixels clear of each other.
 void verifyRoundTicks(const SituationChartGeometry &g, int axisMax, const QFont &font)
 {
     const int axisY = 50 + g.plotHeight;
@@ -340,6 +378,35 @@ void verifyRoundTicks(const SituationChartGeometry &g, int axisMax, const QFont 
         QVERIFY2(boxes[i].left() - boxes[i - 1].right() > 6, qPrintable(g.tickLabels.join(u',')));
         QVERIFY(boxes[i].left() - boxes[i - 1].right() - 1 >= spaceOf(font));
     }
+    // The labels stand at every multiple of one round step, and at the next smaller round
+    // multiple of the line step some two would stand 6 pixels or less apart.
+    qsizetype second = 1;
+    while (g.tickLabels[second].isEmpty())
+        ++second;
+    const qint64 labelStep = second * step;
+    for (qsizetype i = 0; i < g.tickLabels.size(); ++i)
+        QCOMPARE(g.tickLabels[i].isEmpty(), i % second != 0);
+    qint64 smallerLabelStep = 0;
+    for (qint64 power = 1; power < labelStep; power *= 10)
+        for (const qint64 round : {power, 2 * power, 5 * power})
+            if (round < labelStep && round % step == 0)
+                smallerLabelStep = round;
+    QVERIFY(labelStep == roundStepAtLeast(labelStep));
+    if (smallerLabelStep == 0)
+        return;
+    const QFontMetrics metrics(font);
+    bool crowded = false;
+    QRect previous;
+    for (qint64 tick = 0; tick <= axisMax; tick += smallerLabelStep) {
+        const QPoint position(int(400.0 / axisMax * double(tick) + 48), 365);
+        const QRect box = metrics.boundingRect(QString::number(tick)).translated(position);
+        crowded = crowded || (tick > 0 && box.left() - previous.right() <= 6);
+        previous = box;
+    }
+    QVERIFY2(crowded,
+             qPrintable(QStringLiteral("labels every %1 would stand clear, not only every %2")
+                            .arg(smallerLabelStep)
+                            .arg(labelStep)));
 }
 
 } // namespace
@@ -349,32 +416,33 @@ void tst_Painter2::tickThresholds_data()
     QTest::addColumn<int>("axisMax");
     QTest::addColumn<int>("fontPixels"); // 0: the chart's own font
     QTest::addColumn<bool>("everyCount");
+    QTest::addColumn<bool>("measuredFont"); // holds in the font the figures were measured in
 
     // Every count keeps its tick while the lines stand 4 pixels apart (up to 100) and the
     // labels a space (5 pixels in the default font): from 85 to 99 some of the labels of every
     // fifth count stand closer.
-    QTest::newRow("9 labels every count") << 9 << 0 << true;
-    QTest::newRow("84 labels a space apart") << 84 << 0 << true;
-    QTest::newRow("85 labels closer") << 85 << 0 << false;
-    QTest::newRow("99 labels closer") << 99 << 0 << false;
-    QTest::newRow("100 labels every tenth") << 100 << 0 << true;
-    QTest::newRow("101 lines closer than 4") << 101 << 0 << false;
+    QTest::newRow("9 labels every count") << 9 << 0 << true << false;
+    QTest::newRow("84 labels a space apart") << 84 << 0 << true << true;
+    QTest::newRow("85 labels closer") << 85 << 0 << false << true;
+    QTest::newRow("99 labels closer") << 99 << 0 << false << true;
+    QTest::newRow("100 labels every tenth") << 100 << 0 << true << true;
+    QTest::newRow("101 lines closer than 4") << 101 << 0 << false << false;
     // Larger labels reach the space before the lines do.
-    QTest::newRow("64 labels a space apart, 20 px") << 64 << 20 << true;
-    QTest::newRow("65 labels closer, 20 px") << 65 << 20 << false;
+    QTest::newRow("64 labels a space apart, 20 px") << 64 << 20 << true << true;
+    QTest::newRow("65 labels closer, 20 px") << 65 << 20 << false << true;
     // Small labels: the lines decide.
-    QTest::newRow("100 lines 4 apart, 8 px") << 100 << 8 << true;
-    QTest::newRow("101 lines closer, 8 px") << 101 << 8 << false;
+    QTest::newRow("100 lines 4 apart, 8 px") << 100 << 8 << true << true;
+    QTest::newRow("101 lines closer, 8 px") << 101 << 8 << false << false;
     // Where three-digit labels touched, or lines stood 2.5 pixels apart.
-    QTest::newRow("150") << 150 << 0 << false;
-    QTest::newRow("154") << 154 << 0 << false;
-    QTest::newRow("160 lines 2.5 apart, 8 px") << 160 << 8 << false;
-    QTest::newRow("demo 390") << 390 << 0 << false;
-    QTest::newRow("401 on 400 pixels") << 401 << 0 << false;
-    QTest::newRow("1000") << 1000 << 0 << false;
-    QTest::newRow("12345") << 12345 << 0 << false;
-    QTest::newRow("100000") << 100000 << 0 << false;
-    QTest::newRow("largest int") << std::numeric_limits<int>::max() << 0 << false;
+    QTest::newRow("150") << 150 << 0 << false << true;
+    QTest::newRow("154") << 154 << 0 << false << true;
+    QTest::newRow("160 lines 2.5 apart, 8 px") << 160 << 8 << false << true;
+    QTest::newRow("demo 390") << 390 << 0 << false << false;
+    QTest::newRow("401 on 400 pixels") << 401 << 0 << false << false;
+    QTest::newRow("1000") << 1000 << 0 << false << false;
+    QTest::newRow("12345") << 12345 << 0 << false << false;
+    QTest::newRow("100000") << 100000 << 0 << false << false;
+    QTest::newRow("largest int") << std::numeric_limits<int>::max() << 0 << false << false;
 }
 
 void tst_Painter2::tickThresholds()
@@ -382,6 +450,9 @@ void tst_Painter2::tickThresholds()
     QFETCH(int, axisMax);
     QFETCH(int, fontPixels);
     QFETCH(bool, everyCount);
+    QFETCH(bool, measuredFont);
+    if (measuredFont && !unlikeMeasuredFont().isEmpty())
+        QSKIP(qPrintable(unlikeMeasuredFont()));
     const QFont font = fontPixels > 0 ? fontOfPixels(fontPixels) : situationTickFont();
     const QList<int> counts{axisMax, axisMax / 2, 1};
     const SituationChartGeometry g = situationChartGeometry({"A", "B", "C"}, counts, axisMax, font);
@@ -405,6 +476,33 @@ void tst_Painter2::tickThresholds()
     } else {
         verifyRoundTicks(g, axisMax, font);
     }
+}
+
+void tst_Painter2::roundSteps_data()
+{
+    QTest::addColumn<int>("axisMax");
+    QTest::addColumn<int>("lineStep");
+    QTest::addColumn<int>("labelStep");
+
+    // At 390 three-digit labels every 20 (20.5 pixels apart) overlap; every 50 they stand clear.
+    QTest::newRow("demo 390") << 390 << 10 << 50;
+    QTest::newRow("100000") << 100000 << 5000 << 20000;
+}
+
+void tst_Painter2::roundSteps()
+{
+    QFETCH(int, axisMax);
+    QFETCH(int, lineStep);
+    QFETCH(int, labelStep);
+    if (!unlikeMeasuredFont().isEmpty())
+        QSKIP(qPrintable(unlikeMeasuredFont()));
+
+    const SituationChartGeometry g = situationChartGeometry({"A"}, {axisMax}, axisMax);
+    QCOMPARE(g.tickLineStarts.size(), axisMax / lineStep + 1);
+    QCOMPARE(g.tickLineStarts[1].x(), int(400.0 / axisMax * lineStep + 50));
+    for (qsizetype i = 0; i < g.tickLabels.size(); ++i)
+        QCOMPARE(g.tickLabels[i],
+                 i * lineStep % labelStep == 0 ? QString::number(i * lineStep) : QString());
 }
 
 void tst_Painter2::longAxisKeepsTheBarsVisible()

@@ -1,11 +1,11 @@
 #include "app/korvane.h"
 #include "app/startup.h"
-#include "export/csvfield.h"
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
 #include "exportfixture.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
+#include "records/csvfield.h"
 #include "records/recordtablemodel.h"
 #include "tablecells.h"
 

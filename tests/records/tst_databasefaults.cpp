@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sqlite3.h>
+#include <utility>
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
@@ -194,6 +196,66 @@ private:
 };
 #endif
 
+// The waits for a lock of the connections opened while it lives, as SQLite's busy handler makes
+// them: it is the default file system, the system's own with its sleep noted. The busy handler
+// starts each wait with a sleep of 1 ms and sleeps longer from there until the timeout is spent.
+class LockWaits
+{
+public:
+    struct Wait
+    {
+        qint64 sleptMicroseconds = 0;  // as asked of the file system
+        qint64 elapsedNanoseconds = 0; // from before the first sleep to the end of the last
+    };
+
+    LockWaits() : base(sqlite3_vfs_find(nullptr))
+    {
+        noting.vfs = *base;
+        noting.vfs.zName = "noting lock waits";
+        noting.vfs.xSleep = &LockWaits::sleep;
+        noting.waits = this;
+        registered = sqlite3_vfs_register(&noting.vfs, 1) == SQLITE_OK;
+    }
+    ~LockWaits()
+    {
+        if (registered)
+            sqlite3_vfs_unregister(&noting.vfs);
+    }
+    LockWaits(const LockWaits &) = delete;
+    LockWaits &operator=(const LockWaits &) = delete;
+
+    bool isRegistered() const { return registered; }
+    // The waits since the last call.
+    QList<Wait> take() { return std::exchange(waits, {}); }
+
+private:
+    struct Noting
+    {
+        sqlite3_vfs vfs; // first, so that SQLite's pointer to it is one to the whole
+        LockWaits *waits = nullptr;
+    };
+
+    static int sleep(sqlite3_vfs *vfs, int microseconds)
+    {
+        LockWaits &self = *reinterpret_cast<Noting *>(vfs)->waits;
+        if (microseconds == 1000 || self.waits.isEmpty()) {
+            self.waits.append(Wait{});
+            self.clock.start();
+        }
+        const int slept = self.base->xSleep(self.base, microseconds);
+        Wait &wait = self.waits.last();
+        wait.sleptMicroseconds += microseconds;
+        wait.elapsedNanoseconds = self.clock.nsecsElapsed();
+        return slept;
+    }
+
+    sqlite3_vfs *base;
+    Noting noting;
+    bool registered = false;
+    QElapsedTimer clock;
+    QList<Wait> waits;
+};
+
 // Keeps this process from reading the file while it lives.
 #ifdef Q_OS_WIN
 // A handle that shares nothing, as another program may hold it.
@@ -276,6 +338,7 @@ private:
     bool writeHotJournal();
 
     std::unique_ptr<QTemporaryDir> dir;
+    LockWaits lockWaits; // every connection of the run waits through it
 };
 
 void tst_DatabaseFaults::init()
@@ -501,21 +564,24 @@ void tst_DatabaseFaults::lockOfAnotherProgramIsWaitedForOnce()
     LockingProgram other(database());
     QVERIFY(other.held);
 
+    QVERIFY(lockWaits.isRegistered());
+    lockWaits.take();
     ModalDriver driver({exportFolder.path()});
-    QElapsedTimer waited;
-    waited.start();
     if (action == QStringLiteral("start-up"))
         window = std::make_unique<Korvane>();
     else if (action == QStringLiteral("search"))
         KorvaneAccess(*window).searchButton()->click();
     else
         window->outputDatas(); // "export", "export without tables"
-    const qint64 elapsed = waited.elapsed();
+    const QList<LockWaits::Wait> waits = lockWaits.take();
 
     QCOMPARE(driver.messages(), QStringList{message});
-    // One wait, not one for the statement and another for the schema lookup after it.
-    QVERIFY2(elapsed >= busyWait - 500 && elapsed < busyWait * 3 / 2,
-             qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    // One wait, not one for the statement and another for the schema lookup after it: the whole
+    // timeout, which took at least as long.
+    QCOMPARE(waits.size(), 1);
+    QCOMPARE(waits[0].sleptMicroseconds, busyWait * 1000);
+    QVERIFY2(waits[0].elapsedNanoseconds >= (busyWait - 50) * 1000000,
+             qPrintable(QStringLiteral("%1 ns").arg(waits[0].elapsedNanoseconds)));
     QCOMPARE(snapshot(exportFolder.path()), QStringList());
     if (window->isDatabaseOpen()) {
         // The next statement waits again as long.

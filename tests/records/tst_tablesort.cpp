@@ -1,11 +1,11 @@
 #include "app/korvane.h"
-#include "export/tablecopy.h"
 #include "exportfixture.h"
 #include "korvaneaccess.h"
 #include "localeguard.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "records/recordtableview.h"
+#include "records/tablecopy.h"
 #include "tablecells.h"
 
 #include <QAbstractItemModelTester>

@@ -137,9 +137,12 @@ void tst_VideoPlayback::cleanupTestCase()
 {
     // One window is left playing: the process must still end cleanly with it open.
     window->displayVideo(0, 0);
-    if (!decodingUnavailable())
-        QTRY_VERIFY_WITH_TIMEOUT(
-            playerOf(KorvaneAccess(*window).videoPlayer()->axWidget)->hasVideo(), 10000);
+    if (decodingUnavailable()) {
+        window.reset();
+        QSKIP(decodingSkipped);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(playerOf(KorvaneAccess(*window).videoPlayer()->axWidget)->hasVideo(),
+                             10000);
     window.reset();
 }
 
@@ -267,10 +270,12 @@ void tst_VideoPlayback::twoRequestsGiveTwoWindows()
     QCOMPARE(first->windowTitle(), QStringLiteral("Data/12/3/skelton_movie_1.0.avi"));
     QCOMPARE(second->windowTitle(), QStringLiteral("Data/12/4/skelton_movie_1.0.avi"));
     QVERIFY(first->isVisible() && second->isVisible());
-    if (!decodingUnavailable())
-        QTRY_VERIFY_WITH_TIMEOUT(playerOf(second)->hasVideo(), 10000);
     QCOMPARE(playerOf(first)->playbackState(), QMediaPlayer::PlayingState);
     QCOMPARE(playerOf(first)->loops(), 100000);
+    if (decodingUnavailable())
+        QSKIP(decodingSkipped);
+    QTRY_VERIFY_WITH_TIMEOUT(playerOf(second)->hasVideo(), 10000);
+    QCOMPARE(playerOf(first)->playbackState(), QMediaPlayer::PlayingState);
 }
 
 void tst_VideoPlayback::missingFileShowsMessage()

@@ -1,13 +1,49 @@
 #pragma once
 
 // The distribution loops written out plainly, as a baseline for the test and the benchmark: every
-// class counts all values again. Only for widths that checkBinWidth finds usable.
+// class counts all values again. Only for widths that checkBinWidth finds usable. The class
+// bounds are worked out here too, from the table of units, not taken from the program.
+// tools/reference/distribution_vectors.py computes the same from scratch in Python.
 
 #include "distributions/distribution.h"
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace reference {
+
+// Truncation toward zero to a 32-bit integer; what does not fit, NaN too, gives the x86 result,
+// the smallest integer.
+inline double truncatedTo32Bits(double value)
+{
+    const double whole = std::trunc(value);
+    if (std::isnan(whole) || whole < double(INT32_MIN) || whole > double(INT32_MAX))
+        return double(INT32_MIN);
+    return whole;
+}
+
+// The unit the bounds are whole multiples of: 10^-k for widths below 1 (the smallest k >= 1 at
+// which width * 10^k reaches 1 in single precision), 1 below 10, 10 from there on.
+inline ClassBounds classBounds(double minimum, double maximum, float width)
+{
+    double lower = 0.0;
+    double upper = 0.0;
+    if (width >= 10.0f) {
+        lower = (truncatedTo32Bits(minimum * 0.1) - 1.0) * 10.0;
+        upper = (truncatedTo32Bits(maximum * 0.1) + 1.0) * 10.0;
+    } else if (width >= 1.0f) {
+        lower = truncatedTo32Bits(minimum) - 1.0;
+        upper = truncatedTo32Bits(maximum) + 1.0;
+    } else {
+        int k = 1;
+        while (k < 45 && static_cast<float>(width * std::pow(10.0, k)) < 1.0f)
+            ++k;
+        lower = (truncatedTo32Bits(minimum * std::pow(10.0, k)) - 1.0) * std::pow(10.0, -k);
+        upper = (truncatedTo32Bits(maximum * std::pow(10.0, k)) + 1.0) * std::pow(10.0, -k);
+    }
+    return {static_cast<float>(lower), static_cast<float>(upper)};
+}
 
 struct Extremes
 {

@@ -1,4 +1,4 @@
-#include "export/imagefiledialog.h"
+#include "charts/imagefiledialog.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "export/tablecopy.h"
+#include "records/tablecopy.h"
 
-#include "export/csvfield.h"
+#include "records/csvfield.h"
 
 #include <QAbstractItemModel>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "export/csvfield.h"
+#include "records/csvfield.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "distributions/statistics.h"
 #include "distributions/statisticstable.h"
 #include "distributions/statisticswindow.h"
-#include "records/csvfield.h"
 #include "export/textfilesaver.h"
+#include "records/csvfield.h"
 #include "records/quantity.h"
 #include "records/recordtablemodel.h"
 

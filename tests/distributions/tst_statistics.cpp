@@ -290,8 +290,9 @@ void tst_Statistics::describedConditions()
 {
     QFETCH(QStringList, texts);
     QFETCH(QString, description);
-    const SearchConditions c{texts[0], texts[1], texts[2], texts[3], texts[4],  texts[5],
-                             texts[6], texts[7], texts[8], texts[9], texts[10], texts[11]};
+    const SearchConditions c{texts[0],  texts[1],  texts[2], texts[3], texts[4],
+                             texts[5],  texts[6],  texts[7], texts[8], texts[9],
+                             texts[10], texts[11], {},       {},       {}};
     QCOMPARE(describeConditions(c), description);
 }
 

@@ -1,6 +1,7 @@
 // The table and time-series exports and the copied text of the whole table on a large database,
 // against the sqlite3 shell writing the same tables as CSV in the same run.
 // Usage: bench_export [rows] [samples]   (defaults 100000 and 100000)
+#include "benchsupport.h"
 #include "export/exportprogress.h"
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
@@ -76,22 +77,9 @@ int main(int argc, char *argv[])
     options.samples = samples;
     options.seriesFalls = 1;
     options.path = folder.filePath(QStringLiteral("Korvane.db"));
-    const QString error = writeDemoDatabase(options);
-    if (!error.isEmpty()) {
-        std::printf("database: %s\n", qPrintable(error));
-        return 1;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(options.path);
-    db.open();
-
     RecordTableModel table;
-    {
-        QSqlQuery query;
-        query.setForwardOnly(true);
-        query.exec(QStringLiteral("SELECT * FROM Korvane"));
-        table.fill(query);
-    }
+    if (!listDemoRecords(options, table))
+        return 1;
     const FallIdentifier fall = fallIdentifierOfRow(table, 0).value_or(FallIdentifier{});
     const int subjectId = fall.subjectId;
     const int fallNumber = fall.fallNumber;

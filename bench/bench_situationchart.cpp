@@ -1,11 +1,10 @@
 // Times the situation chart of a million records in one landing part against an ordinary chart
 // of a million records in ten, each filled and painted, in the same run.
+#include "benchsupport.h"
 #include "charts/painter2.h"
 
 #include <QApplication>
 #include <QImage>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -20,18 +19,11 @@ struct Chart
 // One fill and paint, in milliseconds.
 double fillAndPaint(Painter2 &widget, const Chart &chart, QImage &image)
 {
-    const auto start = std::chrono::steady_clock::now();
-    widget.setData(SituationCategory::LandingPart, chart.names, chart.counts, chart.counts.first());
-    widget.render(&image);
-    const std::chrono::duration<double, std::milli> elapsed =
-        std::chrono::steady_clock::now() - start;
-    return elapsed.count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return milliseconds([&] {
+        widget.setData(SituationCategory::LandingPart, chart.names, chart.counts,
+                       chart.counts.first());
+        widget.render(&image);
+    });
 }
 
 } // namespace

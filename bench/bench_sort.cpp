@@ -2,6 +2,7 @@
 // the model and through a view as a header click does, against std::sort of one column of doubles
 // in the same run.
 // Usage: bench_sort [rows]   (default 1000000)
+#include "benchsupport.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "records/recordtableview.h"
@@ -12,8 +13,6 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -57,22 +56,9 @@ int main(int argc, char *argv[])
     options.records = rows;
     options.seriesFalls = 0;
     options.path = folder.filePath(QStringLiteral("Korvane.db"));
-    const QString error = writeDemoDatabase(options);
-    if (!error.isEmpty()) {
-        std::printf("database: %s\n", qPrintable(error));
-        return 1;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(options.path);
-    db.open();
-
     RecordTableModel table;
-    {
-        QSqlQuery query;
-        query.setForwardOnly(true);
-        query.exec(QStringLiteral("SELECT * FROM Korvane"));
-        table.fill(query);
-    }
+    if (!listDemoRecords(options, table))
+        return 1;
     constexpr int numberColumn = RecordColumn::ResultantAcceleration;
     constexpr int textColumn = RecordColumn::LandingPart;
     std::printf("%d rows; number column %s, text column %s (%lld distinct texts)\n\n",

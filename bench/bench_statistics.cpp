@@ -1,14 +1,13 @@
 // Times the statistics window's numbers of a million values against a plain std::sort of one
 // column of them, in the same run: one series alone, the two series of a cumulative chart, and
 // both against a pinned listing of a million (with the Kolmogorov-Smirnov tests).
+#include "benchsupport.h"
 #include "distributions/statistics.h"
 #include "distributions/statisticstable.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <vector>
 
@@ -23,22 +22,6 @@ std::vector<double> column(std::mt19937 &random, double mean, double spread)
     for (double &v : values)
         v = std::round(value(random) * 1000) / 1000; // as stored: three decimals
     return values;
-}
-
-// One run, in milliseconds.
-double timed(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const std::chrono::duration<double, std::milli> elapsed =
-        std::chrono::steady_clock::now() - start;
-    return elapsed.count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Sorted as the window sorts what it reads, then summarised.
@@ -77,14 +60,14 @@ int main()
     std::vector<double> pinnedTimes;
     // Alternating, so that all see the same machine.
     for (int run = 0; run < runs; ++run) {
-        sortTimes.push_back(timed([&] {
+        sortTimes.push_back(milliseconds([&] {
             std::vector<double> copy = first;
             std::sort(copy.begin(), copy.end());
             rows += copy.size() > 0 && copy.front() <= copy.back();
         }));
-        oneTimes.push_back(timed([&] { table(false, false); }));
-        twoTimes.push_back(timed([&] { table(true, false); }));
-        pinnedTimes.push_back(timed([&] { table(true, true); }));
+        oneTimes.push_back(milliseconds([&] { table(false, false); }));
+        twoTimes.push_back(milliseconds([&] { table(true, false); }));
+        pinnedTimes.push_back(milliseconds([&] { table(true, true); }));
     }
     const double base = median(sortTimes);
     std::printf("statistics of 1,000,000 values (median of %d runs, %zu rows made)\n", runs, rows);

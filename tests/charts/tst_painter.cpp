@@ -1,6 +1,7 @@
 #include "charts/painter.h"
 #include "charts/paintergeometry.h"
 #include "localeguard.h"
+#include "textink.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -39,22 +40,6 @@ bool hasColourNear(const QImage &image, QPoint centre, QColor colour)
 QImage grabbed(Painter &painter)
 {
     return painter.grab().toImage();
-}
-
-QFont pointFont(int points)
-{
-    QFont font;
-    font.setPointSize(points);
-    return font;
-}
-
-// The ink of a label as drawn, leading spaces taking room only.
-QRect inkBox(const QFont &font, QPoint position, const QString &text)
-{
-    const QFontMetrics metrics(font);
-    const QString shown = text.trimmed();
-    const int indent = metrics.horizontalAdvance(text.left(text.indexOf(shown)));
-    return metrics.tightBoundingRect(shown).translated(position + QPoint(indent, 0));
 }
 
 // Classes 0, 1, 2, ... with a count of one each.

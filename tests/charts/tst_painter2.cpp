@@ -1,5 +1,6 @@
 #include "charts/painter2.h"
 #include "charts/painter2geometry.h"
+#include "textink.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -549,24 +550,6 @@ enum class NameLayout
     OnBars,    // centred on the bar
     Grown      // a text line per bar, the plot taller
 };
-
-QFont pointFont(int points)
-{
-    QFont font;
-    font.setPointSize(points);
-    return font;
-}
-
-// The ink of a text drawn at position, leading spaces taking room only.
-QRect inkBox(const QFont &font, QPoint position, const QString &text)
-{
-    const QFontMetrics metrics(font);
-    const QString shown = text.trimmed();
-    if (shown.isEmpty())
-        return {};
-    const int indent = metrics.horizontalAdvance(text.left(text.indexOf(shown)));
-    return metrics.tightBoundingRect(shown).translated(position + QPoint(indent, 0));
-}
 
 QStringList categoryNames(int count, const QString &pattern)
 {

@@ -8,7 +8,7 @@
 namespace {
 
 // The words Qt's conversion leaves out.
-double wordNumber(const QString &text)
+std::optional<double> wordNumber(const QString &text)
 {
     QStringView word = QStringView(text).trimmed();
     const bool negative = word.startsWith(u'-');
@@ -19,12 +19,17 @@ double wordNumber(const QString &text)
                         : std::numeric_limits<double>::infinity();
     if (word.compare(u"nan", Qt::CaseInsensitive) == 0)
         return std::numeric_limits<double>::quiet_NaN();
-    return 0.0;
+    return std::nullopt;
 }
 
 } // namespace
 
 double cellNumber(const QString &text)
+{
+    return cellNumberOf(text).value_or(0.0);
+}
+
+std::optional<double> cellNumberOf(const QString &text)
 {
     char ascii[64];
     const qsizetype length = text.size();

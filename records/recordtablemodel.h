@@ -53,7 +53,7 @@ public:
     // Cell reads of the rows as shown (sorted or not), for 0 <= row < rowCount() and
     // 0 <= column < 18.
     QString text(int row, int column) const;
-    // The text as QString::toDouble() reads it; 0 when it is not a number.
+    // The text as cellNumber() reads it.
     double number(int row, int column) const;
     // number() of every row of the column, in the database's order.
     std::vector<double> numbers(int column) const;

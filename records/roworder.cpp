@@ -1,5 +1,6 @@
 #include "records/roworder.h"
 
+#include "records/cellnumber.h"
 #include "records/recordtablemodel.h"
 
 #include <QCollator>
@@ -68,13 +69,13 @@ std::vector<int> sortedRowOrder(const RecordTableModel &records, int column, Qt:
 
     const int rows = records.rowCount();
     std::vector<RowKey> keys(static_cast<std::size_t>(rows));
-    QHash<QString, std::uint64_t> textIds;
+    QHash<QString, RowKey> textKeys; // the group and value of each text met, read once
     std::vector<QString> texts;
     for (int row = 0; row < rows; ++row) {
         RowKey &key = keys[std::size_t(row)];
         key.row = records.storedRow(row);
         key.place = numberPlace;
-        double number = records.number(row, column);
+        const double number = records.number(row, column);
         // Only a zero may come from a text that is not a number.
         if (number == 0.0 || std::isnan(number)) {
             const QString text = records.text(row, column);
@@ -82,22 +83,22 @@ std::vector<int> sortedRowOrder(const RecordTableModel &records, int column, Qt:
                 key.place = emptyPlace;
                 continue;
             }
-            // Numbered by first appearance until the texts are collated.
-            const auto found = textIds.constFind(text);
-            if (found != textIds.constEnd()) {
-                key.place = textPlace;
-                key.value = *found;
-                continue;
+            auto found = textKeys.constFind(text);
+            if (found == textKeys.constEnd()) {
+                const std::optional<double> read = cellNumberOf(text);
+                RowKey textKey{numberPlace, 0, 0};
+                if (read && !std::isnan(*read)) {
+                    textKey.value = orderedBits(*read);
+                } else {
+                    // Numbered by first appearance until the texts are collated.
+                    textKey = {textPlace, texts.size(), 0};
+                    texts.push_back(text);
+                }
+                found = textKeys.insert(text, textKey);
             }
-            bool isNumber = false;
-            number = text.toDouble(&isNumber);
-            if (!isNumber || std::isnan(number)) {
-                key.place = textPlace;
-                key.value = texts.size();
-                textIds.insert(text, key.value);
-                texts.push_back(text);
-                continue;
-            }
+            key.place = found->place;
+            key.value = found->value;
+            continue;
         }
         key.value = orderedBits(number);
     }

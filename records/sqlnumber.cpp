@@ -8,7 +8,7 @@
 
 namespace {
 
-void cellNumberOf(sqlite3_context *context, int, sqlite3_value **arguments)
+void cellNumberOfValue(sqlite3_context *context, int, sqlite3_value **arguments)
 {
     sqlite3_value *cell = arguments[0];
     double number = 0.0;
@@ -52,6 +52,6 @@ bool registerSqlCellNumber(const QSqlDatabase &database)
     sqlite3 *connection = sqliteConnection(database);
     return connection &&
            sqlite3_create_function_v2(connection, sqlCellNumberFunction().toUtf8().constData(), 1,
-                                      SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &cellNumberOf,
-                                      nullptr, nullptr, nullptr) == SQLITE_OK;
+                                      SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                                      &cellNumberOfValue, nullptr, nullptr, nullptr) == SQLITE_OK;
 }

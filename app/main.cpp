@@ -38,7 +38,8 @@ int main(int argc, char *argv[])
     setUpApplication(app, qtTranslator);
     // Started without a path (the Start menu, a launcher) away from any database: ask for one.
     if (asksForDatabase(request)) {
-        const std::optional<StartRequest> chosen = chooseDatabase(*programSettings());
+        QSettings settings = programSettings();
+        const std::optional<StartRequest> chosen = chooseDatabase(settings);
         if (!chosen) {
             warnDatabaseNotFound();
             return 0;

@@ -75,9 +75,9 @@ void setUpApplication(QCoreApplication &app, QTranslator &translator)
     setProgramIcon();
 }
 
-std::unique_ptr<QSettings> programSettings()
+QSettings programSettings()
 {
-    return std::make_unique<QSettings>(QStringLiteral("Meridel"), QStringLiteral("Meridel"));
+    return QSettings(QStringLiteral("Meridel"), QStringLiteral("Meridel"));
 }
 
 StartRequest enterRequestedFolder(StartRequest request)

@@ -2,10 +2,9 @@
 
 #include "app/commandline.h"
 
-#include <memory>
+#include <QSettings>
 
 class QCoreApplication;
-class QSettings;
 class QTranslator;
 class Korvane;
 
@@ -25,7 +24,7 @@ void setProgramIcon();
 void setUpApplication(QCoreApplication &app, QTranslator &translator);
 
 // The program's own settings (the last database's folder), under its name "Meridel".
-std::unique_ptr<QSettings> programSettings();
+QSettings programSettings();
 
 // Makes the folder of an Open request the working directory, so that the database and the
 // videos are found there; a folder that cannot be entered turns the request into a failure.

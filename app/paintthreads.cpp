@@ -25,7 +25,7 @@ struct StartGate
 
 } // namespace
 
-int keepPaintThreadsRunning()
+void keepPaintThreadsRunning()
 {
 #ifdef __GLIBC__
     mallopt(M_ARENA_MAX, heapArenas);
@@ -46,5 +46,4 @@ int keepPaintThreadsRunning()
     while (running < threads && gate->started.tryAcquire(1, startWait))
         ++running;
     gate->released.release(threads);
-    return running;
 }

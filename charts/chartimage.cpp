@@ -37,6 +37,16 @@ bool isAvailable(ChartImageFormat format)
 #endif
 }
 
+// Paints the chart onto a vector device; false when the device refused.
+bool drawOnto(QPaintDevice &device, const ChartPicture &picture)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    picture.draw(painter);
+    return painter.end();
+}
+
 QByteArray pngBytes(const ChartPicture &picture)
 {
     QByteArray bytes;
@@ -61,11 +71,7 @@ QByteArray pdfBytes(const ChartPicture &picture)
         const QSizeF points = QSizeF(picture.size) * 72.0 / picture.dpi;
         writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait,
                                          QMarginsF(), QPageLayout::Point));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return {};
-        picture.draw(painter);
-        if (!painter.end())
+        if (!drawOnto(writer, picture))
             return {};
     }
     return bytes;
@@ -84,11 +90,7 @@ QByteArray svgBytes(const ChartPicture &picture)
     generator.setViewBox(QRect(QPoint(0, 0), picture.size));
     generator.setResolution(picture.dpi);
     generator.setTitle(picture.title);
-    QPainter painter;
-    if (!painter.begin(&generator))
-        return {};
-    picture.draw(painter);
-    if (!painter.end())
+    if (!drawOnto(generator, picture))
         return {};
     return bytes;
 }

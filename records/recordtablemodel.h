@@ -1,25 +1,14 @@
 #pragma once
 
-#include "records/categorycolumn.h"
-#include "records/valuecolumn.h"
+#include "records/listedrecords.h"
 
 #include <QAbstractTableModel>
-#include <QSqlError>
 #include <QStringList>
 #include <array>
 #include <optional>
-#include <variant>
 #include <vector>
 
 class QSqlQuery;
-
-// How a fill went: the rows listed, and why reading stopped early (no error when every row of
-// the query was read).
-struct RecordRead
-{
-    int rows = 0;
-    QSqlError error;
-};
 
 // The listed fall records, 18 columns, kept compactly: numbers as numbers, texts of a column in
 // one buffer, and the texts of the situation and code columns once per distinct text. Its cells
@@ -49,6 +38,8 @@ public:
     // before the first new one is read; rows read before an error stay listed. The rows are
     // shown in the database's order until sorted again.
     RecordRead fill(QSqlQuery &query);
+    // Replaces the rows with records read elsewhere (on another thread, say).
+    RecordRead setRecords(ListedRecords records);
 
     // Cell reads of the rows as shown (sorted or not), for 0 <= row < rowCount() and
     // 0 <= column < 18.
@@ -67,8 +58,6 @@ public:
     int storedRow(int row) const { return rowOrder.empty() ? row : rowOrder[std::size_t(row)]; }
 
 private:
-    using StoredColumn = std::variant<ValueColumn, CategoryColumn>;
-
     // Tells the views how the listing changed from listedRows rows to rows.
     void announce(int rows);
     // Shows the rows in the order given (empty for the database's order); the views' cells stay
@@ -76,7 +65,7 @@ private:
     void showInOrder(std::vector<int> order);
     bool isStoredCell(const QModelIndex &index) const;
 
-    std::array<StoredColumn, 18> columns;
+    std::array<StoredColumn, 18> columns = ListedRecords::emptyColumns();
     // The stored row of each shown row; empty for the database's order.
     std::vector<int> rowOrder;
     QStringList headerLabels;

@@ -46,29 +46,53 @@ sqlite3 *sqliteConnection(const QSqlDatabase &database)
                              : nullptr;
 }
 
-StatementRows::StatementRows(QSqlQuery &executed) : query(executed)
+StatementRows::StatementRows(QSqlQuery &executed) : query(&executed)
 {
-    failure = query.lastError();
-    if (!query.isActive() || !query.isSelect() || !query.result())
+    failure = query->lastError();
+    if (!query->isActive() || !query->isSelect() || !query->result())
         return;
-    stmt = driverHandle<sqlite3_stmt>(query.result()->handle(), "sqlite3_stmt*");
+    takeStatement(driverHandle<sqlite3_stmt>(query->result()->handle(), "sqlite3_stmt*"));
     if (!stmt)
         return;
-    connection = sqlite3_db_handle(stmt);
-    columnCount = sqlite3_column_count(stmt);
-    utf8 = keepsUtf8(connection);
     // Executing steps to the first row, which Qt has not handed out yet; a statement that had
     // no row then has been reset and must not run again.
-    const int at = query.at();
+    const int at = query->at();
     if (at == QSql::BeforeFirstRow)
         onUnreadRow = sqlite3_stmt_busy(stmt) != 0;
     if (at == QSql::AfterLastRow || (at == QSql::BeforeFirstRow && !onUnreadRow))
         stmt = nullptr;
 }
 
+StatementRows::StatementRows(sqlite3 *database, const QString &sql)
+{
+    const int result =
+        sqlite3_prepare16_v2(database, sql.utf16(), int(sql.size() * qsizetype(sizeof(QChar))),
+                             &owned, nullptr);
+    if (result != SQLITE_OK) {
+        failure = QSqlError(
+            QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
+            QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(database))),
+            QSqlError::StatementError, QString::number(result));
+        return;
+    }
+    takeStatement(owned);
+}
+
 StatementRows::~StatementRows()
 {
-    query.finish();
+    if (query)
+        query->finish();
+    sqlite3_finalize(owned);
+}
+
+void StatementRows::takeStatement(sqlite3_stmt *statement)
+{
+    stmt = statement;
+    if (!stmt)
+        return;
+    connection = sqlite3_db_handle(stmt);
+    columnCount = sqlite3_column_count(stmt);
+    utf8 = keepsUtf8(connection);
 }
 
 bool StatementRows::next()

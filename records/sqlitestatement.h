@@ -19,6 +19,10 @@ class StatementRows
 {
 public:
     explicit StatementRows(QSqlQuery &query);
+    // The rows of a statement of its own on the connection, prepared and stepped as the driver
+    // does and finalized when the reader goes; the thread that reads them may be any, as long as
+    // no other uses the connection meanwhile.
+    StatementRows(sqlite3 *connection, const QString &sql);
     ~StatementRows();
     StatementRows(const StatementRows &) = delete;
     StatementRows &operator=(const StatementRows &) = delete;
@@ -37,7 +41,10 @@ public:
     QString text(int column) const;
 
 private:
-    QSqlQuery &query;
+    void takeStatement(sqlite3_stmt *statement);
+
+    QSqlQuery *query = nullptr; // null for a statement of its own
+    sqlite3_stmt *owned = nullptr;
     sqlite3_stmt *stmt = nullptr;
     sqlite3 *connection = nullptr;
     int columnCount = 0;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "records/categorycolumn.h"
+#include "records/valuecolumn.h"
+
+#include <QSqlError>
+#include <array>
+#include <variant>
+#include <vector>
+
+class StatementRows;
+
+// How a read went: the rows listed, and why reading stopped early (no error when every row of
+// the statement was read).
+struct RecordRead
+{
+    int rows = 0;
+    QSqlError error;
+};
+
+// The situation columns (2 to 4) and the code columns (12, 15, 16).
+bool isCategoryColumn(int column);
+
+// One of the 18 columns of listed records: the situation and code columns as categories, the
+// others as values.
+using StoredColumn = std::variant<ValueColumn, CategoryColumn>;
+
+// The records read from a statement, column by column, ready for the result table's model. A
+// value of its own, so that it can be read on any thread and handed over.
+struct ListedRecords
+{
+    std::array<StoredColumn, 18> columns = emptyColumns();
+    RecordRead read;
+
+    static std::array<StoredColumn, 18> emptyColumns();
+};
+
+// Reads every row the statement still has; columns it lacks read as NULL. The rows read before
+// an error stay, as do those that fit when memory runs out ("out of memory").
+ListedRecords readListedRecords(StatementRows &rows);
+
+// The cells of a column as cellNumber() reads them, row 0 first.
+std::vector<double> columnNumbers(const StoredColumn &column);

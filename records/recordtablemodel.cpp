@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <new>
 
-RecordTableModel::RecordTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+RecordTableModel::RecordTableModel(QObject *parent) : QAbstractTableModel(parent)
+{
+}
 
 bool RecordTableModel::isCategoryColumn(int column)
 {

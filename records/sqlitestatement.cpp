@@ -65,14 +65,13 @@ StatementRows::StatementRows(QSqlQuery &executed) : query(&executed)
 
 StatementRows::StatementRows(sqlite3 *database, const QString &sql)
 {
-    const int result =
-        sqlite3_prepare16_v2(database, sql.utf16(), int(sql.size() * qsizetype(sizeof(QChar))),
-                             &owned, nullptr);
+    const int result = sqlite3_prepare16_v2(
+        database, sql.utf16(), int(sql.size() * qsizetype(sizeof(QChar))), &owned, nullptr);
     if (result != SQLITE_OK) {
-        failure = QSqlError(
-            QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
-            QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(database))),
-            QSqlError::StatementError, QString::number(result));
+        failure =
+            QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
+                      QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(database))),
+                      QSqlError::StatementError, QString::number(result));
         return;
     }
     takeStatement(owned);

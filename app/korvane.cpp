@@ -7,12 +7,14 @@
 #include "app/windowcover.h"
 #include "app/windowlayout.h"
 #include "charts/paintergeometry.h"
+#include "distributions/startuplisting.h"
 #include "export/exportprogress.h"
 #include "records/conditionwords.h"
 #include "records/maintable.h"
 #include "records/quantity.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
+#include "records/sqlitestatement.h"
 #include "records/sqlnumber.h"
 #include "records/tableread.h"
 #include "video/videoplayer.h"
@@ -78,8 +80,14 @@ Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags, const QString &database
     openDatabase(databaseFile);
     if (!databaseOpen)
         return;
+    // One pass over the main table lists every record and, from the same rows, the situation
+    // categories in the order of their first appearance. It runs, with the charts' first
+    // distributions, while the widgets are built.
+    StartupListingRead startupListing(sqliteConnection(db),
+                                      QStringLiteral("SELECT * FROM ") + mainTableName(),
+                                      cumulativeBinWidth.toString().toFloat());
     headerLabels = recordHeaderLabels();
-    createWidgets();
+    createWidgets(startupListing);
 }
 
 Korvane::~Korvane()
@@ -117,7 +125,7 @@ void Korvane::openDatabase(const QString &fileName)
         warnDatabaseUnreadable(db.lastError().databaseText());
 }
 
-void Korvane::createWidgets()
+void Korvane::createWidgets(StartupListingRead &startupListing)
 {
     ageTildeLabel = new QLabel(QStringLiteral("～"), this);
     heightTildeLabel = new QLabel(QStringLiteral("～"), this);
@@ -147,34 +155,6 @@ void Korvane::createWidgets()
     precedingActionCombo = choiceCombo(unspecified, this);
     causeCombo = choiceCombo(unspecified, this);
 
-    // One pass over the main table lists every record and, from the same rows, the situation
-    // categories in the order of their first appearance.
-    {
-        recordModel = new RecordTableModel(this);
-        QSqlQuery query;
-        query.setForwardOnly(true);
-        query.exec(QStringLiteral("SELECT * FROM ") + mainTableName());
-        const RecordRead read = recordModel->fill(query);
-        if (const QString failure = tableReadFailure(read.error, mainTableName());
-            !failure.isEmpty()) {
-            warnDatabaseUnreadable(failure);
-            databaseOpen = false;
-            return;
-        }
-        recordCount = read.rows;
-        // Each item keeps the values its cells hold, which the search compares the cells with.
-        const auto addCategories = [this](QComboBox *combo, int column) {
-            const CategoryColumn &categories = recordModel->categories(column);
-            for (qsizetype index = 0; index < categories.texts().size(); ++index) {
-                const QString &text = categories.texts()[index];
-                if (text != unspecifiedChoice) // the combo holds it already
-                    combo->addItem(text, QVariant::fromValue(categories.storedValues(index)));
-            }
-        };
-        addCategories(landingPartCombo, RecordColumn::LandingPart);
-        addCategories(precedingActionCombo, RecordColumn::PrecedingAction);
-        addCategories(causeCombo, RecordColumn::Cause);
-    }
     for (QComboBox *combo : {landingPartCombo, precedingActionCombo, causeCombo})
         combo->setFixedWidth(L::categoryComboWidth);
 
@@ -287,6 +267,30 @@ void Korvane::createWidgets()
     new WindowCover(mainSplitter);
     mainSplitter->setStretchFactor(0, 1);
     mainSplitter->setStretchFactor(1, 1);
+
+    // The listing is the connection's again from here on.
+    StartupListing listing = startupListing.take();
+    recordModel = new RecordTableModel(this);
+    const RecordRead read = recordModel->setRecords(std::move(listing.records));
+    if (const QString failure = tableReadFailure(read.error, mainTableName()); !failure.isEmpty()) {
+        warnDatabaseUnreadable(failure);
+        databaseOpen = false;
+        return;
+    }
+    recordCount = read.rows;
+    readyDistributions = std::move(listing.distributions);
+    // Each item keeps the values its cells hold, which the search compares the cells with.
+    const auto addCategories = [this](QComboBox *combo, int column) {
+        const CategoryColumn &categories = recordModel->categories(column);
+        for (qsizetype index = 0; index < categories.texts().size(); ++index) {
+            const QString &text = categories.texts()[index];
+            if (text != unspecifiedChoice) // the combo holds it already
+                combo->addItem(text, QVariant::fromValue(categories.storedValues(index)));
+        }
+    };
+    addCategories(landingPartCombo, RecordColumn::LandingPart);
+    addCategories(precedingActionCombo, RecordColumn::PrecedingAction);
+    addCategories(causeCombo, RecordColumn::Cause);
 
     createTable();
     orderKeyboardFocus();

@@ -2,6 +2,7 @@
 
 #include "app/korvaneclass.h"
 #include "distributions/comparison.h"
+#include "distributions/startuplisting.h"
 #include "records/maintable.h"
 
 #include <QList>
@@ -58,7 +59,8 @@ protected:
 
 private:
     void openDatabase(const QString &fileName);
-    void createWidgets();
+    // Builds the window while the start-up listing is read, then shows it.
+    void createWidgets(StartupListingRead &startupListing);
     // Tab runs through the panels as they read, top to bottom and left to right, then the
     // table and the charts; the widgets on that path are named as their members.
     void orderKeyboardFocus();
@@ -223,6 +225,9 @@ private:
     // The second column's cumulative frequencies at firstClasses, for the cumulative file.
     QList<double> secondValuesAtFirstClasses;
     int histogramMaxCount = 0;
+    // The cumulative distributions worked out with the start-up listing; the charts' first
+    // drawing takes them, and a new listing drops them.
+    std::vector<ReadyCumulative> readyDistributions;
     // Kept as the window's record of the latest classes' bounds; the charts work out their own.
     double rangeUpper = 0.0;
     double rangeLower = 0.0;

@@ -49,13 +49,17 @@ bool Korvane::fillCumulative(int firstColumn, int secondColumn)
 {
     const QuantityRule &rule = quantityStartingAt(firstColumn);
     const float width = quantityWidgets(rule.kind).stepEdit->text().toFloat();
-    const std::vector<double> first = recordModel->numbers(firstColumn);
-    const std::vector<double> second = recordModel->numbers(secondColumn);
-    const std::optional<CumulativeSeries> series = cumulativeDistribution(first, second, width);
+    std::optional<CumulativeSeries> series =
+        takeReadyCumulative(readyDistributions, firstColumn, secondColumn, width);
     if (!series) {
-        warnUnusableBinWidth(this, rule.name.toString(),
-                             checkCumulativeBinWidth(first, second, width));
-        return false;
+        const std::vector<double> first = recordModel->numbers(firstColumn);
+        const std::vector<double> second = recordModel->numbers(secondColumn);
+        series = cumulativeDistribution(first, second, width);
+        if (!series) {
+            warnUnusableBinWidth(this, rule.name.toString(),
+                                 checkCumulativeBinWidth(first, second, width));
+            return false;
+        }
     }
     firstClasses = toList(series->firstClasses);
     firstValues = toList(series->firstValues);

@@ -42,6 +42,7 @@ void Korvane::createTable()
 
 void Korvane::fillTable(QSqlQuery query)
 {
+    readyDistributions.clear();
     const RecordRead read = recordModel->fill(query);
     rowCount = read.rows;
     // The rows now hold other falls: no cell stays current or selected, and the view starts at

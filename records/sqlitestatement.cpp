@@ -65,6 +65,12 @@ StatementRows::StatementRows(QSqlQuery &executed) : query(&executed)
 
 StatementRows::StatementRows(sqlite3 *database, const QString &sql)
 {
+    if (!database) {
+        failure =
+            QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
+                      QString(), QSqlError::StatementError);
+        return;
+    }
     const int result = sqlite3_prepare16_v2(
         database, sql.utf16(), int(sql.size() * qsizetype(sizeof(QChar))), &owned, nullptr);
     if (result != SQLITE_OK) {

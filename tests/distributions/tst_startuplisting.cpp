@@ -1,0 +1,239 @@
+// The start-up listing read on a thread of its own: the same records, errors and distributions
+// as the table's own read on the calling thread, and a constructor that does not wait for it.
+#include "distributions/startuplisting.h"
+#include "fixturedatabase.h"
+#include "numbercompare.h"
+#include "records/quantity.h"
+#include "records/recordtablemodel.h"
+#include "records/sqlitestatement.h"
+
+#include <QFile>
+#include <QSemaphore>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QString selectAll = QStringLiteral("SELECT * FROM Korvane");
+
+// Records of every kind of cell the number and category columns meet.
+QList<FallRecord> mixedRecords(int count)
+{
+    QList<FallRecord> records;
+    for (int i = 0; i < count; ++i) {
+        FallRecord record;
+        record.fallId = i + 1;
+        record.landingPart = QStringLiteral("部位%1").arg(i % 7);
+        record.verticalVelocity = -0.5 - 0.013 * i;
+        record.resultantVelocity = i % 5 == 0 ? QVariant(QStringLiteral("1e3")) : QVariant(0.7 * i);
+        record.verticalAcceleration = i % 11 == 0 ? QVariant() : QVariant(-100 - i);
+        record.bodyAxisAngle = double(i % 180);
+        record.headAngle = qint64(1) << 40;
+        records.append(record);
+    }
+    return records;
+}
+
+enum class Fixture
+{
+    Records,
+    NoRows,
+    NoTable,
+    DamagedMiddle,
+};
+
+bool writeFixture(const QString &path, Fixture fixture)
+{
+    switch (fixture) {
+    case Fixture::Records:
+        return writeFallDatabase(path, mixedRecords(300));
+    case Fixture::NoRows:
+        return writeFallDatabase(path, {});
+    case Fixture::NoTable:
+        return runOnDatabase(path, {QStringLiteral("CREATE TABLE Other (a)")});
+    case Fixture::DamagedMiddle: {
+        if (!writeFallDatabase(path, mixedRecords(3000)))
+            return false;
+        // Pages past the first ones turn to garbage: the read fails midway.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite) || !file.seek(file.size() / 2))
+            return false;
+        return file.write(QByteArray(8192, '\xff')) == 8192;
+    }
+    }
+    return false;
+}
+
+// The read-only connection the window opens.
+class Connection
+{
+public:
+    explicit Connection(const QString &path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        opened = db.open();
+    }
+    ~Connection() { QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection)); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    bool opened = false;
+    sqlite3 *handle() const { return sqliteConnection(QSqlDatabase::database()); }
+};
+
+} // namespace
+
+class tst_StartupListing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameAsTheTablesOwnRead_data();
+    void sameAsTheTablesOwnRead();
+    void readsWhileTheCallerGoesOn();
+    void readyDistributionTakenOnceForItsColumnsAndWidth();
+
+private:
+    QTemporaryDir folder;
+};
+
+void tst_StartupListing::sameAsTheTablesOwnRead_data()
+{
+    QTest::addColumn<Fixture>("fixture");
+    QTest::newRow("records of every kind") << Fixture::Records;
+    QTest::newRow("no rows") << Fixture::NoRows;
+    QTest::newRow("no main table") << Fixture::NoTable;
+    QTest::newRow("damaged midway") << Fixture::DamagedMiddle;
+}
+
+void tst_StartupListing::sameAsTheTablesOwnRead()
+{
+    QFETCH(Fixture, fixture);
+    const QString path = folder.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".db");
+    QVERIFY(writeFixture(path, fixture));
+    const Connection connection(path);
+    QVERIFY(connection.opened);
+
+    RecordTableModel expected;
+    QSqlQuery query;
+    query.setForwardOnly(true);
+    query.exec(selectAll);
+    const RecordRead expectedRead = expected.fill(query);
+
+    StartupListingRead read(connection.handle(), selectAll,
+                            cumulativeBinWidth.toString().toFloat());
+    StartupListing listing = read.take();
+    RecordTableModel model;
+    const RecordRead actualRead = model.setRecords(std::move(listing.records));
+
+    QCOMPARE(actualRead.rows, expectedRead.rows);
+    QCOMPARE(actualRead.error.type(), expectedRead.error.type());
+    QCOMPARE(actualRead.error.text(), expectedRead.error.text());
+    QCOMPARE(actualRead.error.nativeErrorCode(), expectedRead.error.nativeErrorCode());
+    if (fixture == Fixture::Records || fixture == Fixture::DamagedMiddle)
+        QVERIFY(actualRead.rows > 0);
+    QCOMPARE(actualRead.error.isValid(),
+             fixture == Fixture::NoTable || fixture == Fixture::DamagedMiddle);
+    for (int row = 0; row < expected.rowCount(); ++row)
+        for (int column = 0; column < RecordColumn::Count; ++column)
+            QCOMPARE(model.text(row, column), expected.text(row, column));
+
+    // Each quantity whose values the width can class (the head angles of 2^40 it cannot), at
+    // the width it was worked out for.
+    const float width = cumulativeBinWidth.toString().toFloat();
+    for (const QuantityRule &rule : quantityRules) {
+        const std::optional<CumulativeSeries> computed = cumulativeDistribution(
+            expected.numbers(rule.firstColumn), expected.numbers(rule.secondColumn), width);
+        const std::optional<CumulativeSeries> ready =
+            takeReadyCumulative(listing.distributions, rule.firstColumn, rule.secondColumn, width);
+        QCOMPARE(ready.has_value(), computed.has_value());
+        if (!ready)
+            continue;
+        for (const auto &[name, actual, wanted] :
+             {std::tuple{"first classes", ready->firstClasses, computed->firstClasses},
+              {"first values", ready->firstValues, computed->firstValues},
+              {"second classes", ready->secondClasses, computed->secondClasses},
+              {"second values", ready->secondValues, computed->secondValues},
+              {"second at first", ready->secondValuesAtFirstClasses,
+               computed->secondValuesAtFirstClasses}}) {
+            const QString difference =
+                numberDifference(QString::fromLatin1(name), actual, wanted, NumberMatch::SameBits);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        }
+    }
+    QVERIFY(listing.distributions.empty());
+}
+
+void tst_StartupListing::readsWhileTheCallerGoesOn()
+{
+    const QString path = folder.filePath(QStringLiteral("threads.db"));
+    QVERIFY(writeFallDatabase(path, mixedRecords(2000)));
+    const Connection connection(path);
+    QVERIFY(connection.opened);
+
+    // SQLite calls the handler while a statement runs, on the thread that steps it; it holds the
+    // read until the caller has gone on past the constructor.
+    struct Watch
+    {
+        std::thread::id caller = std::this_thread::get_id();
+        QSemaphore callerWentOn;
+        std::mutex lock;
+        std::vector<std::thread::id> readers;
+        bool heldUntilCallerWentOn = true;
+    } watch;
+    sqlite3_progress_handler(
+        connection.handle(), 100,
+        [](void *context) {
+            auto &w = *static_cast<Watch *>(context);
+            const std::lock_guard<std::mutex> guard(w.lock);
+            if (w.readers.empty())
+                w.heldUntilCallerWentOn = w.callerWentOn.tryAcquire(1, 10000);
+            w.readers.push_back(std::this_thread::get_id());
+            return 0;
+        },
+        &watch);
+
+    StartupListingRead read(connection.handle(), selectAll, 0.1f);
+    watch.callerWentOn.release();
+    const StartupListing listing = read.take();
+    sqlite3_progress_handler(connection.handle(), 0, nullptr, nullptr);
+
+    QCOMPARE(listing.records.read.rows, 2000);
+    QVERIFY(!watch.readers.empty());
+    QVERIFY(watch.heldUntilCallerWentOn);
+    for (const std::thread::id reader : watch.readers)
+        QVERIFY(reader != watch.caller);
+    // The connection serves the caller again.
+    QSqlQuery count;
+    QVERIFY(count.exec(QStringLiteral("SELECT count(*) FROM Korvane")) && count.next());
+    QCOMPARE(count.value(0).toInt(), 2000);
+}
+
+void tst_StartupListing::readyDistributionTakenOnceForItsColumnsAndWidth()
+{
+    CumulativeSeries series;
+    series.firstClasses = {1.0, 2.0};
+    std::vector<ReadyCumulative> ready{
+        {RecordColumn::VerticalVelocity, RecordColumn::ResultantVelocity, 0.1f, series}};
+
+    QVERIFY(!takeReadyCumulative(ready, RecordColumn::VerticalVelocity,
+                                 RecordColumn::ResultantVelocity, 0.2f));
+    QVERIFY(
+        !takeReadyCumulative(ready, RecordColumn::BodyAxisAngle, RecordColumn::HeadAngle, 0.1f));
+    const std::optional<CumulativeSeries> taken = takeReadyCumulative(
+        ready, RecordColumn::VerticalVelocity, RecordColumn::ResultantVelocity, 0.1f);
+    QVERIFY(taken);
+    QCOMPARE(taken->firstClasses, series.firstClasses);
+    QVERIFY(!takeReadyCumulative(ready, RecordColumn::VerticalVelocity,
+                                 RecordColumn::ResultantVelocity, 0.1f));
+}
+
+QTEST_GUILESS_MAIN(tst_StartupListing)
+#include "tst_startuplisting.moc"

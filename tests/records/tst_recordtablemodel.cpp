@@ -70,16 +70,33 @@ const QStringList cellLiterals = {
     "'line\nbreak'",
     "'指定なし'",
     "X'414243'",
+    // Texts of four-byte characters, a NUL inside, and bytes that are not UTF-8 or not a
+    // character: each shows as SQLite's own conversion reads it.
+    "'😀𠮷'",
+    "CAST(X'610062' AS TEXT)",
+    "CAST(X'EFBBBF41' AS TEXT)",
+    "CAST(X'FF41' AS TEXT)",
+    "CAST(X'80' AS TEXT)",
+    "CAST(X'C0AF' AS TEXT)",
+    "CAST(X'EDA080' AS TEXT)",
+    "CAST(X'EFBFBE' AS TEXT)",
+    "CAST(X'EFBFBF' AS TEXT)",
+    "CAST(X'F4908080' AS TEXT)",
+    "CAST(X'E382' AS TEXT)",
+    "CAST(X'E38182FE' AS TEXT)",
 };
 
 class FixtureDatabase
 {
 public:
-    explicit FixtureDatabase(const QString &path)
+    // A new file takes the encoding given (SQLite's name for it) for its texts.
+    explicit FixtureDatabase(const QString &path, const QString &encoding = QString())
     {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
         QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        if (!encoding.isEmpty())
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA encoding = '%1'").arg(encoding)));
     }
     ~FixtureDatabase()
     {
@@ -279,15 +296,23 @@ void tst_RecordTableModel::cleanup()
 void tst_RecordTableModel::cellsReadLikeVariantTexts_data()
 {
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("every kind in every column") << everyKindRows();
-    QTest::newRow("random reals") << randomRealRows(300);
-    QTest::newRow("columns that widen") << wideningRows();
-    QTest::newRow("many distinct texts") << manyTextRows();
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("every kind in every column") << everyKindRows() << QString();
+    QTest::newRow("every kind, UTF-16le database") << everyKindRows() << "UTF-16le";
+    QTest::newRow("every kind, UTF-16be database") << everyKindRows() << "UTF-16be";
+    QTest::newRow("random reals") << randomRealRows(300) << QString();
+    QTest::newRow("columns that widen") << wideningRows() << QString();
+    QTest::newRow("many distinct texts") << manyTextRows() << QString();
 }
 
 void tst_RecordTableModel::cellsReadLikeVariantTexts()
 {
     QFETCH(QStringList, rows);
+    QFETCH(QString, encoding);
+    if (!encoding.isEmpty()) {
+        database.reset();
+        database = std::make_unique<FixtureDatabase>(folder.filePath(encoding + ".db"), encoding);
+    }
     QVERIFY(database->create(rows));
 
     RecordTableModel model;

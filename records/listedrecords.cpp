@@ -1,50 +1,88 @@
 #include "records/listedrecords.h"
 
+#include "records/copiedrows.h"
 #include "records/recordcolumns.h"
 #include "records/sqlitestatement.h"
 
 #include <algorithm>
+#include <cstring>
+#include <future>
 #include <new>
+#include <optional>
+#include <system_error>
 
 namespace {
 
-// The text of a text cell as Qt's driver reads it: SQLite's own conversion to UTF-16.
-QString shownText(sqlite3_stmt *statement, int column)
-{
-    const auto *text = static_cast<const QChar *>(sqlite3_column_text16(statement, column));
-    return QString(text, sqlite3_column_bytes16(statement, column) / qsizetype(sizeof(QChar)));
-}
+constexpr int rowsPerBatch = 1024;
 
-// A blob's bytes, or a text's bytes as the database holds them, in its encoding.
-QByteArrayView storedBytes(sqlite3_stmt *statement, int column)
+// Texts as Qt's driver reads them: SQLite's own conversion to UTF-16.
+class ShownText
 {
-    const void *bytes = sqlite3_column_blob(statement, column);
-    return QByteArrayView(static_cast<const char *>(bytes),
-                          sqlite3_column_bytes(statement, column));
-}
+public:
+    explicit ShownText(bool utf8Texts) : utf8(utf8Texts) {}
+    ~ShownText()
+    {
+        sqlite3_finalize(select);
+        sqlite3_close(converter);
+    }
+    ShownText(const ShownText &) = delete;
+    ShownText &operator=(const ShownText &) = delete;
 
-// A text of a UTF-16 database as UTF-16 in the machine's byte order, which loses nothing.
-QByteArrayView utf16Bytes(sqlite3_stmt *statement, int column)
-{
-    const void *text = sqlite3_column_text16(statement, column);
-    return QByteArrayView(static_cast<const char *>(text),
-                          sqlite3_column_bytes16(statement, column));
-}
+    QString operator()(QByteArrayView text)
+    {
+        if (!utf8) {
+            QString shown(text.size() / qsizetype(sizeof(QChar)), Qt::Uninitialized);
+            std::memcpy(shown.data(), text.data(), std::size_t(shown.size()) * sizeof(QChar));
+            return shown;
+        }
+        // Where Qt's conversion reads every byte as SQLite's does: SQLite keeps a leading byte
+        // order mark, which Qt drops, and reads U+FFFE and U+FFFF as U+FFFD.
+        if (text.isValidUtf8() && !text.startsWith("\xEF\xBB\xBF") &&
+            !text.contains("\xEF\xBF\xBE") && !text.contains("\xEF\xBF\xBF"))
+            return QString::fromUtf8(text);
+        return sqliteConversion(text);
+    }
 
-void appendCell(ValueColumn &cells, sqlite3_stmt *statement, int column, int type, bool)
+private:
+    // SQLite converts a bound text as it converts a stored one.
+    QString sqliteConversion(QByteArrayView text)
+    {
+        if (!select &&
+            (sqlite3_open_v2(":memory:", &converter, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+             sqlite3_prepare_v2(converter, "SELECT ?", -1, &select, nullptr) != SQLITE_OK))
+            throw std::bad_alloc();
+        if (sqlite3_bind_text(select, 1, text.data(), int(text.size()), SQLITE_TRANSIENT) !=
+                SQLITE_OK ||
+            sqlite3_step(select) != SQLITE_ROW) {
+            sqlite3_reset(select);
+            throw std::bad_alloc();
+        }
+        const auto *converted = static_cast<const QChar *>(sqlite3_column_text16(select, 0));
+        QString shown(converted, sqlite3_column_bytes16(select, 0) / qsizetype(sizeof(QChar)));
+        sqlite3_reset(select);
+        return shown;
+    }
+
+    const bool utf8;
+    sqlite3 *converter = nullptr;
+    sqlite3_stmt *select = nullptr;
+};
+
+void appendCell(ValueColumn &cells, const CopiedCell &cell, QByteArrayView bytes, ShownText &shown,
+                bool)
 {
-    switch (type) {
+    switch (cell.type) {
     case SQLITE_INTEGER:
-        cells.appendInteger(sqlite3_column_int64(statement, column));
+        cells.appendInteger(cell.value.integer);
         break;
     case SQLITE_FLOAT:
-        cells.appendReal(sqlite3_column_double(statement, column));
+        cells.appendReal(cell.value.real);
         break;
     case SQLITE_TEXT:
-        cells.appendText(shownText(statement, column));
+        cells.appendText(shown(bytes));
         break;
     case SQLITE_BLOB:
-        cells.appendText(QString::fromUtf8(storedBytes(statement, column)));
+        cells.appendText(QString::fromUtf8(bytes));
         break;
     default:
         cells.appendNull();
@@ -52,30 +90,67 @@ void appendCell(ValueColumn &cells, sqlite3_stmt *statement, int column, int typ
     }
 }
 
-void appendCell(CategoryColumn &cells, sqlite3_stmt *statement, int column, int type, bool utf8)
+void appendCell(CategoryColumn &cells, const CopiedCell &cell, QByteArrayView bytes,
+                ShownText &shown, bool utf8)
 {
-    switch (type) {
+    switch (cell.type) {
     case SQLITE_INTEGER:
-        cells.appendInteger(sqlite3_column_int64(statement, column));
+        cells.appendInteger(cell.value.integer);
         break;
     case SQLITE_FLOAT:
-        cells.appendReal(sqlite3_column_double(statement, column));
+        cells.appendReal(cell.value.real);
         break;
     case SQLITE_TEXT:
-        if (utf8)
-            cells.appendText(StoredValue::Type::Text, storedBytes(statement, column),
-                             [statement, column] { return shownText(statement, column); });
-        else
-            cells.appendText(StoredValue::Type::Utf16Text, utf16Bytes(statement, column),
-                             [statement, column] { return shownText(statement, column); });
+        cells.appendText(utf8 ? StoredValue::Type::Text : StoredValue::Type::Utf16Text, bytes,
+                         [&] { return shown(bytes); });
         break;
     case SQLITE_BLOB:
-        cells.appendBlob(storedBytes(statement, column));
+        cells.appendBlob(bytes);
         break;
     default:
         cells.appendNull();
         break;
     }
+}
+
+// Appends the batches that come until none is left, and gives each back; the rows appended.
+// Running out of memory stops the handover and leaves the columns at the rows appended whole.
+struct Appended
+{
+    int rows = 0;
+    bool outOfMemory = false;
+};
+
+Appended appendRows(const CopiedRows &batch, std::array<StoredColumn, 18> &columns,
+                    ShownText &shown, bool utf8, int rowsBefore)
+{
+    Appended appended{rowsBefore, false};
+    for (int row = 0; row < batch.rows; ++row) {
+        for (int column = 0; column < RecordColumn::Count; ++column) {
+            const CopiedCell &cell = batch.cell(row, column);
+            const QByteArrayView bytes(batch.bytesOf(cell), cell.size);
+            std::visit([&](auto &cells) { appendCell(cells, cell, bytes, shown, utf8); },
+                       columns[std::size_t(column)]);
+        }
+        ++appended.rows;
+    }
+    return appended;
+}
+
+Appended appendHandedRows(RowHandover &handover, std::array<StoredColumn, 18> &columns, bool utf8)
+{
+    Appended appended;
+    try {
+        ShownText shown(utf8);
+        while (std::optional<CopiedRows> batch = handover.next()) {
+            appended = appendRows(*batch, columns, shown, utf8, appended.rows);
+            handover.giveBack(std::move(*batch));
+        }
+    } catch (const std::bad_alloc &) {
+        appended.outOfMemory = true;
+        handover.stop();
+    }
+    return appended;
 }
 
 } // namespace
@@ -109,26 +184,58 @@ ListedRecords readListedRecords(StatementRows &rows)
 {
     ListedRecords records;
     RecordRead &read = records.read;
+    // Columns the statement does not have read as NULL.
+    const int present = std::min<int>(rows.columns(), RecordColumn::Count);
+    const bool utf8 = rows.utf8Texts();
+    // This thread steps the statement and copies its rows; another appends them to the columns
+    // meanwhile. Without a thread for that, this one appends each batch itself.
+    RowHandover handover;
+    std::future<Appended> appending;
     try {
-        // Columns the statement does not have read as NULL.
-        const int present = std::min<int>(rows.columns(), RecordColumn::Count);
-        const bool utf8 = rows.utf8Texts();
-        while (rows.next()) {
-            sqlite3_stmt *const statement = rows.statement();
-            for (int column = 0; column < RecordColumn::Count; ++column) {
-                const int type =
-                    column < present ? sqlite3_column_type(statement, column) : SQLITE_NULL;
-                std::visit([&](auto &cells) { appendCell(cells, statement, column, type, utf8); },
-                           records.columns[std::size_t(column)]);
+        appending = std::async(std::launch::async,
+                               [&] { return appendHandedRows(handover, records.columns, utf8); });
+    } catch (const std::system_error &) {
+    }
+    bool copyFailed = false;
+    Appended appendedHere;
+    try {
+        std::optional<ShownText> shownHere;
+        if (!appending.valid())
+            shownHere.emplace(utf8);
+        CopiedRows batch = handover.emptyBatch();
+        batch.columns = RecordColumn::Count;
+        bool handing = true;
+        while (handing && rows.next()) {
+            copyRow(rows.statement(), present, utf8, batch);
+            if (batch.rows < rowsPerBatch)
+                continue;
+            if (shownHere) {
+                appendedHere =
+                    appendRows(batch, records.columns, *shownHere, utf8, appendedHere.rows);
+                batch.clear();
+            } else {
+                handing = handover.pass(std::move(batch));
+                batch = handover.emptyBatch();
+                batch.columns = RecordColumn::Count;
             }
-            ++read.rows;
         }
-        read.error = rows.error();
+        if (shownHere)
+            appendedHere = appendRows(batch, records.columns, *shownHere, utf8, appendedHere.rows);
+        else if (handing)
+            handover.pass(std::move(batch));
     } catch (const std::bad_alloc &) {
+        copyFailed = true;
+    }
+    handover.finish();
+    const Appended appended = appending.valid() ? appending.get() : appendedHere;
+    read.rows = appended.rows;
+    if (copyFailed || appended.outOfMemory) {
         // The rows that fit stay listed.
         for (StoredColumn &column : records.columns)
             std::visit([&read](auto &cells) { cells.truncate(read.rows); }, column);
         read.error = QSqlError(QString(), QStringLiteral("out of memory"), QSqlError::UnknownError);
+    } else {
+        read.error = rows.error();
     }
     return records;
 }

@@ -300,6 +300,11 @@ void tst_RecordTableModel::cellsReadLikeVariantTexts_data()
     QTest::newRow("every kind in every column") << everyKindRows() << QString();
     QTest::newRow("every kind, UTF-16le database") << everyKindRows() << "UTF-16le";
     QTest::newRow("every kind, UTF-16be database") << everyKindRows() << "UTF-16be";
+    QStringList manyRows;
+    while (manyRows.size() < 2500)
+        manyRows += everyKindRows();
+    // The rows are read and appended in batches of a thousand, on two threads.
+    QTest::newRow("every kind, over batches") << manyRows << QString();
     QTest::newRow("random reals") << randomRealRows(300) << QString();
     QTest::newRow("columns that widen") << wideningRows() << QString();
     QTest::newRow("many distinct texts") << manyTextRows() << QString();

@@ -53,9 +53,13 @@ bool fewDecimals(double magnitude, Digits &out)
     constexpr double largest = 1e15;
     double scale = 1;
     for (int decimals = 0; decimals <= 17 && magnitude * scale < largest; ++decimals) {
-        const double scaled = std::nearbyint(magnitude * scale);
-        if (scaled >= 1 && scaled / scale == magnitude) {
-            auto integer = static_cast<unsigned long long>(scaled);
+        const double scaled = magnitude * scale;
+        const auto nearest = static_cast<unsigned long long>(scaled + 0.5);
+        // A decimal that reads back as the magnitude lies within a few units in the last place
+        // of the scaled magnitude; only then is the exact test's division worth it.
+        if (nearest > 0 && std::abs(scaled - double(nearest)) <= scaled * 1e-15 &&
+            double(nearest) / scale == magnitude) {
+            auto integer = nearest;
             int trailingZeros = 0;
             for (; integer % 10 == 0; integer /= 10)
                 ++trailingZeros;

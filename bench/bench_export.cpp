@@ -58,7 +58,7 @@ qint64 size(const QString &path)
 
 void report(const char *what, double seconds, double baseline)
 {
-    std::printf("%-34s %8.1f ms   %5.2f x sqlite3\n", what, seconds * 1e3, seconds / baseline);
+    std::printf("%-40s %8.1f ms   %5.2f x sqlite3\n", what, seconds * 1e3, seconds / baseline);
 }
 
 } // namespace
@@ -120,6 +120,28 @@ int main(int argc, char *argv[])
             saveTextFile(folder.filePath(files[i].fileName), options.path,
                          [&](LineWriter &out) { writeLines(out, series.lines[i]); });
     });
+    // As the menu's export reports it: each row read, then each line written.
+    const double seriesWithProgress = bestSeconds([&] {
+        const std::vector<TimeSeriesFile> files = timeSeriesFiles();
+        const int fileCount = int(files.size());
+        ExportProgressDialog progress(fileCount);
+        const FallTimeSeries series =
+            readFallTimeSeries(files, subjectId, fallNumber, [&](qint64 read, qint64 total) {
+                progress.setMaximum(int(total) + fileCount);
+                return progress.advance(int(read));
+            });
+        const int filesStart = progress.maximum() - fileCount;
+        for (int i = 0; i < fileCount; ++i) {
+            EncodingLoss lost;
+            saveTextFile(
+                folder.filePath(files[std::size_t(i)].fileName), options.path,
+                [&](LineWriter &out) {
+                    writeLines(out, series.lines[std::size_t(i)],
+                               [&] { return progress.advance(filesStart + i); });
+                },
+                &lost);
+        }
+    });
 
     std::printf("table file %lld bytes, sqlite3 %lld bytes\n", size(tablePath),
                 size(folder.filePath("shell_table.csv")));
@@ -139,5 +161,6 @@ int main(int argc, char *argv[])
     report("whole table copied (Ctrl+C)", tableCopy, tableShell);
     report("sqlite3 -csv, seven tables", seriesShell, seriesShell);
     report("time-series export", seriesExport, seriesShell);
+    report("time-series export with progress dialog", seriesWithProgress, seriesShell);
     return 0;
 }

@@ -103,7 +103,7 @@ void Korvane::outputDatas()
     EncodingLoss lost;
     const int filesStart = progressDialog->maximum() - fileCount;
     for (int step = 0; step < fileCount; ++step) {
-        const QStringList &lines = series.lines[std::size_t(step)];
+        const TextLines &lines = series.lines[std::size_t(step)];
         const auto lineWritten = [&] { return progressDialog->advance(filesStart + step); };
         EncodingLoss fileLost;
         const bool saved = progressDialog->advance(filesStart + step) &&

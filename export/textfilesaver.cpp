@@ -17,6 +17,15 @@ constexpr char textLineEnd[] = "\n";
 constexpr qsizetype lineEndSize = sizeof(textLineEnd) - 1;
 constexpr qsizetype blockSize = 1 << 16;
 
+// Every encoding a file is written in carries ASCII as it is.
+bool isAscii(QStringView line)
+{
+    char16_t bits = 0;
+    for (const QChar c : line)
+        bits |= c.unicode();
+    return bits < 0x80;
+}
+
 } // namespace
 
 QStringEncoder systemTextEncoder()
@@ -41,7 +50,7 @@ void LineWriter::writeLine(QStringView line)
     const qsizetype used = pending.size();
     pending.resize(used + encoder.requiredSpace(line.size()) + lineEndSize);
     char *end = encoder.appendToBuffer(pending.data() + used, line);
-    if (decoder.isValid()) {
+    if (decoder.isValid() && !isAscii(line)) {
         const QString written = decoder.decode(QByteArrayView(pending.constData() + used, end));
         if (written != line)
             addEncodingLoss(loss, encodingLoss(line, encoder.name()));

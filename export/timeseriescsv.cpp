@@ -2,6 +2,7 @@
 
 #include "export/textfilesaver.h"
 #include "records/csvfield.h"
+#include "records/realtext.h"
 #include "records/sqlitestatement.h"
 #include "records/tableread.h"
 
@@ -9,6 +10,7 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 #include <algorithm>
+#include <charconv>
 
 std::vector<TimeSeriesFile> timeSeriesFiles()
 {
@@ -33,16 +35,85 @@ QString timeSeriesTableName(const char *pattern, int subjectId, int fallNumber)
     return QString::asprintf(pattern, subjectId, fallNumber);
 }
 
+namespace {
+
+// Appends one record's fields to a line: each followed by a comma, up to the last non-empty one
+// (the first always).
+class FieldsLine
+{
+public:
+    explicit FieldsLine(QString &text) : line(text), fieldStart(text.size()) {}
+
+    void appendField(QStringView field)
+    {
+        appendCsvField(line, field);
+        endField();
+    }
+    // A number's text, which never needs quotes.
+    void appendNumber(const char *text, std::size_t length)
+    {
+        line.append(QLatin1StringView(text, qsizetype(length)));
+        endField();
+    }
+    void appendEmpty() { endField(); }
+    // Drops the empty fields after the last kept one.
+    void end() { line.truncate(kept); }
+
+private:
+    void endField()
+    {
+        if (kept < 0 || line.size() > fieldStart)
+            kept = line.size() + 1;
+        line.append(u',');
+        fieldStart = line.size();
+    }
+
+    QString &line;
+    qsizetype fieldStart;
+    qsizetype kept = -1;
+};
+
+// Appends a cell of the current row as the field Qt's driver reads it as.
+void appendCell(FieldsLine &record, const StatementRows &rows, int column)
+{
+    sqlite3_stmt *const statement = rows.statement();
+    char number[realTextCapacity];
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        record.appendEmpty();
+        break;
+    case SQLITE_FLOAT:
+        record.appendNumber(number, realText(sqlite3_column_double(statement, column), number));
+        break;
+    case SQLITE_INTEGER: {
+        const char *end =
+            std::to_chars(number, number + sizeof number, sqlite3_column_int64(statement, column))
+                .ptr;
+        record.appendNumber(number, std::size_t(end - number));
+        break;
+    }
+    case SQLITE_BLOB: {
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        record.appendField(
+            timeSeriesBlobText(QByteArray(bytes, sqlite3_column_bytes(statement, column))));
+        break;
+    }
+    default:
+        record.appendField(rows.text(column));
+        break;
+    }
+}
+
+} // namespace
+
 void appendTimeSeriesFields(QString &line, const QStringList &texts)
 {
-    qsizetype count = texts.size();
-    while (count > 1 && texts[count - 1].isEmpty())
-        --count;
-    count = std::max<qsizetype>(count, 1); // column 0 is always written
-    for (qsizetype i = 0; i < count; ++i) {
-        appendCsvField(line, texts.value(i));
-        line.append(u',');
-    }
+    FieldsLine record(line);
+    for (const QString &text : texts)
+        record.appendField(text);
+    if (texts.isEmpty())
+        record.appendEmpty();
+    record.end();
 }
 
 QString timeSeriesBlobText(const QByteArray &bytes)
@@ -54,28 +125,18 @@ QString timeSeriesBlobText(const QByteArray &bytes)
     return QStringLiteral("X'") + QString::fromLatin1(bytes.toHex().toUpper()) + u'\'';
 }
 
-QStringList timeSeriesLines(QSqlQuery &query, QSqlError &error,
-                            const std::function<bool()> &rowRead)
+TextLines timeSeriesLines(QSqlQuery &query, QSqlError &error, const std::function<bool()> &rowRead)
 {
     StatementRows rows(query);
-    QStringList lines;
-    QStringList texts;
-    QString line;
+    TextLines lines;
     while (rows.next()) {
-        texts.clear();
-        for (int column = 0; column < rows.columns(); ++column) {
-            if (sqlite3_column_type(rows.statement(), column) == SQLITE_BLOB) {
-                const auto *bytes =
-                    static_cast<const char *>(sqlite3_column_blob(rows.statement(), column));
-                texts.append(timeSeriesBlobText(
-                    QByteArray(bytes, sqlite3_column_bytes(rows.statement(), column))));
-            } else {
-                texts.append(rows.text(column));
-            }
-        }
-        line.clear();
-        appendTimeSeriesFields(line, texts);
-        lines.append(line);
+        FieldsLine record(lines.text);
+        for (int column = 0; column < rows.columns(); ++column)
+            appendCell(record, rows, column);
+        if (rows.columns() == 0)
+            record.appendEmpty();
+        record.end();
+        lines.ends.push_back(lines.text.size());
         if (rowRead && !rowRead())
             break;
     }
@@ -148,10 +209,10 @@ QString timeSeriesNotReadMessage(const QString &fileName, const QString &failure
         .arg(fileName, failure);
 }
 
-void writeLines(LineWriter &out, const QStringList &lines, const std::function<bool()> &lineWritten)
+void writeLines(LineWriter &out, const TextLines &lines, const std::function<bool()> &lineWritten)
 {
-    for (const QString &line : lines) {
-        out.writeLine(line);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        out.writeLine(lines.line(i));
         if (lineWritten && !lineWritten())
             return;
     }

@@ -33,19 +33,33 @@ void appendTimeSeriesFields(QString &line, const QStringList &texts);
 // encoding does not have).
 QString timeSeriesBlobText(const QByteArray &bytes);
 
+// Lines held end to end in one text, each ending where ends says.
+struct TextLines
+{
+    QString text;
+    std::vector<qsizetype> ends;
+
+    qsizetype size() const { return qsizetype(ends.size()); }
+    QStringView line(qsizetype index) const
+    {
+        const qsizetype start = index > 0 ? ends[std::size_t(index) - 1] : 0;
+        return QStringView(text).mid(start, ends[std::size_t(index)] - start);
+    }
+};
+
 // The lines of one file: one per record that the executed query returns; error gets why the
 // reading stopped early (no error when every record was read). rowRead is called after each row;
 // the reading stops when it returns false.
-QStringList timeSeriesLines(QSqlQuery &query, QSqlError &error,
-                            const std::function<bool()> &rowRead = {});
+TextLines timeSeriesLines(QSqlQuery &query, QSqlError &error,
+                          const std::function<bool()> &rowRead = {});
 
 // The seven files of one fall, read in full before any of them is written.
 struct FallTimeSeries
 {
-    std::vector<QStringList> lines; // parallel to timeSeriesFiles(); empty for a missing table
-    int failedFile = -1;            // the file whose table could not be read, or -1
-    QString failure;                // the database's reason
-    bool cancelled = false;         // the reading was stopped by rowsRead
+    std::vector<TextLines> lines; // parallel to timeSeriesFiles(); empty for a missing table
+    int failedFile = -1;          // the file whose table could not be read, or -1
+    QString failure;              // the database's reason
+    bool cancelled = false;       // the reading was stopped by rowsRead
 };
 
 // Reads the fall's tables on the default connection, stopping at the first that cannot be read,
@@ -60,5 +74,5 @@ QString timeSeriesNotReadMessage(const QString &fileName, const QString &failure
 
 // Writes lines, each as it is; lineWritten is called after each, and the writing stops when it
 // returns false.
-void writeLines(LineWriter &out, const QStringList &lines,
+void writeLines(LineWriter &out, const TextLines &lines,
                 const std::function<bool()> &lineWritten = {});

@@ -35,6 +35,8 @@ private slots:
     void cancelledFolderDialogWritesNothing();
     void blobCells_data();
     void blobCells();
+    void numberCells_data();
+    void numberCells();
 
 private:
     // Exports the fall of the given row into folder, answering the dialogs.
@@ -359,6 +361,35 @@ void tst_TimeSeriesExport::blobCells()
         runOnDatabase(fixture->folder.filePath(QStringLiteral("Korvane.db")),
                       {"CREATE TABLE accel_5_2 (t INTEGER, b BLOB, c INTEGER)",
                        QStringLiteral("INSERT INTO accel_5_2 VALUES (1, %1, 2)").arg(literal)}));
+    QTemporaryDir folder;
+    exportRow(1, folder.path());
+    QCOMPARE(fileBytes(folder.filePath(QStringLiteral("accel.csv"))),
+             "1," + written + ",2," + systemFileBytes(QStringLiteral("\n")));
+}
+
+void tst_TimeSeriesExport::numberCells_data()
+{
+    QTest::addColumn<QString>("stored"); // an SQL literal
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("decimals") << "-12.0625" << QByteArray("-12.0625");
+    QTest::newRow("sum of tenths") << "0.1 + 0.2" << QByteArray("0.30000000000000004");
+    QTest::newRow("small") << "0.00001" << QByteArray("1e-05");
+    QTest::newRow("large") << "1e21" << QByteArray("1e+21");
+    QTest::newRow("many digits") << "123456789.125" << QByteArray("123456789.125");
+    QTest::newRow("negative zero") << "-0.0" << QByteArray("0");
+    QTest::newRow("infinity") << "-1e999" << QByteArray("-inf");
+    QTest::newRow("largest integer") << "9223372036854775807" << QByteArray("9223372036854775807");
+    QTest::newRow("smallest integer")
+        << "-9223372036854775807 - 1" << QByteArray("-9223372036854775808");
+}
+
+void tst_TimeSeriesExport::numberCells()
+{
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, written);
+    QVERIFY(runOnDatabase(fixture->folder.filePath(QStringLiteral("Korvane.db")),
+                          {"CREATE TABLE accel_5_2 (t INTEGER, v, c INTEGER)",
+                           QStringLiteral("INSERT INTO accel_5_2 VALUES (1, %1, 2)").arg(stored)}));
     QTemporaryDir folder;
     exportRow(1, folder.path());
     QCOMPARE(fileBytes(folder.filePath(QStringLiteral("accel.csv"))),

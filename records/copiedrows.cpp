@@ -15,6 +15,13 @@ void CopiedRows::clear()
     bytes.clear();
 }
 
+QByteArrayView CopiedRows::bytesOf(const CopiedCell &cell) const
+{
+    if ((cell.type != SQLITE_TEXT && cell.type != SQLITE_BLOB) || cell.size == 0)
+        return {};
+    return QByteArrayView(bytes.data() + cell.value.offset, cell.size);
+}
+
 void copyRow(sqlite3_stmt *statement, int present, bool utf8, CopiedRows &rows)
 {
     for (int column = 0; column < rows.columns; ++column) {

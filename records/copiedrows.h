@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QByteArrayView>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -36,7 +36,8 @@ struct CopiedRows
     {
         return cells[std::size_t(row) * std::size_t(columns) + std::size_t(column)];
     }
-    const char *bytesOf(const CopiedCell &cell) const { return bytes.data() + cell.value.offset; }
+    // The bytes of a text or blob cell; none for the others.
+    QByteArrayView bytesOf(const CopiedCell &cell) const;
     void clear();
 };
 

@@ -30,6 +30,8 @@ public:
 
     QString operator()(QByteArrayView text)
     {
+        if (text.isEmpty())
+            return QStringLiteral(""); // empty, not null, as the driver's
         if (!utf8) {
             QString shown(text.size() / qsizetype(sizeof(QChar)), Qt::Uninitialized);
             std::memcpy(shown.data(), text.data(), std::size_t(shown.size()) * sizeof(QChar));
@@ -128,7 +130,7 @@ Appended appendRows(const CopiedRows &batch, std::array<StoredColumn, 18> &colum
     for (int row = 0; row < batch.rows; ++row) {
         for (int column = 0; column < RecordColumn::Count; ++column) {
             const CopiedCell &cell = batch.cell(row, column);
-            const QByteArrayView bytes(batch.bytesOf(cell), cell.size);
+            const QByteArrayView bytes = batch.bytesOf(cell);
             std::visit([&](auto &cells) { appendCell(cells, cell, bytes, shown, utf8); },
                        columns[std::size_t(column)]);
         }

@@ -333,21 +333,29 @@ void tst_RecordTableModel::cellsReadLikeVariantTexts()
         for (int column = 0; column < RecordColumn::Count; ++column) {
             const QVariant value = reference.value(column);
             const QString text = value.toString();
-            const QString where = QStringLiteral("row %1 column %2 (%3 %4)")
-                                      .arg(row)
-                                      .arg(column)
-                                      .arg(QString::fromLatin1(value.typeName()), text);
-            QVERIFY2(model.text(row, column) == text, qPrintable(where));
-            QVERIFY2(model.data(model.index(row, column)) == QVariant(text), qPrintable(where));
-            QVERIFY2(sameBits(model.number(row, column), cellNumber(text)), qPrintable(where));
             bool whole = false;
             const int number = text.toInt(&whole);
-            QVERIFY2(model.wholeNumber(row, column).value_or(0) == text.toInt(), qPrintable(where));
-            QVERIFY2(model.wholeNumber(row, column) ==
-                         (whole ? std::optional<int>(number) : std::nullopt),
-                     qPrintable(where));
-            if (RecordTableModel::isCategoryColumn(column))
-                QVERIFY2(model.categories(column).text(row) == text, qPrintable(where));
+            const char *failed = nullptr;
+            if (model.text(row, column) != text)
+                failed = "text";
+            else if (model.data(model.index(row, column)) != QVariant(text))
+                failed = "data";
+            else if (!sameBits(model.number(row, column), cellNumber(text)))
+                failed = "number";
+            else if (model.wholeNumber(row, column).value_or(0) != text.toInt() ||
+                     model.wholeNumber(row, column) !=
+                         (whole ? std::optional<int>(number) : std::nullopt))
+                failed = "wholeNumber";
+            else if (RecordTableModel::isCategoryColumn(column) &&
+                     model.categories(column).text(row) != text)
+                failed = "categories";
+            // The message is built for a difference only: the large tables meet no other.
+            if (failed)
+                QFAIL(qPrintable(QStringLiteral("%1 of row %2 column %3 (%4 %5)")
+                                     .arg(QLatin1String(failed))
+                                     .arg(row)
+                                     .arg(column)
+                                     .arg(QString::fromLatin1(value.typeName()), text)));
         }
     }
     for (int column = 0; column < RecordColumn::Count; ++column) {

@@ -151,9 +151,25 @@ Appended appendHandedRows(RowHandover &handover, std::array<StoredColumn, 18> &c
     } catch (const std::bad_alloc &) {
         appended.outOfMemory = true;
         handover.stop();
+    } catch (...) {
+        handover.stop(); // the stepping side must not wait for it
+        throw;
     }
     return appended;
 }
+
+// Tells the appending side that no more batches come, however the stepping side ends.
+class FinishedHandover
+{
+public:
+    explicit FinishedHandover(RowHandover &rows) : handover(rows) {}
+    ~FinishedHandover() { handover.finish(); }
+    FinishedHandover(const FinishedHandover &) = delete;
+    FinishedHandover &operator=(const FinishedHandover &) = delete;
+
+private:
+    RowHandover &handover;
+};
 
 } // namespace
 
@@ -201,6 +217,8 @@ ListedRecords readListedRecords(StatementRows &rows)
     bool copyFailed = false;
     Appended appendedHere;
     try {
+        // Declared after the future, so that it is finished before the future waits.
+        const FinishedHandover finished(handover);
         std::optional<ShownText> shownHere;
         if (!appending.valid())
             shownHere.emplace(utf8);
@@ -228,7 +246,6 @@ ListedRecords readListedRecords(StatementRows &rows)
     } catch (const std::bad_alloc &) {
         copyFailed = true;
     }
-    handover.finish();
     const Appended appended = appending.valid() ? appending.get() : appendedHere;
     read.rows = appended.rows;
     if (copyFailed || appended.outOfMemory) {

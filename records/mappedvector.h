@@ -7,6 +7,22 @@
 #ifndef _WIN32
 #include <sys/mman.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+// glibc's heap raises its thresholds to the size of a freed mapped block, but gives its top back
+// once twice that lies free there, which the two copies of the values a chart holds make every
+// time, so that each drawing wrote on fresh pages. Set once: blocks are mapped only from the
+// largest size glibc allows, and twice that stays at the top.
+inline void keepHeapTop()
+{
+#ifdef __GLIBC__
+    constexpr int largestHeapBlock = 32 * 1024 * 1024;
+    [[maybe_unused]] static const bool kept = mallopt(M_MMAP_THRESHOLD, largestHeapBlock) &&
+                                              mallopt(M_TRIM_THRESHOLD, 2 * largestHeapBlock);
+#endif
+}
 
 // Allocates large blocks as mappings of their own, which go back to the system when freed, and
 // smaller ones as usual. The listing's columns use it, so that a new listing takes the room its
@@ -24,6 +40,7 @@ public:
     {
 #ifndef _WIN32
         if (mapped(count)) {
+            keepHeapTop();
             void *block = ::mmap(nullptr, count * sizeof(T), PROT_READ | PROT_WRITE,
                                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (block == MAP_FAILED)

@@ -10,22 +10,6 @@
 #ifndef _WIN32
 #include <sys/mman.h>
 #endif
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-// glibc's heap raises its thresholds to the size of a freed mapped block, but gives its top back
-// once twice that lies free there, which the two copies of the values a chart holds make every
-// time, so that each drawing wrote on fresh pages. Set once: blocks are mapped only from the
-// largest size glibc allows, and twice that stays at the top.
-inline void keepHeapTop()
-{
-#ifdef __GLIBC__
-    constexpr int largestHeapBlock = 32 * 1024 * 1024;
-    [[maybe_unused]] static const bool kept = mallopt(M_MMAP_THRESHOLD, largestHeapBlock) &&
-                                              mallopt(M_TRIM_THRESHOLD, 2 * largestHeapBlock);
-#endif
-}
 
 // A growing array of plain numbers that keeps large blocks as mappings of their own, which go
 // back to the system when freed and grow in place of their pages (no copy, no page touched
@@ -112,7 +96,6 @@ private:
         T *grown = nullptr;
 #ifndef _WIN32
         if (mapped(wanted)) {
-            keepHeapTop();
             void *room =
                 mapped(capacity)
                     ? ::mremap(block, capacity * sizeof(T), wanted * sizeof(T), MREMAP_MAYMOVE)

@@ -44,15 +44,58 @@ StoredValue storedValue(const QByteArray &key)
     return value;
 }
 
+constexpr int recentBits = 8;
+
+template <typename Word> std::uint64_t word(const char *bytes)
+{
+    Word value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
 } // namespace
+
+std::optional<CategoryColumn::ShortKey> CategoryColumn::shortKey(char letter, QByteArrayView bytes)
+{
+    const auto size = std::size_t(bytes.size());
+    if (size > 16)
+        return std::nullopt;
+    const char *data = bytes.data();
+    ShortKey key;
+    key.size = std::uint32_t(size);
+    key.letter = letter;
+    if (size >= 8) {
+        key.head = word<std::uint64_t>(data);
+        key.tail = word<std::uint64_t>(data + size - 8);
+    } else if (size >= 4) {
+        key.head = word<std::uint32_t>(data);
+        key.tail = word<std::uint32_t>(data + size - 4);
+    } else if (size > 0) {
+        key.head = std::uint64_t(std::uint8_t(data[0])) |
+                   std::uint64_t(std::uint8_t(data[size / 2])) << 8 |
+                   std::uint64_t(std::uint8_t(data[size - 1])) << 16;
+    }
+    return key;
+}
+
+std::size_t CategoryColumn::recentSlot(const ShortKey &key)
+{
+    const std::uint64_t mixed = key.head ^ (key.tail << 29 | key.tail >> 35) ^
+                                std::uint64_t(key.size) << 56 ^ std::uint8_t(key.letter);
+    return std::size_t((mixed * 0x9E3779B97F4A7C15u) >> (64 - recentBits));
+}
 
 bool CategoryColumn::appendKnown(StoredValue::Type type, QByteArrayView bytes)
 {
     const char letter = typeLetter(type);
-    if (!keys.empty()) {
-        const QByteArray &last = keys[lastKey];
-        if (last.front() == letter && QByteArrayView(last).sliced(1) == bytes) {
-            cells.push_back(keyTexts[lastKey]);
+    const std::optional<ShortKey> key = shortKey(letter, bytes);
+    Recent *slot = nullptr;
+    if (key) {
+        if (recent.empty())
+            recent.resize(std::size_t(1) << recentBits);
+        slot = &recent[recentSlot(*key)];
+        if (slot->key == *key) {
+            cells.push_back(slot->text);
             return true;
         }
     }
@@ -62,8 +105,10 @@ bool CategoryColumn::appendKnown(StoredValue::Type type, QByteArrayView bytes)
     const auto found = keyIndex.constFind(QByteArrayView(scratch));
     if (found == keyIndex.constEnd())
         return false;
-    cells.push_back(keyTexts[*found]);
-    lastKey = *found;
+    const std::uint32_t text = keyTexts[*found];
+    if (slot)
+        *slot = {*key, text};
+    cells.push_back(text);
     return true;
 }
 
@@ -83,8 +128,7 @@ void CategoryColumn::appendNew(const QString &shown)
     keys.push_back(QByteArray(scratch.constData(), scratch.size()));
     keyTexts.push_back(*text);
     keyFirstRows.push_back(row);
-    lastKey = std::uint32_t(keys.size() - 1);
-    keyIndex.insert(QByteArrayView(keys.back()), lastKey);
+    keyIndex.insert(QByteArrayView(keys.back()), std::uint32_t(keys.size() - 1));
     cells.push_back(*text);
 }
 
@@ -144,7 +188,8 @@ void CategoryColumn::truncate(qsizetype rows)
         numbers.pop_back();
         wholeNumbers.pop_back();
     }
-    lastKey = 0;
+    // They may name dropped texts.
+    recent.clear();
 }
 
 void CategoryColumn::release()

@@ -55,10 +55,32 @@ public:
     QList<StoredValue> storedValues(qsizetype index) const;
 
 private:
-    // Adds a cell of a value met before (the previous row's first) and true, or false with the
+    // A stored value of at most 16 bytes, whole: its type's letter, its size and its bytes as
+    // two words (the first and last 8 bytes, overlapping, or fewer packed).
+    struct ShortKey
+    {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::uint32_t size = 0;
+        char letter = 0;
+        friend bool operator==(const ShortKey &a, const ShortKey &b)
+        {
+            return a.head == b.head && a.tail == b.tail && a.size == b.size && a.letter == b.letter;
+        }
+    };
+    // A value met lately, with its text; the slot of a value is found from its short key.
+    struct Recent
+    {
+        ShortKey key{0, 0, ~std::uint32_t(0), 0}; // matches no value
+        std::uint32_t text = 0;
+    };
+
+    // Adds a cell of a value met before (a recent one's first) and true, or false with the
     // value's key left in scratch for appendNew.
     bool appendKnown(StoredValue::Type type, QByteArrayView bytes);
     void appendNew(const QString &shown);
+    static std::optional<ShortKey> shortKey(char letter, QByteArrayView bytes);
+    static std::size_t recentSlot(const ShortKey &key);
 
     PackedIndexes cells;
     QStringList distinct;
@@ -72,5 +94,5 @@ private:
     std::vector<qsizetype> keyFirstRows;
     QHash<QByteArrayView, std::uint32_t> keyIndex; // views into keys
     QByteArray scratch;
-    std::uint32_t lastKey = 0;
+    std::vector<Recent> recent; // empty until a short value is met
 };

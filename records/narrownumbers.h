@@ -15,12 +15,14 @@ public:
 
     void push_back(std::int32_t value)
     {
-        if (!wide && !fitsHalf(value))
-            widen();
-        if (wide)
+        if (wide) {
             words.push_back(value);
-        else
+        } else if (fitsHalf(value)) {
             halves.push_back(half(value));
+        } else {
+            widen();
+            words.push_back(value);
+        }
     }
     std::int32_t operator[](std::size_t row) const
     {

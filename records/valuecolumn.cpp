@@ -19,17 +19,22 @@ constexpr int mostDigits = 9;
 constexpr double powersOfTen[mostDigits + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 constexpr double narrowLimit = 2147483647.0;
 
-// The quotient is correctly rounded, so it gives back exactly the double read.
-std::optional<std::int32_t> scaled(double real, int digits)
+// What scaled() gives for a real that no 32-bit whole number over the power of ten makes.
+constexpr qint64 notScaled = std::numeric_limits<qint64>::min();
+
+// The whole number whose quotient by 10^digits is the real; a plain number, which comes back in a
+// register where an optional one would make a round trip through memory. The quotient is
+// correctly rounded, so it gives back exactly the double read.
+qint64 scaled(double real, int digits)
 {
     const double product = real * powersOfTen[digits];
     if (!(std::fabs(product) < narrowLimit))
-        return std::nullopt;
+        return notScaled;
     // Any whole number that gives back the double will do; the quotient checks it.
     const auto whole = double(qint64(product + (product < 0.0 ? -0.5 : 0.5)));
     if (whole / powersOfTen[digits] != real)
-        return std::nullopt;
-    return std::int32_t(whole);
+        return notScaled;
+    return qint64(whole);
 }
 
 // The shortest notation reads back as the same double, but the infinities as Qt reads "inf" and
@@ -110,21 +115,20 @@ void ValueColumn::appendReal(double value)
     if (value == 0.0)
         value = 0.0;
     if (layout == Layout::Undecided) {
-        for (digits = 0; digits <= mostDigits && !scaled(value, digits); ++digits) {
+        for (digits = 0; digits <= mostDigits && scaled(value, digits) == notScaled; ++digits) {
         }
         startLayout(digits <= mostDigits ? Layout::Scaled32 : Layout::Reals);
         digits = std::min(digits, mostDigits);
     }
     if (layout == Layout::Scaled32) {
-        std::optional<std::int32_t> fitted = scaled(value, digits);
-        for (int wider = digits + 1; !fitted && wider <= mostDigits; ++wider) {
-            if (const std::optional<std::int32_t> widened = scaled(value, wider);
-                widened && scaleTo(wider))
+        qint64 fitted = scaled(value, digits);
+        for (int wider = digits + 1; fitted == notScaled && wider <= mostDigits; ++wider) {
+            if (const qint64 widened = scaled(value, wider); widened != notScaled && scaleTo(wider))
                 fitted = widened;
         }
-        if (fitted) {
-            narrow.push_back(*fitted);
-            largest = std::max(largest, std::int32_t(std::abs(*fitted)));
+        if (fitted != notScaled) {
+            narrow.push_back(std::int32_t(fitted));
+            largest = std::max(largest, std::int32_t(std::abs(fitted)));
             ++rows;
             return;
         }

@@ -275,6 +275,8 @@ private slots:
     void errorKeepsRowsReadBefore();
     void failedStatementListsNothing();
     void truncateKeepsEarlierCells();
+    void realsBesideDecimalsReadBack();
+    void categoryValuesDifferingInOneByte();
     void viewKeepsCurrentCellSelectionAndScrollAsItemTable();
 
 private:
@@ -541,6 +543,69 @@ void tst_RecordTableModel::truncateKeepsEarlierCells()
     QCOMPARE(texts.texts(), (QStringList{"A", "B", "C"}));
     QCOMPARE(texts.textIndex(3), 2);
     QCOMPARE(texts.textIndex(4), 0);
+}
+
+// Reals that are, or lie next to, decimals of up to 9 digits and powers of two, each after a
+// decimal of every scale: each reads back as the double it was, whichever storage took it.
+void tst_RecordTableModel::realsBesideDecimalsReadBack()
+{
+    std::vector<double> reals;
+    for (int exponent = -40; exponent <= 32; ++exponent)
+        reals.push_back(std::ldexp(1.0, exponent));
+    for (const double whole : {1.0, 7.0, 25.0, 32767.0, 32768.0, 65535.0, 99999.0, 123456789.0,
+                               2147483647.0, 2147483648.0}) {
+        for (const double power : {1.0, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9})
+            reals.push_back(whole / power);
+    }
+    for (std::size_t i = 0, count = reals.size(); i < count; ++i) {
+        for (const double real :
+             {reals[i], std::nextafter(reals[i], 0.0), std::nextafter(reals[i], INFINITY)}) {
+            for (const double signedReal : {real, -real}) {
+                for (int digits = 0; digits <= 9; ++digits) {
+                    ValueColumn values;
+                    values.appendReal(std::round(signedReal * 3.0) / std::pow(10.0, digits));
+                    values.appendReal(signedReal);
+                    const QString where = QStringLiteral("%1 after %2 digits")
+                                              .arg(QString::number(signedReal, 'g', 17))
+                                              .arg(digits);
+                    QVERIFY2(values.text(1) == realCellText(signedReal), qPrintable(where));
+                    QVERIFY2(sameBits(values.number(1), signedReal), qPrintable(where));
+                    QVERIFY2(sameBits(values.numbers()[1], signedReal), qPrintable(where));
+                }
+            }
+        }
+    }
+}
+
+// Values of every length up to past 16 bytes that differ in one byte, and a number whose bytes
+// spell a text: each has a text of its own, however often it recurs.
+void tst_RecordTableModel::categoryValuesDifferingInOneByte()
+{
+    CategoryColumn cells;
+    QStringList shown;
+    for (int size = 0; size <= 20; ++size) {
+        for (int changed = 0; changed <= size; ++changed) {
+            QByteArray text(size, 'a');
+            if (changed < size)
+                text[changed] = 'b';
+            shown.append(QString::fromLatin1(text));
+        }
+    }
+    shown.removeDuplicates();
+    qint64 spelled = 0;
+    std::memcpy(&spelled, "aaaaaaaa", sizeof spelled);
+    for (int round = 0; round < 3; ++round) {
+        for (const QString &text : shown) {
+            const QByteArray bytes = text.toLatin1();
+            cells.appendText(StoredValue::Type::Text, bytes, [&text] { return text; });
+        }
+        cells.appendInteger(spelled);
+    }
+    QStringList expected = shown;
+    expected.append(QString::number(spelled));
+    QCOMPARE(cells.texts(), expected);
+    for (qsizetype row = 0; row < cells.size(); ++row)
+        QCOMPARE(cells.text(row), expected[row % expected.size()]);
 }
 
 void tst_RecordTableModel::viewKeepsCurrentCellSelectionAndScrollAsItemTable()

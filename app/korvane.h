@@ -228,10 +228,6 @@ private:
     // The cumulative distributions worked out with the start-up listing; the charts' first
     // drawing takes them, and a new listing drops them.
     std::vector<ReadyCumulative> readyDistributions;
-    // The numbers of the columns that a computation reads, kept from one drawing to the next so
-    // that each drawing reads them on the same pages; a new listing frees them.
-    std::vector<double> firstNumbers;
-    std::vector<double> secondNumbers;
     // Kept as the window's record of the latest classes' bounds; the charts work out their own.
     double rangeUpper = 0.0;
     double rangeLower = 0.0;

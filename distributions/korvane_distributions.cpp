@@ -52,10 +52,8 @@ bool Korvane::fillCumulative(int firstColumn, int secondColumn)
     std::optional<CumulativeSeries> series =
         takeReadyCumulative(readyDistributions, firstColumn, secondColumn, width);
     if (!series) {
-        recordModel->numbers(firstColumn, firstNumbers);
-        recordModel->numbers(secondColumn, secondNumbers);
-        const std::vector<double> &first = firstNumbers;
-        const std::vector<double> &second = secondNumbers;
+        const std::vector<double> first = recordModel->numbers(firstColumn);
+        const std::vector<double> second = recordModel->numbers(secondColumn);
         series = cumulativeDistribution(first, second, width);
         if (!series) {
             warnUnusableBinWidth(this, rule.name.toString(),
@@ -86,8 +84,7 @@ bool Korvane::fillHistogram(int firstColumn, int secondColumn)
                            : secondColumn;
     const QuantityRule &rule = quantityStartingAt(firstColumn);
     const float width = quantityWidgets(rule.kind).stepEdit->text().toFloat();
-    recordModel->numbers(column, firstNumbers);
-    const std::vector<double> &values = firstNumbers;
+    const std::vector<double> values = recordModel->numbers(column);
     const std::optional<Histogram> histogram = histogramDistribution(values, width);
     if (!histogram) {
         warnUnusableBinWidth(this, rule.name.toString(), checkHistogramBinWidth(values, width));

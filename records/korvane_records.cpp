@@ -43,8 +43,6 @@ void Korvane::createTable()
 void Korvane::fillTable(QSqlQuery query)
 {
     readyDistributions.clear();
-    std::vector<double>().swap(firstNumbers);
-    std::vector<double>().swap(secondNumbers);
     const RecordRead read = recordModel->fill(query);
     rowCount = read.rows;
     // The rows now hold other falls: no cell stays current or selected, and the view starts at

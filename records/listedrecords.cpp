@@ -261,19 +261,11 @@ ListedRecords readListedRecords(StatementRows &rows)
 
 std::vector<double> columnNumbers(const StoredColumn &column)
 {
-    std::vector<double> numbers;
-    columnNumbers(column, numbers);
-    return numbers;
-}
-
-void columnNumbers(const StoredColumn &column, std::vector<double> &numbers)
-{
-    if (const auto *values = std::get_if<ValueColumn>(&column)) {
-        values->numbers(numbers);
-        return;
-    }
+    if (const auto *values = std::get_if<ValueColumn>(&column))
+        return values->numbers();
     const auto &texts = std::get<CategoryColumn>(column);
-    numbers.resize(std::size_t(texts.size()));
-    for (std::size_t row = 0; row < numbers.size(); ++row)
-        numbers[row] = texts.number(qsizetype(row));
+    std::vector<double> all(std::size_t(texts.size()));
+    for (std::size_t row = 0; row < all.size(); ++row)
+        all[row] = texts.number(qsizetype(row));
+    return all;
 }

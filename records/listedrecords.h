@@ -41,5 +41,3 @@ ListedRecords readListedRecords(StatementRows &rows);
 
 // The cells of a column as cellNumber() reads them, row 0 first.
 std::vector<double> columnNumbers(const StoredColumn &column);
-// The same into numbers, whose room is used again.
-void columnNumbers(const StoredColumn &column, std::vector<double> &numbers);

@@ -165,11 +165,6 @@ std::vector<double> RecordTableModel::numbers(int column) const
     return columnNumbers(columns[std::size_t(column)]);
 }
 
-void RecordTableModel::numbers(int column, std::vector<double> &numbers) const
-{
-    columnNumbers(columns[std::size_t(column)], numbers);
-}
-
 std::optional<int> RecordTableModel::wholeNumber(int row, int column) const
 {
     return std::visit([row = storedRow(row)](const auto &cells) { return cells.wholeNumber(row); },

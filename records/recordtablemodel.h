@@ -48,8 +48,6 @@ public:
     double number(int row, int column) const;
     // number() of every row of the column, in the database's order.
     std::vector<double> numbers(int column) const;
-    // The same into numbers, whose room is used again.
-    void numbers(int column, std::vector<double> &numbers) const;
     // The text as QString::toInt() reads it; nothing when it is not a whole number in int range.
     std::optional<int> wholeNumber(int row, int column) const;
     // The situation columns (2 to 4) and the code columns (12, 15, 16).

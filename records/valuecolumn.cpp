@@ -298,16 +298,9 @@ double ValueColumn::number(qsizetype row) const
 
 std::vector<double> ValueColumn::numbers() const
 {
-    std::vector<double> all;
-    numbers(all);
-    return all;
-}
-
-void ValueColumn::numbers(std::vector<double> &all) const
-{
     // The bare values read as themselves (negative zero was stored as zero); then the cells
-    // kept aside, which are all the others.
-    all.resize(static_cast<std::size_t>(rows));
+    // kept aside.
+    std::vector<double> all(static_cast<std::size_t>(rows));
     switch (layout) {
     case Layout::Integers32:
         narrow.transformUnmarked(all.begin(), [](auto value) { return double(value); });
@@ -328,6 +321,7 @@ void ValueColumn::numbers(std::vector<double> &all) const
     }
     for (const Aside &cell : aside)
         all[std::size_t(cell.row)] = number(cell.row);
+    return all;
 }
 
 std::optional<int> ValueColumn::wholeNumber(qsizetype row) const

@@ -39,8 +39,6 @@ public:
     double number(qsizetype row) const;
     // The same for every cell, row 0 first.
     std::vector<double> numbers() const;
-    // The same into all, whose room is used again.
-    void numbers(std::vector<double> &all) const;
     // The text as QString::toInt() reads it; nothing when it is not a whole number in int range.
     std::optional<int> wholeNumber(qsizetype row) const;
 

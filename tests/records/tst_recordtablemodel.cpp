@@ -367,12 +367,6 @@ void tst_RecordTableModel::cellsReadLikeVariantTexts()
         const QString text = numberDifference(QStringLiteral("numbers(%1)").arg(column),
                                               model.numbers(column), byCell, NumberMatch::SameBits);
         QVERIFY2(text.isEmpty(), qPrintable(text));
-        // Into room that held other numbers, more of them.
-        std::vector<double> reused(byCell.size() + 5, 7.25);
-        model.numbers(column, reused);
-        const QString intoText = numberDifference(QStringLiteral("numbers(%1, into)").arg(column),
-                                                  reused, byCell, NumberMatch::SameBits);
-        QVERIFY2(intoText.isEmpty(), qPrintable(intoText));
     }
 }
 

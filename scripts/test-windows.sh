@@ -183,9 +183,13 @@ registry_names "$registry/before.reg" >"$registry/before.txt"
 registry_names "$registry/after.reg" >"$registry/after.txt"
 # Not the program's: the devices and the display that Wine set up for the run (the machine's
 # hardware and system keys, where the uninstaller also leaves its copy of itself in the temporary
-# folder for Windows to delete at its next start) and Wine's own state.
+# folder for Windows to delete at its next start; the network cards, which Wine lists once the
+# machine's adapters are first asked for) and Wine's own state.
+network_cards='Microsoft\\Windows NT\\CurrentVersion\\NetworkCards[]\\]'
 left="$(comm -13 "$registry/before.txt" "$registry/after.txt" |
   grep -v -e '^\[HKEY_LOCAL_MACHINE\\Hardware[]\\]' -e '^\[HKEY_LOCAL_MACHINE\\System[]\\]' \
+    -e "^\\[HKEY_LOCAL_MACHINE\\\\Software\\\\$network_cards" \
+    -e "^\\[HKEY_LOCAL_MACHINE\\\\Software\\\\Wow6432Node\\\\$network_cards" \
     -e '^\[HKEY_USERS\\[^]\\]*\\Software\\Wine[]\\]' || true)"
 [ -z "$left" ] || { echo "left in the registry after uninstalling:" >&2; echo "$left" >&2; exit 1; }
 echo "uninstalled: the registry holds no key or value that it did not hold before installing"

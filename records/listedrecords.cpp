@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 
 namespace {
 
@@ -70,9 +71,13 @@ private:
     sqlite3_stmt *select = nullptr;
 };
 
-void appendCell(ValueColumn &cells, const CopiedCell &cell, QByteArrayView bytes, ShownText &shown,
-                bool)
+// A cell of either kind of column: numbers and NULL alike, a text as the column keeps it, a
+// blob as text in a value column and as its bytes in a category column.
+template <typename Cells>
+void appendCell(Cells &cells, const CopiedCell &cell, QByteArrayView bytes, ShownText &shown,
+                bool utf8)
 {
+    constexpr bool categories = std::is_same_v<Cells, CategoryColumn>;
     switch (cell.type) {
     case SQLITE_INTEGER:
         cells.appendInteger(cell.value.integer);
@@ -81,10 +86,17 @@ void appendCell(ValueColumn &cells, const CopiedCell &cell, QByteArrayView bytes
         cells.appendReal(cell.value.real);
         break;
     case SQLITE_TEXT:
-        cells.appendText(shown(bytes));
+        if constexpr (categories)
+            cells.appendText(utf8 ? StoredValue::Type::Text : StoredValue::Type::Utf16Text, bytes,
+                             [&] { return shown(bytes); });
+        else
+            cells.appendText(shown(bytes));
         break;
     case SQLITE_BLOB:
-        cells.appendText(QString::fromUtf8(bytes));
+        if constexpr (categories)
+            cells.appendBlob(bytes);
+        else
+            cells.appendText(QString::fromUtf8(bytes));
         break;
     default:
         cells.appendNull();
@@ -92,41 +104,10 @@ void appendCell(ValueColumn &cells, const CopiedCell &cell, QByteArrayView bytes
     }
 }
 
-void appendCell(CategoryColumn &cells, const CopiedCell &cell, QByteArrayView bytes,
-                ShownText &shown, bool utf8)
+// Appends every row of the batch; a failure leaves part of a row appended.
+void appendRows(const CopiedRows &batch, std::array<StoredColumn, 18> &columns, ShownText &shown,
+                bool utf8)
 {
-    switch (cell.type) {
-    case SQLITE_INTEGER:
-        cells.appendInteger(cell.value.integer);
-        break;
-    case SQLITE_FLOAT:
-        cells.appendReal(cell.value.real);
-        break;
-    case SQLITE_TEXT:
-        cells.appendText(utf8 ? StoredValue::Type::Text : StoredValue::Type::Utf16Text, bytes,
-                         [&] { return shown(bytes); });
-        break;
-    case SQLITE_BLOB:
-        cells.appendBlob(bytes);
-        break;
-    default:
-        cells.appendNull();
-        break;
-    }
-}
-
-// Appends the batches that come until none is left, and gives each back; the rows appended.
-// Running out of memory stops the handover and leaves the columns at the rows appended whole.
-struct Appended
-{
-    int rows = 0;
-    bool outOfMemory = false;
-};
-
-Appended appendRows(const CopiedRows &batch, std::array<StoredColumn, 18> &columns,
-                    ShownText &shown, bool utf8, int rowsBefore)
-{
-    Appended appended{rowsBefore, false};
     for (int row = 0; row < batch.rows; ++row) {
         for (int column = 0; column < RecordColumn::Count; ++column) {
             const CopiedCell &cell = batch.cell(row, column);
@@ -134,18 +115,26 @@ Appended appendRows(const CopiedRows &batch, std::array<StoredColumn, 18> &colum
             std::visit([&](auto &cells) { appendCell(cells, cell, bytes, shown, utf8); },
                        columns[std::size_t(column)]);
         }
-        ++appended.rows;
     }
-    return appended;
 }
 
+// The rows whose every cell was appended, and whether memory ran out.
+struct Appended
+{
+    int rows = 0;
+    bool outOfMemory = false;
+};
+
+// Appends the batches that come until none is left, and gives each back. Running out of memory
+// stops the handover.
 Appended appendHandedRows(RowHandover &handover, std::array<StoredColumn, 18> &columns, bool utf8)
 {
     Appended appended;
     try {
         ShownText shown(utf8);
         while (std::optional<CopiedRows> batch = handover.next()) {
-            appended = appendRows(*batch, columns, shown, utf8, appended.rows);
+            appendRows(*batch, columns, shown, utf8);
+            appended.rows += batch->rows;
             handover.giveBack(std::move(*batch));
         }
     } catch (const std::bad_alloc &) {
@@ -215,38 +204,43 @@ ListedRecords readListedRecords(StatementRows &rows)
     } catch (const std::system_error &) {
     }
     bool copyFailed = false;
-    Appended appendedHere;
+    int rowsHere = 0; // appended by this thread, when there is no other
+    const auto emptyBatch = [&handover] {
+        CopiedRows batch = handover.emptyBatch();
+        batch.columns = RecordColumn::Count;
+        return batch;
+    };
     try {
         // Declared after the future, so that it is finished before the future waits.
         const FinishedHandover finished(handover);
         std::optional<ShownText> shownHere;
         if (!appending.valid())
             shownHere.emplace(utf8);
-        CopiedRows batch = handover.emptyBatch();
-        batch.columns = RecordColumn::Count;
+        CopiedRows batch = emptyBatch();
         bool handing = true;
         while (handing && rows.next()) {
             copyRow(rows.statement(), present, utf8, batch);
             if (batch.rows < rowsPerBatch)
                 continue;
             if (shownHere) {
-                appendedHere =
-                    appendRows(batch, records.columns, *shownHere, utf8, appendedHere.rows);
+                appendRows(batch, records.columns, *shownHere, utf8);
+                rowsHere += batch.rows;
                 batch.clear();
             } else {
                 handing = handover.pass(std::move(batch));
-                batch = handover.emptyBatch();
-                batch.columns = RecordColumn::Count;
+                batch = emptyBatch();
             }
         }
-        if (shownHere)
-            appendedHere = appendRows(batch, records.columns, *shownHere, utf8, appendedHere.rows);
-        else if (handing)
+        if (shownHere) {
+            appendRows(batch, records.columns, *shownHere, utf8);
+            rowsHere += batch.rows;
+        } else if (handing) {
             handover.pass(std::move(batch));
+        }
     } catch (const std::bad_alloc &) {
         copyFailed = true;
     }
-    const Appended appended = appending.valid() ? appending.get() : appendedHere;
+    const Appended appended = appending.valid() ? appending.get() : Appended{rowsHere, false};
     read.rows = appended.rows;
     if (copyFailed || appended.outOfMemory) {
         // The rows that fit stay listed.

@@ -22,8 +22,9 @@ packages=(
   # packaging and its test: cpack's DEB generator (dpkg-shlibdeps, strip), lintian
   dpkg-dev fakeroot file binutils lintian
   # scripts/screenshots.sh: a virtual display with a window manager
-  # and the maximized-window test: xprop, and the X libraries it talks to the server with
-  xvfb xauth openbox x11-utils libx11-dev libxcb1-dev
+  # and the maximized-window test: xprop, and the X libraries it talks to the server with; a
+  # session bus for each start (dbus-run-session)
+  xvfb xauth openbox x11-utils libx11-dev libxcb1-dev dbus-daemon
   locales
   # tst_commandline: setpriv starts the program without root's file-access capabilities
   util-linux

@@ -17,7 +17,7 @@ done
 [ $# -gt 0 ] && shift
 test_arguments=("$@")
 
-for tool in Xvfb openbox xprop; do
+for tool in Xvfb openbox xprop dbus-run-session; do
   if ! command -v "$tool" >/dev/null; then
     echo "FAIL: $tool is missing; scripts/install-deps.sh installs it"
     exit 1
@@ -77,7 +77,11 @@ for size in "${sizes[@]}"; do
   start_display "$size" || exit 1
   failed=0
   for run in $(seq "$runs"); do
-    if ! timeout 60 "$test_program" "${test_arguments[@]}" >"$work/run.log" 2>&1; then
+    # Each start on a session bus of its own, as on a desktop: without one, Qt's accessibility
+    # bridge has libdbus start a bus from a forked child, which can hang on a lock that another
+    # of the program's threads held at the fork.
+    if ! timeout 60 dbus-run-session -- "$test_program" "${test_arguments[@]}" \
+      >"$work/run.log" 2>&1; then
       failed=$((failed + 1))
       echo "--- $size, start $run failed:"
       grep -E '^(FAIL|   Loc|   Actual|   Expected|QWARN)' "$work/run.log" || cat "$work/run.log"

@@ -27,6 +27,8 @@ double exactKolmogorovSmirnovCells(std::size_t m, std::size_t n, long long dTime
                                    std::size_t longestTie)
 {
     const double whole = double(m) * double(n);
+    if (dTimesMn <= 0)
+        return 0.0; // P(D >= 0) = 1, nothing to count
     if (m == 0)
         return whole;
     // Row i keeps to |i n - j m| < d m n, 2 d n + 1 cells; between two checked counts a path

@@ -185,6 +185,17 @@ void tst_Statistics::kolmogorovSmirnovOfKnownSamples_data()
     std::iota(low.begin(), low.end(), 0.0);
     std::iota(high.begin(), high.end(), 20.0);
     QTest::newRow("200 and 200, tied") << low << high << 0.1 << 0.2704743832803917 << true;
+    // 10,000 and 10,000 wholly apart: m n = 10^8 is counted exactly, all over the lattice; 2 /
+    // C(20000, 10000) is far below the doubles.
+    Values below(10000);
+    std::iota(below.begin(), below.end(), 0.0);
+    Values above = below;
+    for (double &value : above)
+        value += 10000.0;
+    QTest::newRow("10000 and 10000, apart") << below << above << 1.0 << 0.0 << true;
+    // One value throughout: D = 0 and P(D >= 0) = 1 exactly, however many.
+    QTest::newRow("all equal, 300000 and 200000")
+        << Values(300000, 2.5) << Values(200000, 2.5) << 0.0 << 1.0 << true;
 
     // The independently computed table.
     QFile file(QStringLiteral(KOLMOGOROV_SMIRNOV_CASES));

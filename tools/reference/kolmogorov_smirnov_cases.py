@@ -165,6 +165,9 @@ def main():
              rounded(generator, 3000, -85.0, 9.0, 1)),
         case("1 and 10000", [0.5], [float(k) for k in range(10000)]),
     ]
+    first, first_spec = arithmetic(0.0, 1.0, 10000)
+    second, second_spec = arithmetic(190.5, 1.0, 10000)
+    cases.append(case("10000 and 10000, shifted by 1.9 %", first, second, first_spec, second_spec))
     first, first_spec = arithmetic(0.0, 1.0, 12000)
     second, second_spec = arithmetic(120.5, 1.0, 12000)
     cases.append(case("12000 and 12000, shifted by 1 %", first, second, first_spec, second_spec))

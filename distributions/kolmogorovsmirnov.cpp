@@ -24,18 +24,15 @@ double kolmogorovTail(double lambda)
 }
 
 double exactKolmogorovSmirnovCells(std::size_t m, std::size_t n, long long dTimesMn,
-                                   std::size_t longestTie)
+                                   double tieCells)
 {
-    const double whole = double(m) * double(n);
     if (dTimesMn <= 0)
         return 0.0; // P(D >= 0) = 1, nothing to count
+    const double whole = double(m) * double(n);
     if (m == 0)
         return whole;
-    // Row i keeps to |i n - j m| < d m n, 2 d n + 1 cells; between two checked counts a path
-    // strays at most longestTie steps of at most max(m, n) each.
-    const double band = double(m + 1) * (2.0 * double(dTimesMn) / double(m) + 1.0) +
-                        2.0 * double(longestTie) * double(std::max(m, n));
-    return std::min(whole, band);
+    // Row i keeps to |i n - j m| < d m n, 2 d n + 1 cells.
+    return std::min(whole, double(m + 1) * (2.0 * double(dTimesMn) / double(m) + 1.0) + tieCells);
 }
 
 double exactKolmogorovSmirnovTail(std::size_t m, std::size_t n, long long dTimesMn,
@@ -103,7 +100,7 @@ std::optional<KolmogorovSmirnov> kolmogorovSmirnov(const std::vector<double> &fi
     // The distance in units of 1 / (m n): after each distinct pooled value, |i n - j m|.
     long long largest = 0;
     std::vector<std::size_t> valueEnds;
-    std::size_t longestTie = 0;
+    double tieCells = 0.0;
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < m || j < n) {
@@ -116,14 +113,16 @@ std::optional<KolmogorovSmirnov> kolmogorovSmirnov(const std::vector<double> &fi
         if (i + j == before)
             return std::nullopt; // a NaN: not ascending values
         valueEnds.push_back(i + j);
-        longestTie = std::max(longestTie, i + j - before);
+        // r steps into a run of g equal values a path strays at most r + 1 cells either side.
+        const double run = double(i + j - before);
+        tieCells += run * (run + 3.0);
         largest = std::max(largest, std::llabs((long long)(i * n) - (long long)(j * m)));
     }
     KolmogorovSmirnov test;
     const double mn = double(m) * double(n);
     test.d = double(largest) / mn;
     test.exact =
-        exactKolmogorovSmirnovCells(m, n, largest, longestTie) <= exactKolmogorovSmirnovCellLimit;
+        exactKolmogorovSmirnovCells(m, n, largest, tieCells) <= exactKolmogorovSmirnovCellLimit;
     test.pValue = test.exact ? exactKolmogorovSmirnovTail(m, n, largest, valueEnds)
                              : kolmogorovTail(test.d * std::sqrt(mn / double(m + n)));
     return test;

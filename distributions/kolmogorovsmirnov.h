@@ -27,10 +27,11 @@ std::optional<KolmogorovSmirnov> kolmogorovSmirnov(const std::vector<double> &fi
 // lambda^2).
 double kolmogorovTail(double lambda);
 
-// At most how many lattice cells exactKolmogorovSmirnovTail visits: those within d m n, widened
-// by the longest run of pooled values between two checked counts.
+// At most how many lattice cells exactKolmogorovSmirnovTail visits: those within d m n, and
+// tieCells more for the runs of equal pooled values (g (g + 3) for a run of g), between whose
+// ends a path may stray; at most m n.
 double exactKolmogorovSmirnovCells(std::size_t m, std::size_t n, long long dTimesMn,
-                                   std::size_t longestTie);
+                                   double tieCells);
 
 // The exact P(D >= d) for samples of sizes m and n, with d given as the integer d m n: the share
 // of the equally likely orderings of the two samples whose empirical distributions come that far

@@ -10,8 +10,8 @@ Run by hand after a change of the rules:
 
 The exact p-value is P(D >= d) over the C(m + n, m) equally likely ways to split the pooled values
 (ties included, as observed) into samples of m and n. The program counts it exactly wherever the
-lattice cells it visits, min(m n, (m + 1) (2 d n + 1) + 2 t max(m, n)) with t the longest run of
-equal pooled values, are at most 10^8, and takes the asymptotic distribution beyond.
+lattice cells it visits, min(m n, (m + 1) (2 d n + 1) + the sum of g (g + 3) over the runs of g
+equal pooled values), are at most 10^8, and takes the asymptotic distribution beyond.
 """
 
 import bisect
@@ -96,8 +96,11 @@ def limiting_tail(lam):
     return 2 * sum((-1) ** (k - 1) * math.exp(-2 * k * k * lam * lam) for k in range(1, 50))
 
 
-def cells(m, n, d, longest):
-    band = (m + 1) * (2 * d * n + 1) + 2 * longest * max(m, n)
+def cells(m, n, d, ends):
+    if d == 0:
+        return 0
+    runs = [b - a for a, b in zip([0] + ends, ends)]
+    band = (m + 1) * (2 * d * n + 1) + sum(g * (g + 3) for g in runs)
     return min(m * n, band)
 
 
@@ -105,7 +108,7 @@ def case(name, first, second, first_spec=None, second_spec=None):
     m, n = len(first), len(second)
     d = distance(first, second)
     ends = run_ends(first + second)
-    exact = cells(m, n, d, longest_run(ends)) <= CELL_LIMIT
+    exact = cells(m, n, d, ends) <= CELL_LIMIT
     if exact:
         p = tail_by_paths(m, n, d, ends)
         if m + n <= 16:

@@ -30,21 +30,22 @@ double orNone(const std::optional<double> &value)
     return value ? *value : none;
 }
 
-// A sample of the reference table: its values, or for the large ones the rule start + k step for
-// k below count.
+// A sample of the reference table: its values, or for the large ones rules start + k step for k
+// below count, one after the other.
 Values referenceSample(const QJsonValue &sample)
 {
     Values values;
-    if (sample.isArray()) {
-        for (const QJsonValue &value : sample.toArray())
+    for (const QJsonValue &value : sample.isArray() ? sample.toArray() : QJsonArray{sample}) {
+        if (!value.isObject()) {
             values.push_back(value.toDouble());
-        return values;
+            continue;
+        }
+        const QJsonObject rule = value.toObject();
+        const qint64 count = rule.value("count").toInteger();
+        for (qint64 k = 0; k < count; ++k)
+            values.push_back(rule.value("start").toDouble() +
+                             double(k) * rule.value("step").toDouble());
     }
-    const QJsonObject rule = sample.toObject();
-    const qint64 count = rule.value("count").toInteger();
-    for (qint64 k = 0; k < count; ++k)
-        values.push_back(rule.value("start").toDouble() +
-                         double(k) * rule.value("step").toDouble());
     return values;
 }
 

@@ -132,6 +132,12 @@ def arithmetic(start, step, count):
     return [start + k * step for k in range(count)], {"start": start, "step": step, "count": count}
 
 
+def pieces(*rules):
+    """A sample of several rules one after the other, written as the list of the rules."""
+    samples = [arithmetic(*rule) for rule in rules]
+    return [v for values, _ in samples for v in values], [spec for _, spec in samples]
+
+
 def rounded(generator, count, mean, spread, decimals):
     return [round(generator.gauss(mean, spread), decimals) for _ in range(count)]
 
@@ -174,6 +180,10 @@ def main():
     first, first_spec = arithmetic(0.0, 1.0, 12000)
     second, second_spec = arithmetic(120.5, 1.0, 12000)
     cases.append(case("12000 and 12000, shifted by 1 %", first, second, first_spec, second_spec))
+    # 4,000 zeros in each: the run of 8,000 tied values alone would take 6.4e7 cells.
+    first, first_spec = pieces((0.0, 0.0, 4000), (1.0, 1.0, 16000))
+    second, second_spec = pieces((0.0, 0.0, 4000), (1001.5, 1.0, 16000))
+    cases.append(case("20000 and 20000, a run of 8000 zeros", first, second, first_spec, second_spec))
     first, first_spec = arithmetic(0.0, 1.0, 200000)
     second, second_spec = arithmetic(400.5, 1.0, 200000)
     cases.append(case("200000 and 200000, shifted by 0.2 %", first, second, first_spec, second_spec))

@@ -37,7 +37,8 @@ StatisticsSeries series(const char *name, const std::vector<double> &values,
 }
 
 // The exact p-value's time at m = n = 100, 1,000 and 10,000, at a distance near the 5 % level
-// (lambda = 1.36) and at the largest, D = 1, whose band is the whole lattice.
+// (lambda = 1.36) and at the largest, D = 1, whose band is the whole lattice (less the cells
+// whose chance is below the doubles).
 void exactTailTimes()
 {
     constexpr int runs = 5;
@@ -58,7 +59,7 @@ void exactTailTimes()
         }
         const double base = median(times[0]);
         std::printf("exact KS p-value, %s (median of %d runs)\n",
-                    whole ? "D = 1, the whole lattice" : "D near the 5 % level", runs);
+                    whole ? "D = 1, the widest band" : "D near the 5 % level", runs);
         for (std::size_t s = 0; s < std::size(sizes); ++s)
             std::printf("  m = n = %-6zu m n = %-12.0f %10.3f ms  %9.1fx m n = 10^4   p = %.6g\n",
                         sizes[s], double(sizes[s]) * double(sizes[s]), median(times[s]),

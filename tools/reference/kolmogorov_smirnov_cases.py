@@ -187,8 +187,8 @@ def main():
     first, first_spec = arithmetic(0.0, 1.0, 200000)
     second, second_spec = arithmetic(400.5, 1.0, 200000)
     cases.append(case("200000 and 200000, shifted by 0.2 %", first, second, first_spec, second_spec))
-    json.dump({"cases": cases}, sys.stdout, indent=1)
-    print()
+    # One case a line.
+    print('{"cases": [\n' + ",\n".join(json.dumps(c) for c in cases) + "\n]}")
 
 
 if __name__ == "__main__":

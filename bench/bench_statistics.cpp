@@ -1,7 +1,9 @@
 // Times the statistics window's numbers of a million values against a plain std::sort of one
 // column of them, in the same run: one series alone, the two series of a cumulative chart, and
-// both against a pinned listing of a million (with the Kolmogorov-Smirnov tests).
+// both against a pinned listing of a million (with the Kolmogorov-Smirnov tests). Then the exact
+// KS p-value of m n = 10^4, 10^6 and 10^8 against the smallest.
 #include "benchsupport.h"
+#include "distributions/kolmogorovsmirnov.h"
 #include "distributions/statistics.h"
 #include "distributions/statisticstable.h"
 
@@ -32,6 +34,37 @@ StatisticsSeries series(const char *name, const std::vector<double> &values,
     if (pinned)
         s.pinnedValues = *pinned;
     return s;
+}
+
+// The exact p-value's time at m = n = 100, 1,000 and 10,000, at a distance near the 5 % level
+// (lambda = 1.36) and at the largest, D = 1, whose band is the whole lattice (less the cells
+// whose chance is below the doubles).
+void exactTailTimes()
+{
+    constexpr int runs = 5;
+    const std::size_t sizes[] = {100, 1000, 10000};
+    for (const bool whole : {false, true}) {
+        std::vector<std::vector<double>> times(std::size(sizes));
+        std::vector<double> tails(std::size(sizes));
+        for (int run = 0; run < runs; ++run) {
+            for (std::size_t s = 0; s < std::size(sizes); ++s) {
+                const std::size_t n = sizes[s];
+                const long long mn = (long long)(n * n);
+                const long long d =
+                    whole ? mn
+                          : (long long)std::ceil(1.36 * std::sqrt(2.0 / double(n)) * double(mn));
+                times[s].push_back(
+                    milliseconds([&] { tails[s] = exactKolmogorovSmirnovTail(n, n, d); }));
+            }
+        }
+        const double base = median(times[0]);
+        std::printf("exact KS p-value, %s (median of %d runs)\n",
+                    whole ? "D = 1, the widest band" : "D near the 5 % level", runs);
+        for (std::size_t s = 0; s < std::size(sizes); ++s)
+            std::printf("  m = n = %-6zu m n = %-12.0f %10.3f ms  %9.1fx m n = 10^4   p = %.6g\n",
+                        sizes[s], double(sizes[s]) * double(sizes[s]), median(times[s]),
+                        median(times[s]) / base, tails[s]);
+    }
 }
 
 } // namespace
@@ -78,5 +111,6 @@ int main()
     line("one series (a histogram's table)", median(oneTimes));
     line("two series (a cumulative chart's table)", median(twoTimes));
     line("two series against a pinned million, with KS", median(pinnedTimes));
+    exactTailTimes();
     return 0;
 }

@@ -4,12 +4,21 @@
 #include "records/cformat.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 QString number(const std::optional<double> &value)
 {
     return value ? cFormatted("%lf", *value) : QString();
+}
+
+// Six digits; below the smallest normal double the digits would be noise, so only the bound.
+QString pValueText(double p)
+{
+    return p < std::numeric_limits<double>::min()
+               ? cFormatted("<%.6g", std::numeric_limits<double>::min())
+               : cFormatted("%.6g", p);
 }
 
 // A column of the table: the summary of its values, and what the current column adds.
@@ -101,13 +110,22 @@ StatisticsTable statisticsTable(const StatisticsRequest &request)
             tests.push_back(column.pinned ? kolmogorovSmirnov(*column.pinned, *column.values)
                                           : std::nullopt);
         QStringList d{QStringLiteral("KS D")};
-        QStringList p{QStringLiteral("KS p値")};
+        QStringList exact{QStringLiteral("KS p値 (正確)")};
+        QStringList asymptotic{QStringLiteral("KS p値 (漸近)")};
         for (const std::optional<KolmogorovSmirnov> &test : tests) {
             d.append(test ? cFormatted("%lf", test->d) : QString());
-            p.append(test ? cFormatted("%.6g", test->pValue) : QString());
+            exact.append(test && test->exact ? pValueText(test->pValue) : QString());
+            asymptotic.append(test && !test->exact ? pValueText(test->pValue) : QString());
         }
         table.rows.append(d);
-        table.rows.append(p);
+        const auto anyTest = [&](bool exactTest) {
+            return std::any_of(tests.begin(), tests.end(),
+                               [&](const auto &test) { return test && test->exact == exactTest; });
+        };
+        if (anyTest(true) || !anyTest(false))
+            table.rows.append(exact);
+        if (anyTest(false))
+            table.rows.append(asymptotic);
     }
     return table;
 }

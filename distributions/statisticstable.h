@@ -42,8 +42,11 @@ struct StatisticsTable
 };
 
 // Rows 件数, 平均, 標準偏差 (n-1), 最小, 第1四分位, 中央値, 第3四分位, 最大, then the percentile
-// and the chart's marks, then with a pin "KS D" and "KS p値" (in the current columns). One column
-// per series; with a pin the pinned and the current column of each series side by side. Numbers
-// as "%lf", the count as a whole number, the p-value as "%.6g"; a value that does not exist (the
-// deviation of one value, a mark the chart does not draw) is an empty cell.
+// and the chart's marks, then with a pin "KS D" and the p-value in the row of its method, "KS p値
+// (正確)" or "KS p値 (漸近)" (in the current columns; a row only where some column has its
+// method, the exact one also when no column has a test). One column per series; with a pin the
+// pinned and the current column of each series side by side. Numbers as "%lf", the count as a
+// whole number, the p-value as "%.6g" ("<2.22507e-308" below the smallest normal double); a
+// value that does not exist (the deviation of one value, a mark the chart does not draw) is an
+// empty cell.
 StatisticsTable statisticsTable(const StatisticsRequest &request);

@@ -353,10 +353,10 @@ void tst_Comparison::pinDrawsInEveryChartThroughSearchesUntilUnpinned()
                           "合成 (固定: 月齢 6～12)", "合成 (現在: 全件)"}));
     QCOMPARE(tableRow(table, "件数"), QStringList({"4", "12", "4", "12"}));
     // The four infants are the four slowest of the twelve: D = 1 - 4/12, and 204 of the C(16, 4)
-    // = 1820 interleavings of 4 and 12 values come at least that far apart (exact, 4 x 12 being
-    // small).
+    // = 1820 splits of the pooled 16 values into 4 and 12 come at least that far apart (exact).
     QCOMPARE(tableRow(table, "KS D"), QStringList({"", "0.666667", "", "0.666667"}));
-    QCOMPARE(tableRow(table, "KS p値"), QStringList({"", "0.112088", "", "0.112088"}));
+    QCOMPARE(tableRow(table, "KS p値 (正確)"), QStringList({"", "0.112088", "", "0.112088"}));
+    QCOMPARE(tableRow(table, "KS p値 (漸近)"), QStringList({"<no row KS p値 (漸近)>"}));
     statistics->close();
 
     chartMenu(*fixtureHolder->window, internals.accelerationChartArea(),

@@ -5,6 +5,10 @@
 #include "distributions/statisticstable.h"
 #include "numbercompare.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -14,6 +18,7 @@
 
 using Values = std::vector<double>;
 Q_DECLARE_METATYPE(Values)
+Q_DECLARE_METATYPE(std::vector<Values>)
 
 namespace {
 
@@ -23,6 +28,25 @@ constexpr double none = notANumber; // a statistic that does not exist
 double orNone(const std::optional<double> &value)
 {
     return value ? *value : none;
+}
+
+// A sample of the reference table: its values, or for the large ones rules start + k step for k
+// below count, one after the other.
+Values referenceSample(const QJsonValue &sample)
+{
+    Values values;
+    for (const QJsonValue &value : sample.isArray() ? sample.toArray() : QJsonArray{sample}) {
+        if (!value.isObject()) {
+            values.push_back(value.toDouble());
+            continue;
+        }
+        const QJsonObject rule = value.toObject();
+        const qint64 count = rule.value("count").toInteger();
+        for (qint64 k = 0; k < count; ++k)
+            values.push_back(rule.value("start").toDouble() +
+                             double(k) * rule.value("step").toDouble());
+    }
+    return values;
 }
 
 bool sameStatistic(double actual, double expected)
@@ -44,8 +68,10 @@ private slots:
     void percentilesInterpolateBetweenOrderStatistics_data();
     void percentilesInterpolateBetweenOrderStatistics();
     void sortingLeavesOutNaN();
-    void kolmogorovSmirnovOfHandComputedSamples_data();
-    void kolmogorovSmirnovOfHandComputedSamples();
+    void kolmogorovSmirnovOfKnownSamples_data();
+    void kolmogorovSmirnovOfKnownSamples();
+    void exactTailOfFarApartSamplesKeepsItsDigits_data();
+    void exactTailOfFarApartSamplesKeepsItsDigits();
     void kolmogorovTailOfTheLimitingDistribution_data();
     void kolmogorovTailOfTheLimitingDistribution();
     void exactTailMatchesCountedInterleavings();
@@ -56,6 +82,8 @@ private slots:
     void pinnedSharesOfTheSameListingAreTheCurrentSeries();
     void tableRowsAndColumns();
     void tableWithAPinHasTheTestInTheCurrentColumns();
+    void pValueStandsInTheRowOfItsMethod_data();
+    void pValueStandsInTheRowOfItsMethod();
 };
 
 void tst_Statistics::summariesOfHandComputedSamples_data()
@@ -131,7 +159,7 @@ void tst_Statistics::sortingLeavesOutNaN()
     QCOMPARE(summarize(sorted).count, std::size_t(3));
 }
 
-void tst_Statistics::kolmogorovSmirnovOfHandComputedSamples_data()
+void tst_Statistics::kolmogorovSmirnovOfKnownSamples_data()
 {
     QTest::addColumn<Values>("first");
     QTest::addColumn<Values>("second");
@@ -146,20 +174,45 @@ void tst_Statistics::kolmogorovSmirnovOfHandComputedSamples_data()
         << Values{1, 2, 3, 4} << Values{5, 6, 7, 8} << 1.0 << 2.0 / 70 << true;
     QTest::newRow("apart, 2 and 3") << Values{1, 2} << Values{3, 4, 5} << 1.0 << 2.0 / 10 << true;
     QTest::newRow("interleaved") << Values{1, 3} << Values{2, 4} << 0.5 << 1.0 << true;
-    // Ties step both functions at once: 1/3, then |1 - 1/2|. Of the ten interleavings of three
-    // and two, only x y x y x stays within 1/3.
-    QTest::newRow("ties") << Values{1, 2, 2} << Values{2, 3} << 0.5 << 9.0 / 10 << true;
+    // Ties step both functions at once: 1/3, then |1 - 1/2|. Of the ten ways to split the pooled
+    // 1 2 2 2 3 into three and two, seven come 1/2 apart: all but the three that give the second
+    // sample two of the 2s.
+    QTest::newRow("ties") << Values{1, 2, 2} << Values{2, 3} << 0.5 << 7.0 / 10 << true;
     QTest::newRow("same") << Values{1, 2, 3} << Values{3, 1, 2} << 0.0 << 1.0 << true;
-    // 200 and 200: D = 20 / 200 all along the overlap; lambda = 0.1 sqrt(200 200 / 400) = 1 and
-    // 2 (e^-2 - e^-8 + e^-18 - ...) = 0.26999967167735456.
+    // 200 and 200: D = 20 / 200 all along the overlap, counted exactly given the 180 tied pairs
+    // (the asymptotic value, at lambda = 1, would be 0.26999967167735456).
     Values low(200);
     Values high(200);
     std::iota(low.begin(), low.end(), 0.0);
     std::iota(high.begin(), high.end(), 20.0);
-    QTest::newRow("asymptotic") << low << high << 0.1 << 0.26999967167735456 << false;
+    QTest::newRow("200 and 200, tied") << low << high << 0.1 << 0.2704743832803917 << true;
+    // 10,000 and 10,000 wholly apart: m n = 10^8 is counted exactly, all over the lattice; 2 /
+    // C(20000, 10000) is far below the doubles.
+    Values below(10000);
+    std::iota(below.begin(), below.end(), 0.0);
+    Values above = below;
+    for (double &value : above)
+        value += 10000.0;
+    QTest::newRow("10000 and 10000, apart") << below << above << 1.0 << 0.0 << true;
+    // One value throughout: D = 0 and P(D >= 0) = 1 exactly, however many.
+    QTest::newRow("all equal, 300000 and 200000")
+        << Values(300000, 2.5) << Values(200000, 2.5) << 0.0 << 1.0 << true;
+
+    // The independently computed table.
+    QFile file(QStringLiteral(KOLMOGOROV_SMIRNOV_CASES));
+    QVERIFY2(file.open(QIODevice::ReadOnly), KOLMOGOROV_SMIRNOV_CASES);
+    const QJsonArray cases =
+        QJsonDocument::fromJson(file.readAll()).object().value("cases").toArray();
+    QVERIFY2(cases.size() >= 20, "too few cases in " KOLMOGOROV_SMIRNOV_CASES);
+    for (const QJsonValue &value : cases) {
+        const QJsonObject c = value.toObject();
+        QTest::newRow(qPrintable(c.value("name").toString()))
+            << referenceSample(c.value("first")) << referenceSample(c.value("second"))
+            << c.value("d").toDouble() << c.value("p").toDouble() << c.value("exact").toBool();
+    }
 }
 
-void tst_Statistics::kolmogorovSmirnovOfHandComputedSamples()
+void tst_Statistics::kolmogorovSmirnovOfKnownSamples()
 {
     QFETCH(Values, first);
     QFETCH(Values, second);
@@ -171,12 +224,35 @@ void tst_Statistics::kolmogorovSmirnovOfHandComputedSamples()
             swapped ? kolmogorovSmirnov(sortedValues(second), sortedValues(first))
                     : kolmogorovSmirnov(sortedValues(first), sortedValues(second));
         QVERIFY(test);
-        QVERIFY2(sameStatistic(test->d, d), qPrintable(QString::number(test->d, 'g', 17)));
-        QVERIFY2(sameStatistic(test->pValue, pValue),
-                 qPrintable(QString::number(test->pValue, 'g', 17)));
+        // Both are the quotient of the same whole numbers, correctly rounded.
+        QCOMPARE(test->d, d);
         QCOMPARE(test->exact, exact);
+        QVERIFY2(std::abs(test->pValue - pValue) <= 1e-12 * pValue,
+                 qPrintable(QStringLiteral("%1, expected %2")
+                                .arg(test->pValue, 0, 'g', 17)
+                                .arg(pValue, 0, 'g', 17)));
     }
     QVERIFY(!kolmogorovSmirnov({}, sortedValues(second)));
+}
+
+void tst_Statistics::exactTailOfFarApartSamplesKeepsItsDigits_data()
+{
+    QTest::addColumn<qulonglong>("m");
+    QTest::addColumn<qulonglong>("n");
+    QTest::addColumn<double>("tail");
+    // Apart: only the two orderings that put one sample wholly first, 2 / C(m + n, m).
+    QTest::newRow("20 and 20") << 20ull << 20ull << 1.4508889103849688e-11;
+    QTest::newRow("60 and 40") << 60ull << 40ull << 1.4549439350345035e-28;
+    QTest::newRow("500 and 500") << 500ull << 500ull << 7.399507995628054e-300;
+}
+
+void tst_Statistics::exactTailOfFarApartSamplesKeepsItsDigits()
+{
+    QFETCH(qulonglong, m);
+    QFETCH(qulonglong, n);
+    QFETCH(double, tail);
+    const double actual = exactKolmogorovSmirnovTail(m, n, (long long)(m * n));
+    QVERIFY2(std::abs(actual - tail) <= 1e-12 * tail, qPrintable(QString::number(actual, 'g', 17)));
 }
 
 void tst_Statistics::kolmogorovTailOfTheLimitingDistribution_data()
@@ -372,7 +448,57 @@ void tst_Statistics::tableWithAPinHasTheTestInTheCurrentColumns()
              (QStringList{QStringLiteral("50パーセンタイル"), "2.000000", "5.000000"}));
     QCOMPARE(table.rows[9], (QStringList{QStringLiteral("最小の階級"), "", ""}));
     QCOMPARE(table.rows.at(table.rows.size() - 2), (QStringList{"KS D", "", "1.000000"}));
-    QCOMPARE(table.rows.back(), (QStringList{QStringLiteral("KS p値"), "", "0.1"}));
+    QCOMPARE(table.rows.back(), (QStringList{QStringLiteral("KS p値 (正確)"), "", "0.1"}));
+}
+
+void tst_Statistics::pValueStandsInTheRowOfItsMethod_data()
+{
+    QTest::addColumn<std::vector<Values>>("currentSeries");
+    QTest::addColumn<std::vector<Values>>("pinnedSeries");
+    QTest::addColumn<QList<QStringList>>("rows");
+    const Values small{1, 2, 3};
+    const Values above{4, 5, 6};
+    // 200,000 and 200,000 a fifth of a percent apart: more cells than the exact count visits.
+    Values large(200000);
+    std::iota(large.begin(), large.end(), 0.0);
+    Values shifted = large;
+    for (double &value : shifted)
+        value += 400.5;
+    // 600 and 600 wholly apart: 2 / C(1200, 600), below the smallest normal double.
+    Values low(600);
+    std::iota(low.begin(), low.end(), 0.0);
+    Values high = low;
+    for (double &value : high)
+        value += 1000.0;
+    const QString exact = QStringLiteral("KS p値 (正確)");
+    const QString asymptotic = QStringLiteral("KS p値 (漸近)");
+    QTest::newRow("exact") << std::vector<Values>{above} << std::vector<Values>{small}
+                           << QList<QStringList>{{"KS D", "", "1.000000"}, {exact, "", "0.1"}};
+    QTest::newRow("asymptotic") << std::vector<Values>{shifted} << std::vector<Values>{large}
+                                << QList<QStringList>{{"KS D", "", "0.002005"},
+                                                      {asymptotic, "", "0.816272"}};
+    QTest::newRow("one of each") << std::vector<Values>{above, shifted}
+                                 << std::vector<Values>{small, large}
+                                 << QList<QStringList>{{"KS D", "", "1.000000", "", "0.002005"},
+                                                       {exact, "", "0.1", "", ""},
+                                                       {asymptotic, "", "", "", "0.816272"}};
+    QTest::newRow("below the doubles")
+        << std::vector<Values>{high} << std::vector<Values>{low}
+        << QList<QStringList>{{"KS D", "", "1.000000"}, {exact, "", "<2.22507e-308"}};
+}
+
+void tst_Statistics::pValueStandsInTheRowOfItsMethod()
+{
+    QFETCH(std::vector<Values>, currentSeries);
+    QFETCH(std::vector<Values>, pinnedSeries);
+    QFETCH(QList<QStringList>, rows);
+    StatisticsRequest request;
+    for (std::size_t s = 0; s < currentSeries.size(); ++s)
+        request.series.push_back(
+            {QStringLiteral("体軸"), currentSeries[s], std::nullopt, pinnedSeries[s]});
+    const StatisticsTable table = statisticsTable(request);
+    QCOMPARE(table.rows.mid(table.rows.size() - rows.size()), rows);
+    QCOMPARE(table.rows.size(), 8 + rows.size());
 }
 
 QTEST_APPLESS_MAIN(tst_Statistics)

@@ -11,6 +11,7 @@
 #include "export/exportprogress.h"
 #include "records/conditionwords.h"
 #include "records/maintable.h"
+#include "records/pagecheck.h"
 #include "records/quantity.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
@@ -118,8 +119,9 @@ void Korvane::openDatabase(const QString &fileName)
     // Read-only: nothing is ever written beside the file. A lock held by another program is
     // waited for once, up to five seconds, by the statement that meets it.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-    // The search reads cells as numbers through the charts' own reading.
-    databaseOpen = db.open() && registerSqlCellNumber(db);
+    // The search reads cells as numbers through the charts' own reading; a damaged page fails
+    // the statement that meets it.
+    databaseOpen = db.open() && registerSqlCellNumber(db) && checkPagesAsRead(sqliteConnection(db));
     // The file is there and readable: SQLite's reason, not "not found".
     if (!databaseOpen)
         warnDatabaseUnreadable(db.lastError().databaseText());

@@ -1,8 +1,10 @@
 // The start-up listing read on a thread of its own: the same records, errors and distributions
 // as the table's own read on the calling thread, and a constructor that does not wait for it.
+#include "damagedpage.h"
 #include "distributions/startuplisting.h"
 #include "fixturedatabase.h"
 #include "numbercompare.h"
+#include "records/pagecheck.h"
 #include "records/quantity.h"
 #include "records/recordtablemodel.h"
 #include "records/sqlitestatement.h"
@@ -88,7 +90,22 @@ public:
     sqlite3 *handle() const { return sqliteConnection(QSqlDatabase::database()); }
 };
 
+// Whether some listed row holds nothing in any of its cells.
+bool hasEmptyRow(const RecordTableModel &model)
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        bool empty = true;
+        for (int column = 0; column < RecordColumn::Count && empty; ++column)
+            empty = model.text(row, column).isEmpty();
+        if (empty)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(LeafDamage)
 
 class tst_StartupListing : public QObject
 {
@@ -99,6 +116,8 @@ private slots:
     void sameAsTheTablesOwnRead();
     void readsWhileTheCallerGoesOn();
     void readyDistributionTakenOnceForItsColumnsAndWidth();
+    void damagedLeafPageFailsTheRead_data();
+    void damagedLeafPageFailsTheRead();
 
 private:
     QTemporaryDir folder;
@@ -233,6 +252,49 @@ void tst_StartupListing::readyDistributionTakenOnceForItsColumnsAndWidth()
     QCOMPARE(taken->firstClasses, series.firstClasses);
     QVERIFY(!takeReadyCumulative(ready, RecordColumn::VerticalVelocity,
                                  RecordColumn::ResultantVelocity, 0.1f));
+}
+
+void tst_StartupListing::damagedLeafPageFailsTheRead_data()
+{
+    QTest::addColumn<LeafDamage>("damage");
+    QTest::newRow("cells past the page") << LeafDamage::Overwritten;
+    QTest::newRow("a cell in the page's last bytes") << LeafDamage::CellAtPageEnd;
+}
+
+// The connection checks each page as it reads it, so the read stops at the damaged page with
+// SQLite's error, on its own thread as on any, instead of listing rows of nothing.
+void tst_StartupListing::damagedLeafPageFailsTheRead()
+{
+    QFETCH(LeafDamage, damage);
+    constexpr int records = 3000;
+    const QString path = folder.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".db");
+    QVERIFY(writeFallDatabase(path, mixedRecords(records)));
+    QVERIFY(damageMainTableLeaf(path, damage) > 0);
+
+    if (damage == LeafDamage::CellAtPageEnd) {
+        // Unchecked, SQLite lists that cell as a row of nothing, and every row after it.
+        const Connection unchecked(path);
+        QVERIFY(unchecked.opened);
+        StartupListingRead read(unchecked.handle(), selectAll, 0.1f);
+        RecordTableModel model;
+        const RecordRead listed = model.setRecords(read.take().records);
+        QVERIFY(!listed.error.isValid());
+        QCOMPARE(listed.rows, records);
+        QVERIFY(hasEmptyRow(model));
+    }
+
+    // Before any statement reads a page: a page read before is not checked again.
+    const Connection connection(path);
+    QVERIFY(connection.opened);
+    QVERIFY(checkPagesAsRead(connection.handle()));
+    StartupListingRead checked(connection.handle(), selectAll, 0.1f);
+    StartupListing listing = checked.take();
+    RecordTableModel model;
+    const RecordRead read = model.setRecords(std::move(listing.records));
+    QCOMPARE(read.error.databaseText(), QStringLiteral("database disk image is malformed"));
+    QCOMPARE(read.error.nativeErrorCode(), QStringLiteral("11"));
+    QVERIFY2(read.rows > 0 && read.rows < records, qPrintable(QString::number(read.rows)));
+    QVERIFY(!hasEmptyRow(model));
 }
 
 QTEST_GUILESS_MAIN(tst_StartupListing)

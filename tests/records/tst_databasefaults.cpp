@@ -1,4 +1,5 @@
 #include "app/korvane.h"
+#include "damagedpage.h"
 #include "fixturedatabase.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
@@ -311,6 +312,8 @@ enum class Fault
     Truncated,
     DamagedHeader,
     DamagedMiddle,
+    LeafCellsOverwritten,
+    LeafCellAtPageEnd,
     HotJournal,
     ExclusiveLock
 };
@@ -393,6 +396,11 @@ void tst_DatabaseFaults::startUp_data()
     QTest::newRow("damaged header")
         << Fault::DamagedHeader << unreadableStart << "file is not a database";
     QTest::newRow("damaged middle") << Fault::DamagedMiddle << unreadableStart << "malformed";
+    // Never a listing that looks whole, with rows of nothing where the page's were.
+    QTest::newRow("leaf cells overwritten")
+        << Fault::LeafCellsOverwritten << unreadableStart << "malformed";
+    QTest::newRow("leaf cell at the page's end")
+        << Fault::LeafCellAtPageEnd << unreadableStart << "malformed";
     QTest::newRow("hot journal") << Fault::HotJournal << unreadableStart << "readonly";
     QTest::newRow("exclusive lock") << Fault::ExclusiveLock << unreadableStart << "locked";
 }
@@ -403,8 +411,9 @@ void tst_DatabaseFaults::startUp()
     QFETCH(QString, message);
     QFETCH(QString, reason);
 
-    const bool damaged =
-        fault == Fault::Truncated || fault == Fault::DamagedHeader || fault == Fault::DamagedMiddle;
+    const bool damaged = fault == Fault::Truncated || fault == Fault::DamagedHeader ||
+                         fault == Fault::DamagedMiddle || fault == Fault::LeafCellsOverwritten ||
+                         fault == Fault::LeafCellAtPageEnd;
     if (damaged || fault == Fault::ExclusiveLock || fault == Fault::Unreadable)
         QVERIFY(writeFallDatabase(database(), manyRecords()));
     QByteArray bytes = readAll(database());
@@ -435,6 +444,12 @@ void tst_DatabaseFaults::startUp()
     case Fault::DamagedMiddle:
         damagePage(bytes, int(bytes.size() / pageSize(bytes) / 2));
         QVERIFY(writeAll(database(), bytes));
+        break;
+    case Fault::LeafCellsOverwritten:
+        QVERIFY(damageMainTableLeaf(database(), LeafDamage::Overwritten) > 0);
+        break;
+    case Fault::LeafCellAtPageEnd:
+        QVERIFY(damageMainTableLeaf(database(), LeafDamage::CellAtPageEnd) > 0);
         break;
     case Fault::HotJournal:
         QVERIFY(writeHotJournal());

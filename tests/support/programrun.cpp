@@ -6,10 +6,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-ProgramRun runProgram(const QString &program, const QStringList &arguments,
-                      const QString &workingFolder, const QStringList &environment)
+void prepareProgram(QProcess &process, const QString &workingFolder, const QStringList &environment)
 {
-    QProcess process;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     variables.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     for (const QString &entry : environment) {
@@ -19,6 +17,13 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments,
     process.setProcessEnvironment(variables);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
+}
+
+ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                      const QString &workingFolder, const QStringList &environment)
+{
+    QProcess process;
+    prepareProgram(process, workingFolder, environment);
     process.start(program, arguments);
     ProgramRun run;
     run.finished = process.waitForFinished(60000);

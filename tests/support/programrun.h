@@ -13,6 +13,12 @@ struct ProgramRun
     QString standardError;
 };
 
+class QProcess;
+
+// Sets a program's process up to run headless, with extra environment entries ("NAME=value").
+void prepareProgram(QProcess &process, const QString &workingFolder,
+                    const QStringList &environment);
+
 // Runs a program headless to its end, with extra environment entries ("NAME=value"); a program
 // still running after a minute is killed.
 ProgramRun runProgram(const QString &program, const QStringList &arguments,

@@ -1,13 +1,13 @@
 // A probe preloaded into the unmodified korvane program (LD_PRELOAD) for tests and screenshots.
 // With KORVANE_PROBE_OUTPUT set to a folder it waits for the main window, writes report.txt
 // (window title, listed rows, working folder, the window icon's size at 64 pixels or "none", Qt's
-// own text of the Yes button), saves pictures of the window, of the velocity
-// histogram and of the situation window (with KORVANE_PROBE_COMPARISON set, then of the velocity
-// chart comparing two listings and of its statistics window, on the demo database), then closes
-// every window so that the program ends. A message box shown instead of the window is written to
-// the report with its icon and accepted. A file dialog is written to the report (its title,
-// folder and icon) and answered with the path in KORVANE_PROBE_ANSWER, typed as a user would, or
-// cancelled when that is empty.
+// own text of the Yes button), then, unless KORVANE_PROBE_REPORT_ONLY is set, saves pictures of the
+// window, of the velocity histogram and of the situation window (with KORVANE_PROBE_COMPARISON set,
+// then of the velocity chart comparing two listings and of its statistics window, on the demo
+// database), then closes every window so that the program ends. A message box shown instead of the
+// window is written to the report with its icon and accepted. A file dialog is written to the
+// report (its title, folder and icon) and answered with the path in KORVANE_PROBE_ANSWER, typed as
+// a user would, or cancelled when that is empty.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -215,6 +215,10 @@ void probeMainWindow(QWidget *window)
          QStringLiteral("rows %1").arg(table ? table->model()->rowCount() : -1),
          QStringLiteral("folder ") + QDir::currentPath(), iconReport(window),
          QStringLiteral("yes-button ") + QCoreApplication::translate("QPlatformTheme", "&Yes")});
+    if (!qEnvironmentVariableIsEmpty("KORVANE_PROBE_REPORT_ONLY")) {
+        QApplication::closeAllWindows();
+        return;
+    }
     savePicture(window, QStringLiteral("main-window.png"));
 
     clickButton(window, QStringLiteral("ヒストグラム"));

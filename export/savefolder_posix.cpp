@@ -234,7 +234,7 @@ bool SaveFolder::save(const QString &name, const QString &keptFile,
     TemporaryFile file(target->folder);
     std::optional<mode_t> mode;
     if (target->status)
-        mode = target->status->st_mode & 07777;
+        mode = target->status->st_mode & 0777;
     if (!file.isOpen() || !file.write(write, mode))
         return false;
     runSaveReplaceHook();

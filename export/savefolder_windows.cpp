@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <cstdint>
 #include <fcntl.h>
 #include <io.h>
 #include <optional>
@@ -54,17 +55,24 @@ public:
 
     HANDLE get() const { return value; }
     HANDLE release() { return std::exchange(value, INVALID_HANDLE_VALUE); }
+    void reset(HANDLE handle)
+    {
+        if (value != INVALID_HANDLE_VALUE)
+            CloseHandle(value);
+        value = handle;
+    }
 
 private:
     HANDLE value;
 };
 
-// A folder itself, never a link or junction; shared for deleting or renaming only when asked.
-HANDLE openFolder(const QString &folder, bool shareDelete)
+// A folder itself, never a link or junction. A held folder is opened for listing, so that its
+// sharing counts, and not shared for deleting: it cannot be renamed while it is held.
+HANDLE openFolder(const QString &folder, bool hold)
 {
-    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (shareDelete ? FILE_SHARE_DELETE : 0);
-    Handle handle(CreateFileW(systemName(folder).c_str(), FILE_READ_ATTRIBUTES, share, nullptr,
-                              OPEN_EXISTING,
+    const DWORD access = FILE_READ_ATTRIBUTES | (hold ? FILE_LIST_DIRECTORY : 0);
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (hold ? 0 : FILE_SHARE_DELETE);
+    Handle handle(CreateFileW(systemName(folder).c_str(), access, share, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (handle.get() == INVALID_HANDLE_VALUE ||
@@ -123,25 +131,26 @@ public:
             path = folder + QStringLiteral("/.korvane-") +
                    QString::number(QRandomGenerator::global()->generate64(), 36) +
                    QStringLiteral(".tmp");
-            file = Handle(CreateFileW(systemName(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            file.reset(CreateFileW(systemName(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
             if (file.get() == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
                 break;
         }
+        created = isOpen();
     }
     ~TemporaryFile()
     {
-        if (isOpen() && !moved) {
+        if (isOpen())
             CloseHandle(file.release());
+        if (created && !moved)
             DeleteFileW(systemName(path).c_str());
-        }
     }
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
 
     bool isOpen() const { return file.get() != INVALID_HANDLE_VALUE; }
 
-    // Writes the contents and puts them on disk, then closes the file.
+    // Writes the contents and puts them on disk, then closes the file; once only.
     bool write(const std::function<bool(QIODevice &)> &writeContents)
     {
         const int descriptor =
@@ -174,6 +183,7 @@ public:
 private:
     QString path;
     Handle file;
+    bool created = false;
     bool closed = false;
     bool moved = false;
 };
@@ -181,7 +191,7 @@ private:
 } // namespace
 
 SaveFolder::SaveFolder(const QString &folder)
-    : path(folderPath(folder)), handle(openFolder(folder, false))
+    : path(folderPath(folder)), handle(openFolder(folder, true))
 {
 }
 
@@ -225,7 +235,7 @@ bool SaveFolder::save(const QString &name, const QString &keptFile,
     if (!file.isOpen() || !file.write(write))
         return false;
     runSaveReplaceHook();
-    const Handle now(openFolder(path, true));
+    const Handle now(openFolder(path, false));
     if (now.get() == INVALID_HANDLE_VALUE || !sameFolder(now.get(), handle) ||
         !mayReplacePath(end, keptFile))
         return false;

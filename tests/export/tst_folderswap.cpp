@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QtTest>
 #include <cstdio>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -71,9 +72,39 @@ bool swapForLink(const QString &folder, const QString &target)
     return swapped;
 }
 
+// What replaces the target entry itself after the checks.
+enum class EntrySwap
+{
+    LinkToDatabase,
+    SecondNameOfDatabase,
+    Fifo
+};
+
+bool swapEntry(EntrySwap swap, const QString &path, const QString &database)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::unlink(name.constData()) != 0)
+        return false;
+    switch (swap) {
+    case EntrySwap::LinkToDatabase:
+        return symlink(QFile::encodeName(database).constData(), name.constData()) == 0;
+    case EntrySwap::SecondNameOfDatabase:
+        return ::link(QFile::encodeName(database).constData(), name.constData()) == 0;
+    case EntrySwap::Fifo:
+        return mkfifo(name.constData(), 0644) == 0;
+    }
+    return false;
+}
+
+bool saveText(const SaveFolder &folder, const QString &name, const QString &database)
+{
+    return folder.save(name, database, [](QIODevice &file) { return file.write("new") == 3; });
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Export)
+Q_DECLARE_METATYPE(EntrySwap)
 
 class tst_FolderSwap : public QObject
 {
@@ -83,6 +114,9 @@ private slots:
     void initTestCase();
     void swappedFolderFailsTheSave_data();
     void swappedFolderFailsTheSave();
+    void swappedEntryFailsTheSave_data();
+    void swappedEntryFailsTheSave();
+    void heldFolderSwappedBetweenSavesFailsTheNext();
 
 private:
     // Runs the export into target (a file, or for the time series a folder) and returns the
@@ -194,6 +228,51 @@ void tst_FolderSwap::swappedFolderFailsTheSave()
     // The window still reads the database.
     KorvaneAccess(*fixture.window).searchButton()->click();
     QCOMPARE(KorvaneAccess(*fixture.window).rowCount(), 4);
+}
+
+void tst_FolderSwap::swappedEntryFailsTheSave_data()
+{
+    QTest::addColumn<EntrySwap>("swap");
+    QTest::newRow("a link to the database") << EntrySwap::LinkToDatabase;
+    QTest::newRow("a second name of the database") << EntrySwap::SecondNameOfDatabase;
+    QTest::newRow("a FIFO") << EntrySwap::Fifo;
+}
+
+void tst_FolderSwap::swappedEntryFailsTheSave()
+{
+    QFETCH(EntrySwap, swap);
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("out.csv"));
+    QVERIFY(writeFile(path, "old"));
+    const QString database = fixture.folder.filePath(QStringLiteral("Korvane.db"));
+    const QByteArray databaseBefore = fileHash(database);
+    const SaveFolder folder(out.path());
+    QVERIFY(folder.isOpen());
+    {
+        const SaveReplaceHook hook([&] { QVERIFY(swapEntry(swap, path, database)); });
+        QVERIFY(!saveText(folder, QStringLiteral("out.csv"), database));
+    }
+    QCOMPARE(fileHash(database), databaseBefore);
+    // The entry is still what the swap put there, not the new file, and no temporary file is left.
+    QCOMPARE(entries(out.path()), QStringList{"out.csv"});
+    QVERIFY(!QFileInfo(path).isFile() || QFileInfo(path).isSymLink() ||
+            fileHash(path) == databaseBefore);
+}
+
+void tst_FolderSwap::heldFolderSwappedBetweenSavesFailsTheNext()
+{
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("race2"));
+    QVERIFY(QDir().mkdir(path));
+    const QString database = fixture.folder.filePath(QStringLiteral("Korvane.db"));
+    const QStringList databaseFolderBefore = entries(fixture.folder.path());
+    const SaveFolder folder(path);
+    QVERIFY(saveText(folder, QStringLiteral("accel.csv"), database));
+    QVERIFY(swapForLink(path, fixture.folder.path()));
+    QVERIFY(!saveText(folder, QStringLiteral("accel_z.csv"), database));
+    QCOMPARE(entries(fixture.folder.path()), databaseFolderBefore);
+    QCOMPARE(entries(path + QStringLiteral(".moved")), QStringList{"accel.csv"});
+    QCOMPARE(fileBytes(path + QStringLiteral(".moved/accel.csv")), QByteArray("new"));
 }
 
 QTEST_MAIN(tst_FolderSwap)

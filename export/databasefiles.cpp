@@ -2,23 +2,24 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 #include <vector>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// As many links as the system itself follows in one path.
-constexpr int maxLinks = 40;
-
 #ifdef Q_OS_WIN
 constexpr Qt::CaseSensitivity nameCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity nameCase = Qt::CaseSensitive;
-#endif
+
+// As many links as the system itself follows in one path.
+constexpr int maxLinks = 40;
 
 // The name a chain of links starting at path ends in, a dangling link's target too; empty when a
 // link cannot be read or the chain does not end.
@@ -50,6 +51,10 @@ bool sameFile(const fs::path &first, const fs::path &second)
     const bool same = fs::equivalent(first, second, error);
     return same && !error;
 }
+
+#else
+constexpr Qt::CaseSensitivity nameCase = Qt::CaseSensitive;
+#endif
 
 QString fileNameOf(const fs::path &path)
 {
@@ -96,6 +101,7 @@ std::vector<fs::path> existingDatabaseFiles(const fs::path &database)
 
 } // namespace
 
+#ifdef Q_OS_WIN
 bool namesDatabaseFile(const QString &path, const QString &databaseFile)
 {
     const std::optional<fs::path> end = linkChainEnd(path);
@@ -117,3 +123,42 @@ bool namesDatabaseFile(const QString &path, const QString &databaseFile)
     }
     return false;
 }
+#else
+namespace {
+
+std::optional<FileIdentity> identityOf(const fs::path &path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+} // namespace
+
+DatabaseFiles::DatabaseFiles(const QString &databaseFile)
+{
+    if (databaseFile.isEmpty())
+        return;
+    for (const fs::path &database : databaseNames(databaseFile)) {
+        if (const std::optional<FileIdentity> folder = identityOf(database.parent_path()))
+            places.push_back({*folder, fileNameOf(database)});
+        for (const fs::path &file : existingDatabaseFiles(database)) {
+            if (const std::optional<FileIdentity> identity = identityOf(file))
+                files.push_back(*identity);
+        }
+    }
+}
+
+bool DatabaseFiles::reachedBy(const FileIdentity &folder, const QString &name,
+                              const std::optional<FileIdentity> &file) const
+{
+    for (const Place &place : places) {
+        if (place.folder == folder && isDatabaseName(name, place.name))
+            return true;
+    }
+    return file && std::find(files.begin(), files.end(), *file) != files.end();
+}
+#endif

@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "export/csvfiledialog.h"
 #include "export/exportprogress.h"
+#include "export/savefolder.h"
 #include "export/tablecsv.h"
 #include "export/textfilesaver.h"
 #include "export/timeseriescsv.h"
@@ -99,7 +100,9 @@ void Korvane::outputDatas()
             this, timeSeriesNotReadMessage(files[series.failedFile].fileName, series.failure));
         return;
     }
-    // A cancel stops at the next file or line: the files replaced before it stay replaced.
+    // A cancel stops at the next file or line: the files replaced before it stay replaced. The
+    // folder is opened once, so all seven files go into the folder chosen.
+    const SaveFolder target(folder);
     EncodingLoss lost;
     const int filesStart = progressDialog->maximum() - fileCount;
     for (int step = 0; step < fileCount; ++step) {
@@ -107,8 +110,8 @@ void Korvane::outputDatas()
         const auto lineWritten = [&] { return progressDialog->advance(filesStart + step); };
         EncodingLoss fileLost;
         const bool saved = progressDialog->advance(filesStart + step) &&
-                           saveTextFile(
-                               folder + u'/' + files[step].fileName, db.databaseName(),
+                           saveTextFileIn(
+                               target, files[step].fileName, db.databaseName(),
                                [&](LineWriter &out) {
                                    writeLines(out, lines, lineWritten);
                                    if (progressDialog->wasCanceled())

@@ -1,10 +1,9 @@
 #include "export/textfilesaver.h"
 
-#include "export/databasefiles.h"
+#include "export/savefolder.h"
 
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -82,26 +81,27 @@ void LineWriter::writePending()
 
 bool mayReplaceFile(const QString &path, const QString &keptFile)
 {
-    if (!keptFile.isEmpty() && namesDatabaseFile(path, keptFile))
-        return false;
     const QFileInfo target(path);
-    return !target.exists() || target.isFile();
+    return SaveFolder(target.absolutePath()).mayReplace(target.fileName(), keptFile);
 }
 
 bool saveFile(const QString &path, const QString &keptFile,
               const std::function<bool(QIODevice &)> &write)
 {
-    if (!mayReplaceFile(path, keptFile))
-        return false;
-    QSaveFile file(path);
-    // Unbuffered, so that each block reaches the file at once and its failure is seen here: a
-    // buffer flushed by commit() could fail (a full disk) without commit() noticing.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (!write(file) || file.error() != QFileDevice::NoError)
-        file.cancelWriting();
-    // Discards the written file unless every write succeeded.
-    return file.commit();
+    const QFileInfo target(path);
+    return SaveFolder(target.absolutePath()).save(target.fileName(), keptFile, write);
+}
+
+bool saveTextFileIn(const SaveFolder &folder, const QString &name, const QString &keptFile,
+                    const std::function<void(LineWriter &)> &writeLines, EncodingLoss *lost)
+{
+    return folder.save(name, keptFile, [&writeLines, lost](QIODevice &file) {
+        LineWriter writer(file, systemTextEncoder());
+        writeLines(writer);
+        if (lost)
+            *lost = writer.lostCharacters();
+        return writer.flush();
+    });
 }
 
 bool saveBytes(const QString &path, const QString &keptFile, const QByteArray &bytes)
@@ -113,11 +113,7 @@ bool saveBytes(const QString &path, const QString &keptFile, const QByteArray &b
 bool saveTextFile(const QString &path, const QString &keptFile,
                   const std::function<void(LineWriter &)> &writeLines, EncodingLoss *lost)
 {
-    return saveFile(path, keptFile, [&writeLines, lost](QIODevice &file) {
-        LineWriter writer(file, systemTextEncoder());
-        writeLines(writer);
-        if (lost)
-            *lost = writer.lostCharacters();
-        return writer.flush();
-    });
+    const QFileInfo target(path);
+    return saveTextFileIn(SaveFolder(target.absolutePath()), target.fileName(), keptFile,
+                          writeLines, lost);
 }

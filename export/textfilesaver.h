@@ -9,6 +9,7 @@
 #include <functional>
 
 class QIODevice;
+class SaveFolder;
 
 // The encoder of every exported file: the system's 8-bit encoding (the ANSI code page on
 // Windows, UTF-8 elsewhere).
@@ -47,11 +48,11 @@ private:
 };
 
 // Whether a save may replace what stands at path, links followed: nothing, or a regular file, but
-// never keptFile or one of its side files (see namesDatabaseFile).
+// never keptFile or one of its side files (see SaveFolder::mayReplace).
 bool mayReplaceFile(const QString &path, const QString &keptFile);
 
-// Saves what write puts on the device (false when it failed) as the file at path, as
-// saveTextFile does.
+// Saves what write puts on the device (false when it failed) as the file at path, through its
+// folder held open (see SaveFolder::save).
 bool saveFile(const QString &path, const QString &keptFile,
               const std::function<bool(QIODevice &)> &write);
 
@@ -65,3 +66,8 @@ bool saveBytes(const QString &path, const QString &keptFile, const QByteArray &b
 bool saveTextFile(const QString &path, const QString &keptFile,
                   const std::function<void(LineWriter &)> &writeLines,
                   EncodingLoss *lost = nullptr);
+
+// saveTextFile of the file name in a folder held open, for several files in one folder.
+bool saveTextFileIn(const SaveFolder &folder, const QString &name, const QString &keptFile,
+                    const std::function<void(LineWriter &)> &writeLines,
+                    EncodingLoss *lost = nullptr);

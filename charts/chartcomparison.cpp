@@ -17,12 +17,14 @@ int shareY(double share)
     return truncatedCoordinate(L::plotBottom - L::plotHeight * share);
 }
 
-QList<QLine> segments(const QList<double> &x1, const QList<double> &x2, const QList<double> &shares)
+// The pinned shares on the current curve's segments, the first of which starts at class first.
+QList<QLine> segments(const QList<double> &x1, const QList<double> &x2, const QList<double> &shares,
+                      qsizetype first = 0)
 {
     QList<QLine> lines;
-    for (qsizetype i = 0; i < x1.size() && i + 1 < shares.size(); ++i)
-        lines.append(QLine(truncatedCoordinate(x1[i]), shareY(shares[i]),
-                           truncatedCoordinate(x2[i]), shareY(shares[i + 1])));
+    for (qsizetype i = 0; i < x1.size() && first + i + 1 < shares.size(); ++i)
+        lines.append(QLine(truncatedCoordinate(x1[i]), shareY(shares[first + i]),
+                           truncatedCoordinate(x2[i]), shareY(shares[first + i + 1])));
     return lines;
 }
 
@@ -45,7 +47,8 @@ ComparisonGeometry cumulativeComparison(const PainterGeometry &current,
 {
     ComparisonGeometry g;
     g.firstSegments = segments(current.firstX1, current.firstX2, firstShares);
-    g.secondSegments = segments(current.secondX1, current.secondX2, secondShares);
+    g.secondSegments =
+        segments(current.secondX1, current.secondX2, secondShares, current.secondFirstClass);
     g.secondLegend = true;
     g.caption = QStringLiteral("固定: ") + description;
     return g;

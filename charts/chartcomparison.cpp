@@ -1,6 +1,7 @@
 #include "charts/chartcomparison.h"
 
 #include "charts/labelfit.h"
+#include "charts/vectorshapes.h"
 
 #include <QColor>
 #include <QPainter>
@@ -78,20 +79,26 @@ ComparisonGeometry histogramComparison(const PainterGeometry &current,
     return g;
 }
 
-void paintComparison(QPainter &painter, const ComparisonGeometry &g)
+void paintComparison(QPainter &painter, const ComparisonGeometry &g, ChartSurface surface)
 {
     if (g.isEmpty())
         return;
+    const auto drawCurve = [&](const QList<QLine> &segments) {
+        if (surface == ChartSurface::Vector)
+            painter.drawPath(polylinePath(segments));
+        else
+            painter.drawLines(segments);
+    };
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(comparisonPen(lightBlue));
-    painter.drawLines(g.firstSegments);
+    drawCurve(g.firstSegments);
     if (!g.outline.isEmpty())
         painter.drawPolyline(g.outline);
     painter.drawLine(C::firstLegend);
     if (g.secondLegend) {
         painter.setPen(comparisonPen(lightRed));
-        painter.drawLines(g.secondSegments);
+        drawCurve(g.secondSegments);
         painter.drawLine(C::secondLegend);
     }
     painter.setFont(chartFont(C::captionFontSize));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/chartimage.h"
 #include "charts/paintergeometry.h"
 
 #include <QLine>
@@ -47,5 +48,7 @@ ComparisonGeometry histogramComparison(const PainterGeometry &current,
                                        const QList<double> &frequencies, double scale, int maxCount,
                                        const QString &description);
 
-// Draws the pinned drawing; the chart draws it before its own, so that its own lies on top.
-void paintComparison(QPainter &painter, const ComparisonGeometry &geometry);
+// Draws the pinned drawing; the chart draws it before its own, so that its own lies on top. On a
+// vector surface the curves are polylines.
+void paintComparison(QPainter &painter, const ComparisonGeometry &geometry,
+                     ChartSurface surface = ChartSurface::Pixels);

@@ -58,8 +58,9 @@ public:
     void setComparison(std::shared_ptr<const PinnedListing> pinned);
     const ComparisonGeometry &comparisonGeometry() const { return comparison; }
 
-    // Paints the chart as its paint event does, onto any device of its size.
-    void draw(QPainter &painter) const;
+    // Paints the chart as its paint event does, onto any device of its size; on a vector
+    // surface its curves and bars as the shapes of its geometry.
+    void draw(QPainter &painter, ChartSurface surface = ChartSurface::Pixels) const;
     ChartPicture picture() const;
 
 protected:
@@ -68,8 +69,8 @@ protected:
 private:
     void replaceContent(int kind, int chartMode, int histogramSeries, PainterGeometry geometry);
     void updateComparison();
-    void paintCumulative(QPainter &painter) const;
-    void paintHistogram(QPainter &painter) const;
+    void paintCumulative(QPainter &painter, ChartSurface surface) const;
+    void paintHistogram(QPainter &painter, ChartSurface surface) const;
 
     PainterClass ui;
     QString title;

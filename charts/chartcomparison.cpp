@@ -4,6 +4,7 @@
 #include "charts/vectorshapes.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -39,7 +40,53 @@ QPen comparisonPen(const QColor &color)
 const QColor lightBlue(140, 140, 255);
 const QColor lightRed(255, 140, 140);
 
+constexpr int captionFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+// A caption as the column shows it: its label on a line of its own, then each condition of the
+// description on one (wrapped where it is wider than the column).
+QString captionLines(const QString &caption)
+{
+    QString lines = caption;
+    lines.replace(lines.indexOf(QStringLiteral(": ")), 2, QStringLiteral(":\n"));
+    return lines.replace(QStringLiteral(", "), QStringLiteral("\n"));
+}
+
+// The rectangle that a caption, wrapped in the caption column from top on, takes in it; empty
+// where the column has no room left.
+QRect captionRect(const QString &caption, int top)
+{
+    const QRect room(C::captionBox.left(), top, C::captionBox.width(),
+                     C::captionBox.bottom() + 1 - top);
+    if (room.height() <= 0)
+        return {};
+    const QRect used = QFontMetrics(chartFont(C::captionFontSize))
+                           .boundingRect(room, captionFlags, captionLines(caption));
+    return QRect(room.left(), room.top(), room.width(), std::min(used.height(), room.height()));
+}
+
+ComparisonGeometry pinnedCaption(ComparisonGeometry g, const QString &description)
+{
+    g.caption = QStringLiteral("固定: ") + description;
+    g.captionRect = captionRect(g.caption, C::captionBox.top());
+    return g;
+}
+
 } // namespace
+
+QRect ComparisonGeometry::legendRect() const
+{
+    QRect lines(C::firstLegend.p1(), (secondLegend ? C::secondLegend : C::firstLegend).p2());
+    return lines.united(captionRect).united(currentCaptionRect);
+}
+
+void nameCurrentListing(ComparisonGeometry &g, const QString &description)
+{
+    if (g.isEmpty())
+        return;
+    g.currentCaption = QStringLiteral("現在: ") + description;
+    g.currentCaptionRect =
+        captionRect(g.currentCaption, g.captionRect.bottom() + 1 + C::captionGap);
+}
 
 ComparisonGeometry cumulativeComparison(const PainterGeometry &current,
                                         const QList<double> &firstShares,
@@ -51,16 +98,14 @@ ComparisonGeometry cumulativeComparison(const PainterGeometry &current,
     g.secondSegments =
         segments(current.secondX1, current.secondX2, secondShares, current.secondFirstClass);
     g.secondLegend = true;
-    g.caption = QStringLiteral("固定: ") + description;
-    return g;
+    return pinnedCaption(g, description);
 }
 
 ComparisonGeometry histogramComparison(const PainterGeometry &current,
                                        const QList<double> &frequencies, double scale, int maxCount,
                                        const QString &description)
 {
-    ComparisonGeometry g;
-    g.caption = QStringLiteral("固定: ") + description;
+    ComparisonGeometry g = pinnedCaption({}, description);
     const qsizetype bars = std::min(current.bars.size(), frequencies.size());
     if (bars == 0 || maxCount <= 0)
         return g;
@@ -103,6 +148,10 @@ void paintComparison(QPainter &painter, const ComparisonGeometry &g, ChartSurfac
     }
     painter.setFont(chartFont(C::captionFontSize));
     painter.setPen(Qt::darkGray);
-    painter.drawText(C::captionBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, g.caption);
+    painter.drawText(g.captionRect, captionFlags, captionLines(g.caption));
+    if (!g.currentCaptionRect.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(g.currentCaptionRect, captionFlags, captionLines(g.currentCaption));
+    }
     painter.restore();
 }

@@ -117,6 +117,13 @@ void Painter::setComparison(std::shared_ptr<const PinnedListing> pinned)
     update();
 }
 
+void Painter::setListingDescription(const QString &description)
+{
+    listingDescription = description;
+    updateComparison();
+    update();
+}
+
 void Painter::updateComparison()
 {
     comparison = {};
@@ -148,6 +155,7 @@ void Painter::updateComparison()
                                          QList<double>(frequencies.begin(), frequencies.end()),
                                          scale, d.maxCount, pinnedListing->description);
     }
+    nameCurrentListing(comparison, listingDescription);
 }
 
 ChartPicture Painter::picture() const

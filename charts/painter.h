@@ -56,6 +56,9 @@ public:
     // The listing drawn beneath the chart's own series until it is set to null; the chart keeps
     // it through later setData calls.
     void setComparison(std::shared_ptr<const PinnedListing> pinned);
+    // What the listing the chart shows was searched for, which the pinned listing's legend names
+    // beside its own.
+    void setListingDescription(const QString &description);
     const ComparisonGeometry &comparisonGeometry() const { return comparison; }
 
     // Paints the chart as its paint event does, onto any device of its size; on a vector
@@ -81,5 +84,6 @@ private:
     PainterGeometry chartGeometry;
     std::optional<Data> chartData;
     std::shared_ptr<const PinnedListing> pinnedListing;
+    QString listingDescription;
     ComparisonGeometry comparison;
 };

@@ -37,8 +37,8 @@ namespace ComparisonLayout {
 constexpr QLine firstLegend{362, 15, 382, 15};
 constexpr QLine secondLegend{362, 35, 382, 35};
 // The captions wrap within this column right of the plot, below the legend lines: where the main
-// window's chart areas show it without scrolling (their viewports are about 435 pixels wide and
-// 345 high at the window's default size on a 1366 x 768 screen).
+// window's chart areas show it without scrolling (their viewports are about 435 x 345 pixels at
+// the window's default size on a 1366 x 768 screen).
 constexpr QRect captionBox{354, 44, 78, 254};
 // Between the pinned listing's caption and the current one's.
 constexpr int captionGap = 6;

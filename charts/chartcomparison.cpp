@@ -1,8 +1,10 @@
 #include "charts/chartcomparison.h"
 
 #include "charts/labelfit.h"
+#include "charts/vectorshapes.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -17,12 +19,14 @@ int shareY(double share)
     return truncatedCoordinate(L::plotBottom - L::plotHeight * share);
 }
 
-QList<QLine> segments(const QList<double> &x1, const QList<double> &x2, const QList<double> &shares)
+// The pinned shares on the current curve's segments, the first of which starts at class first.
+QList<QLine> segments(const QList<double> &x1, const QList<double> &x2, const QList<double> &shares,
+                      qsizetype first = 0)
 {
     QList<QLine> lines;
-    for (qsizetype i = 0; i < x1.size() && i + 1 < shares.size(); ++i)
-        lines.append(QLine(truncatedCoordinate(x1[i]), shareY(shares[i]),
-                           truncatedCoordinate(x2[i]), shareY(shares[i + 1])));
+    for (qsizetype i = 0; i < x1.size() && first + i + 1 < shares.size(); ++i)
+        lines.append(QLine(truncatedCoordinate(x1[i]), shareY(shares[first + i]),
+                           truncatedCoordinate(x2[i]), shareY(shares[first + i + 1])));
     return lines;
 }
 
@@ -36,7 +40,53 @@ QPen comparisonPen(const QColor &color)
 const QColor lightBlue(140, 140, 255);
 const QColor lightRed(255, 140, 140);
 
+constexpr int captionFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+// A caption as the column shows it: its label on a line of its own, then each condition of the
+// description on one (wrapped where it is wider than the column).
+QString captionLines(const QString &caption)
+{
+    QString lines = caption;
+    lines.replace(lines.indexOf(QStringLiteral(": ")), 2, QStringLiteral(":\n"));
+    return lines.replace(QStringLiteral(", "), QStringLiteral("\n"));
+}
+
+// The rectangle that a caption, wrapped in the caption column from top on, takes in it; empty
+// where the column has no room left.
+QRect captionRect(const QString &caption, int top)
+{
+    const QRect room(C::captionBox.left(), top, C::captionBox.width(),
+                     C::captionBox.bottom() + 1 - top);
+    if (room.height() <= 0)
+        return {};
+    const QRect used = QFontMetrics(chartFont(C::captionFontSize))
+                           .boundingRect(room, captionFlags, captionLines(caption));
+    return QRect(room.left(), room.top(), room.width(), std::min(used.height(), room.height()));
+}
+
+ComparisonGeometry pinnedCaption(ComparisonGeometry g, const QString &description)
+{
+    g.caption = QStringLiteral("固定: ") + description;
+    g.captionRect = captionRect(g.caption, C::captionBox.top());
+    return g;
+}
+
 } // namespace
+
+QRect ComparisonGeometry::legendRect() const
+{
+    QRect lines(C::firstLegend.p1(), (secondLegend ? C::secondLegend : C::firstLegend).p2());
+    return lines.united(captionRect).united(currentCaptionRect);
+}
+
+void nameCurrentListing(ComparisonGeometry &g, const QString &description)
+{
+    if (g.isEmpty())
+        return;
+    g.currentCaption = QStringLiteral("現在: ") + description;
+    g.currentCaptionRect =
+        captionRect(g.currentCaption, g.captionRect.bottom() + 1 + C::captionGap);
+}
 
 ComparisonGeometry cumulativeComparison(const PainterGeometry &current,
                                         const QList<double> &firstShares,
@@ -45,18 +95,17 @@ ComparisonGeometry cumulativeComparison(const PainterGeometry &current,
 {
     ComparisonGeometry g;
     g.firstSegments = segments(current.firstX1, current.firstX2, firstShares);
-    g.secondSegments = segments(current.secondX1, current.secondX2, secondShares);
+    g.secondSegments =
+        segments(current.secondX1, current.secondX2, secondShares, current.secondFirstClass);
     g.secondLegend = true;
-    g.caption = QStringLiteral("固定: ") + description;
-    return g;
+    return pinnedCaption(g, description);
 }
 
 ComparisonGeometry histogramComparison(const PainterGeometry &current,
                                        const QList<double> &frequencies, double scale, int maxCount,
                                        const QString &description)
 {
-    ComparisonGeometry g;
-    g.caption = QStringLiteral("固定: ") + description;
+    ComparisonGeometry g = pinnedCaption({}, description);
     const qsizetype bars = std::min(current.bars.size(), frequencies.size());
     if (bars == 0 || maxCount <= 0)
         return g;
@@ -75,24 +124,34 @@ ComparisonGeometry histogramComparison(const PainterGeometry &current,
     return g;
 }
 
-void paintComparison(QPainter &painter, const ComparisonGeometry &g)
+void paintComparison(QPainter &painter, const ComparisonGeometry &g, ChartSurface surface)
 {
     if (g.isEmpty())
         return;
+    const auto drawCurve = [&](const QList<QLine> &segments) {
+        if (surface == ChartSurface::Vector)
+            painter.drawPath(polylinePath(segments));
+        else
+            painter.drawLines(segments);
+    };
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(comparisonPen(lightBlue));
-    painter.drawLines(g.firstSegments);
+    drawCurve(g.firstSegments);
     if (!g.outline.isEmpty())
         painter.drawPolyline(g.outline);
     painter.drawLine(C::firstLegend);
     if (g.secondLegend) {
         painter.setPen(comparisonPen(lightRed));
-        painter.drawLines(g.secondSegments);
+        drawCurve(g.secondSegments);
         painter.drawLine(C::secondLegend);
     }
     painter.setFont(chartFont(C::captionFontSize));
     painter.setPen(Qt::darkGray);
-    painter.drawText(C::captionBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, g.caption);
+    painter.drawText(g.captionRect, captionFlags, captionLines(g.caption));
+    if (!g.currentCaptionRect.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(g.currentCaptionRect, captionFlags, captionLines(g.currentCaption));
+    }
     painter.restore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/chartimage.h"
 #include "charts/paintergeometry.h"
 
 #include <QLine>
@@ -20,16 +21,27 @@ struct ComparisonGeometry
     QPolygon outline;
     // Cumulative charts have a legend line for each series; a histogram one.
     bool secondLegend = false;
+    // "固定: " and the pinned listing's description, then "現在: " and the current one's, each
+    // in its rectangle, its label and each of its conditions on a line of their own.
     QString caption;
+    QRect captionRect;
+    QString currentCaption;
+    QRect currentCaptionRect;
 
     bool isEmpty() const { return caption.isEmpty(); }
+    // Where the legend lines and captions lie.
+    QRect legendRect() const;
 };
 
 namespace ComparisonLayout {
 constexpr QLine firstLegend{362, 15, 382, 15};
 constexpr QLine secondLegend{362, 35, 382, 35};
-// The caption wraps within this box, right of the legend lines and above the mark labels.
-constexpr QRect captionBox{388, 6, 208, 284};
+// The captions wrap within this column right of the plot, below the legend lines: where the main
+// window's chart areas show it without scrolling (their viewports are about 435 x 345 pixels at
+// the window's default size on a 1366 x 768 screen).
+constexpr QRect captionBox{354, 44, 78, 254};
+// Between the pinned listing's caption and the current one's.
+constexpr int captionGap = 6;
 constexpr int captionFontSize = 9;
 } // namespace ComparisonLayout
 
@@ -47,5 +59,10 @@ ComparisonGeometry histogramComparison(const PainterGeometry &current,
                                        const QList<double> &frequencies, double scale, int maxCount,
                                        const QString &description);
 
-// Draws the pinned drawing; the chart draws it before its own, so that its own lies on top.
-void paintComparison(QPainter &painter, const ComparisonGeometry &geometry);
+// Names the current listing below the pinned one's caption: "現在: " and its description.
+void nameCurrentListing(ComparisonGeometry &geometry, const QString &description);
+
+// Draws the pinned drawing; the chart draws it before its own, so that its own lies on top. On a
+// vector surface the curves are polylines.
+void paintComparison(QPainter &painter, const ComparisonGeometry &geometry,
+                     ChartSurface surface = ChartSurface::Pixels);

@@ -1,5 +1,8 @@
 #include "charts/chartimage.h"
 
+#include "charts/drawntext.h"
+#include "charts/pdftounicode.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -43,7 +46,7 @@ bool drawOnto(QPaintDevice &device, const ChartPicture &picture)
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    picture.draw(painter);
+    picture.draw(painter, ChartSurface::Vector);
     return painter.end();
 }
 
@@ -74,7 +77,12 @@ QByteArray pdfBytes(const ChartPicture &picture)
         if (!drawOnto(writer, picture))
             return {};
     }
-    return bytes;
+    // The writer names, for a glyph that its font shares between characters, the lowest of them
+    // (the Kangxi radical ⽅ for 方): name the one drawn.
+    const DrawnCharacters drawn(
+        drawnTexts([&picture](QPainter &painter) { picture.draw(painter, ChartSurface::Vector); },
+                   picture.size, picture.dpi));
+    return withCorrectedToUnicode(bytes, [&drawn](QChar named) { return drawn.drawnFor(named); });
 }
 
 #ifdef KORVANE_HAS_SVG
@@ -108,7 +116,7 @@ QImage chartImage(const ChartPicture &picture)
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
     QPainter painter(&image);
-    picture.draw(painter);
+    picture.draw(painter, ChartSurface::Pixels);
     return image;
 }
 

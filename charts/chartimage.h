@@ -10,6 +10,14 @@
 
 class QPainter;
 
+// What a chart is painted on: pixels (the screen, an image) or a vector picture, where its
+// curves and bars are drawn as the shapes of its geometry rather than pixel by pixel.
+enum class ChartSurface
+{
+    Pixels,
+    Vector
+};
+
 // A chart as its own paint code draws it, to be rendered into an image or a vector file.
 struct ChartPicture
 {
@@ -17,7 +25,7 @@ struct ChartPicture
     // The chart's size in its pixels, and the dots per inch its fonts are resolved at.
     QSize size;
     int dpi = 96;
-    std::function<void(QPainter &)> draw;
+    std::function<void(QPainter &, ChartSurface)> draw;
 };
 
 enum class ChartImageFormat

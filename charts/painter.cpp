@@ -1,5 +1,6 @@
 #include "charts/painter.h"
 
+#include "charts/vectorshapes.h"
 #include "distributions/comparison.h"
 #include "records/quantity.h"
 
@@ -33,12 +34,33 @@ void fillBackground(QPainter &painter, const QRect &area)
     painter.drawRect(area);
 }
 
+// A curve's segments; on a vector surface as polylines, without the parts that the x axis and
+// the 100 % line, drawn after the curves, lie on.
 void drawSegments(QPainter &painter, const QList<double> &x1, const QList<double> &y1,
-                  const QList<double> &x2, const QList<double> &y2)
+                  const QList<double> &x2, const QList<double> &y2, ChartSurface surface)
 {
+    if (surface == ChartSurface::Vector) {
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(polylinePath(truncatedSegments(x1, y1, x2, y2), {xAxis, fullLine}));
+        painter.restore();
+        return;
+    }
     for (qsizetype i = 0; i < x1.size(); ++i)
         painter.drawLine(truncatedCoordinate(x1[i]), truncatedCoordinate(y1[i]),
                          truncatedCoordinate(x2[i]), truncatedCoordinate(y2[i]));
+}
+
+// The bars, filled and outlined in the pen's colour; on a vector surface as one outline without
+// the x axis, drawn after them.
+void drawBars(QPainter &painter, const QList<QRect> &bars, ChartSurface surface)
+{
+    if (surface == ChartSurface::Vector) {
+        painter.fillPath(barsPath(bars, {xAxis}), painter.brush());
+        return;
+    }
+    for (const QRect &bar : bars)
+        painter.drawRect(bar);
 }
 
 } // namespace
@@ -95,6 +117,13 @@ void Painter::setComparison(std::shared_ptr<const PinnedListing> pinned)
     update();
 }
 
+void Painter::setListingDescription(const QString &description)
+{
+    listingDescription = description;
+    updateComparison();
+    update();
+}
+
 void Painter::updateComparison()
 {
     comparison = {};
@@ -126,11 +155,13 @@ void Painter::updateComparison()
                                          QList<double>(frequencies.begin(), frequencies.end()),
                                          scale, d.maxCount, pinnedListing->description);
     }
+    nameCurrentListing(comparison, listingDescription);
 }
 
 ChartPicture Painter::picture() const
 {
-    return {title, size(), logicalDpiY(), [this](QPainter &painter) { draw(painter); }};
+    return {title, size(), logicalDpiY(),
+            [this](QPainter &painter, ChartSurface surface) { draw(painter, surface); }};
 }
 
 void Painter::paintEvent(QPaintEvent *)
@@ -139,16 +170,16 @@ void Painter::paintEvent(QPaintEvent *)
     draw(painter);
 }
 
-void Painter::draw(QPainter &painter) const
+void Painter::draw(QPainter &painter, ChartSurface surface) const
 {
     if (mode != PainterMode::Cumulative && mode != PainterMode::Histogram)
         return;
     fillBackground(painter, rect());
-    paintComparison(painter, comparison);
+    paintComparison(painter, comparison, surface);
     if (mode == PainterMode::Cumulative)
-        paintCumulative(painter);
+        paintCumulative(painter, surface);
     else
-        paintHistogram(painter);
+        paintHistogram(painter, surface);
     if (!chartGeometry.note.isEmpty()) {
         setFontSize(painter, L::frameFontSize);
         painter.setPen(Qt::black);
@@ -156,7 +187,7 @@ void Painter::draw(QPainter &painter) const
     }
 }
 
-void Painter::paintCumulative(QPainter &painter) const
+void Painter::paintCumulative(QPainter &painter, ChartSurface surface) const
 {
     const PainterGeometry &g = chartGeometry;
     painter.setPen(Qt::black);
@@ -185,13 +216,13 @@ void Painter::paintCumulative(QPainter &painter) const
     }
 
     painter.setPen(Qt::blue);
-    drawSegments(painter, g.firstX1, g.firstY1, g.firstX2, g.firstY2);
+    drawSegments(painter, g.firstX1, g.firstY1, g.firstX2, g.firstY2, surface);
     painter.drawLine(L::firstLegend);
     painter.setPen(Qt::black);
     painter.drawText(L::firstCaptionPosition, firstSeriesName);
 
     painter.setPen(Qt::red);
-    drawSegments(painter, g.secondX1, g.secondY1, g.secondX2, g.secondY2);
+    drawSegments(painter, g.secondX1, g.secondY1, g.secondX2, g.secondY2, surface);
     painter.drawLine(L::secondLegend);
     painter.setPen(Qt::black);
     painter.drawText(L::secondCaptionPosition, secondSeriesName);
@@ -201,7 +232,7 @@ void Painter::paintCumulative(QPainter &painter) const
     painter.drawLine(fullLine);
 }
 
-void Painter::paintHistogram(QPainter &painter) const
+void Painter::paintHistogram(QPainter &painter, ChartSurface surface) const
 {
     const PainterGeometry &g = chartGeometry;
     painter.setPen(Qt::black);
@@ -223,8 +254,7 @@ void Painter::paintHistogram(QPainter &painter) const
 
     painter.setBrush(QBrush(Qt::blue, Qt::SolidPattern));
     painter.setPen(Qt::blue);
-    for (const QRect &bar : g.bars)
-        painter.drawRect(bar);
+    drawBars(painter, g.bars, surface);
     painter.drawLine(L::firstLegend);
     setFontSize(painter, L::frameFontSize);
     painter.setPen(Qt::black);

@@ -56,10 +56,14 @@ public:
     // The listing drawn beneath the chart's own series until it is set to null; the chart keeps
     // it through later setData calls.
     void setComparison(std::shared_ptr<const PinnedListing> pinned);
+    // What the listing the chart shows was searched for, which the pinned listing's legend names
+    // beside its own.
+    void setListingDescription(const QString &description);
     const ComparisonGeometry &comparisonGeometry() const { return comparison; }
 
-    // Paints the chart as its paint event does, onto any device of its size.
-    void draw(QPainter &painter) const;
+    // Paints the chart as its paint event does, onto any device of its size; on a vector
+    // surface its curves and bars as the shapes of its geometry.
+    void draw(QPainter &painter, ChartSurface surface = ChartSurface::Pixels) const;
     ChartPicture picture() const;
 
 protected:
@@ -68,8 +72,8 @@ protected:
 private:
     void replaceContent(int kind, int chartMode, int histogramSeries, PainterGeometry geometry);
     void updateComparison();
-    void paintCumulative(QPainter &painter) const;
-    void paintHistogram(QPainter &painter) const;
+    void paintCumulative(QPainter &painter, ChartSurface surface) const;
+    void paintHistogram(QPainter &painter, ChartSurface surface) const;
 
     PainterClass ui;
     QString title;
@@ -80,5 +84,6 @@ private:
     PainterGeometry chartGeometry;
     std::optional<Data> chartData;
     std::shared_ptr<const PinnedListing> pinnedListing;
+    QString listingDescription;
     ComparisonGeometry comparison;
 };

@@ -83,5 +83,6 @@ void Painter2::draw(QPainter &painter, const QRect &exposed) const
 
 ChartPicture Painter2::picture() const
 {
-    return {title, size(), logicalDpiY(), [this](QPainter &painter) { draw(painter, rect()); }};
+    return {title, size(), logicalDpiY(),
+            [this](QPainter &painter, ChartSurface) { draw(painter, rect()); }};
 }

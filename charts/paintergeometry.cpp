@@ -48,6 +48,9 @@ struct MarkLabel
     MarkRank rank;
     bool percentile; // in the percentile lists, else in the x label lists
     qsizetype index;
+    // The class the mark stands at, on the axis both series share: labels of one row keep the
+    // order of their classes.
+    qint64 axisClass;
 };
 
 // The chart's width, within which a label that gives way stays.
@@ -55,8 +58,9 @@ constexpr int chartWidth = 600;
 
 // Places the mark labels by importance. A label whose ink would crowd that of a more important
 // one (closer than a space side by side) moves: to its series' row, else sideways along that row
-// to the nearest place within the chart where it crowds none. Only where there is none does it
-// lose its text; its line stays. The same text at the same place reads as one label and stays.
+// to the nearest place within the chart where it crowds none and keeps the order of the classes
+// of the labels beside it. Only where there is none does it lose its text; its line stays. The
+// same text at the same place reads as one label and stays.
 void placeMarkLabels(PainterGeometry &g, QList<MarkLabel> marks)
 {
     std::stable_sort(marks.begin(), marks.end(),
@@ -71,6 +75,7 @@ void placeMarkLabels(PainterGeometry &g, QList<MarkLabel> marks)
         QRect box;
         QString text;
         QPoint position;
+        qint64 axisClass;
     };
     QList<Kept> kept;
     for (const MarkLabel &mark : marks) {
@@ -81,7 +86,14 @@ void placeMarkLabels(PainterGeometry &g, QList<MarkLabel> marks)
         const auto freeAt = [&](QPoint at) {
             const QRect box = ink.translated(at);
             return std::none_of(kept.cbegin(), kept.cend(), [&](const Kept &other) {
-                return !(other.text == text && other.position == at) && crowds(box, other.box, gap);
+                if (other.text == text && other.position == at)
+                    return false;
+                const bool sameRow =
+                    box.top() <= other.box.bottom() && other.box.top() <= box.bottom();
+                const bool outOfOrder =
+                    sameRow && other.axisClass != mark.axisClass &&
+                    (mark.axisClass < other.axisClass) != (box.right() < other.box.left());
+                return outOfOrder || crowds(box, other.box, gap);
             });
         };
         const auto withinChart = [&](QPoint at) {
@@ -104,8 +116,25 @@ void placeMarkLabels(PainterGeometry &g, QList<MarkLabel> marks)
             continue;
         }
         position = *place;
-        kept.append({ink.translated(position), text, position});
+        kept.append({ink.translated(position), text, position, mark.axisClass});
     }
+}
+
+// How many classes the second series starts before the first: the second series' class k holds
+// the value of the first series' class k - shift. Taken from the class values, 0 when they do not
+// tell.
+qint64 secondSeriesShift(const QList<double> &firstClasses, const QList<double> &secondClasses)
+{
+    if (firstClasses.isEmpty() || secondClasses.isEmpty())
+        return 0;
+    const QList<double> &spaced = firstClasses.size() >= 2 ? firstClasses : secondClasses;
+    if (spaced.size() < 2)
+        return 0;
+    const double steps = (firstClasses[0] - secondClasses[0]) / (spaced[1] - spaced[0]);
+    const double most = double(firstClasses.size() + secondClasses.size());
+    if (!(std::abs(steps) <= most))
+        return 0;
+    return std::llround(steps);
 }
 
 PainterGeometry cumulativeGeometry(const QList<double> &firstClasses,
@@ -116,26 +145,38 @@ PainterGeometry cumulativeGeometry(const QList<double> &firstClasses,
     PainterGeometry g;
     const qsizetype n = firstValues.size();
     const qint64 a = firstClasses.size();
-    const qint64 b = secondClasses.size();
+    // Both series stand on one axis: the first series' classes, 300 ÷ A apart, where the second
+    // series' class k lies at the first's class k - shift, the same class value. Without first
+    // classes the second series is spaced by its own.
+    const qint64 axisClasses = a > 0 ? a : secondClasses.size();
+    const qint64 shift = a > 0 ? secondSeriesShift(firstClasses, secondClasses) : 0;
+    const auto axisX = [axisClasses](qint64 axisClass) {
+        return qint64(plotWidth) * axisClass / axisClasses;
+    };
     // A series takes part in step i only while its own lists hold entries i and i + 1, so short
-    // lists end that series early; the second series' marks are placed by a, so they need a > 0.
+    // lists end that series early. The second series runs over its own classes as far as the
+    // axis reaches, and its segments start at the y axis; its marks need first classes.
     const qsizetype firstEnd = std::min(n, firstClasses.size());
-    const qsizetype secondEnd = std::min({n, secondClasses.size(), secondValues.size()});
+    const qsizetype secondEnd = std::clamp<qsizetype>(
+        std::min<qint64>({secondClasses.size(), secondValues.size(), axisClasses + shift}), 0,
+        secondClasses.size());
     const qsizetype end = std::max(firstEnd, secondEnd);
+    g.secondFirstClass = std::max<qint64>(shift, 0);
     const double p = percentile / 100.0;
     // The percentile label names the class before the one whose value exceeds p.
     auto previousLabel = [](const QList<double> &classes, qsizetype i) {
         return i == 0 ? QStringLiteral("0.0") : classLabel(classes[i - 1]);
     };
     QList<MarkLabel> marks;
-    auto addXMark = [&g, &marks](MarkRank rank, const QString &text, qint64 x, int row) {
-        marks.append({rank, false, g.xLabels.size()});
-        addMark(g.xLabels, g.xLabelPositions, g.xGridBottoms, g.xGridTops, text, int(x), row);
+    auto addXMark = [&](MarkRank rank, const QString &text, qint64 axisClass, int row) {
+        marks.append({rank, false, g.xLabels.size(), axisClass});
+        addMark(g.xLabels, g.xLabelPositions, g.xGridBottoms, g.xGridTops, text,
+                int(axisX(axisClass)), row);
     };
-    auto addPercentileMark = [&g, &marks](MarkRank rank, const QString &text, qint64 x) {
-        marks.append({rank, true, g.percentileLabels.size()});
+    auto addPercentileMark = [&](MarkRank rank, const QString &text, qint64 axisClass) {
+        marks.append({rank, true, g.percentileLabels.size(), axisClass});
         addMark(g.percentileLabels, g.guideLabelPositions, g.guideLineStarts, g.guideLineEnds, text,
-                int(x), firstLabelRow);
+                int(axisX(axisClass)), firstLabelRow);
     };
     bool firstSmallest = false;
     bool secondSmallest = false;
@@ -145,49 +186,47 @@ PainterGeometry cumulativeGeometry(const QList<double> &firstClasses,
     bool secondPercentile = false;
 
     for (qsizetype i = 0; i + 1 < end; ++i) {
-        const qint64 j = qint64(plotWidth) * i;
         const bool first = i + 1 < firstEnd;
         const bool second = i + 1 < secondEnd;
         const bool secondMarks = second && a > 0;
+        // The second series' class i on the shared axis.
+        const qint64 k = i - shift;
         if (first) {
-            g.firstX1.append(double(plotLeft + j / a));
-            g.firstX2.append(double(plotLeft + (j + plotWidth) / a));
+            g.firstX1.append(double(plotLeft + axisX(i)));
+            g.firstX2.append(double(plotLeft + axisX(i + 1)));
             g.firstY1.append(plotBottom - plotHeight * firstValues[i]);
             g.firstY2.append(plotBottom - plotHeight * firstValues[i + 1]);
         }
-        if (second) {
-            g.secondX1.append(double(plotLeft + j / b));
-            g.secondX2.append(double(plotLeft + (j + plotWidth) / b));
+        if (second && k >= 0) {
+            g.secondX1.append(double(plotLeft + axisX(k)));
+            g.secondX2.append(double(plotLeft + axisX(k + 1)));
             g.secondY1.append(plotBottom - plotHeight * secondValues[i]);
             g.secondY2.append(plotBottom - plotHeight * secondValues[i + 1]);
         }
         if (first && !firstSmallest && firstValues[i] > 0) {
             firstSmallest = true;
-            addXMark(MarkRank::FirstSmallest, classLabel(firstClasses[i]), j / a, firstLabelRow);
+            addXMark(MarkRank::FirstSmallest, classLabel(firstClasses[i]), i, firstLabelRow);
         }
         if (secondMarks && !secondSmallest && secondValues[i] > 0) {
             secondSmallest = true;
-            addXMark(MarkRank::SecondSmallest, classLabel(secondClasses[i]), j / a, secondLabelRow);
+            addXMark(MarkRank::SecondSmallest, classLabel(secondClasses[i]), k, secondLabelRow);
         }
         if (first && !firstLargest && firstValues[i + 1] == 1.0) {
             firstLargest = true;
-            addXMark(MarkRank::FirstLargest, classLabel(firstClasses[i + 1]), (j + plotWidth) / a,
-                     firstLabelRow);
+            addXMark(MarkRank::FirstLargest, classLabel(firstClasses[i + 1]), i + 1, firstLabelRow);
         }
         if (secondMarks && !secondLargest && secondValues[i + 1] == 1.0) {
             secondLargest = true;
-            addXMark(MarkRank::SecondLargest, classLabel(secondClasses[i + 1]), (j + plotWidth) / a,
+            addXMark(MarkRank::SecondLargest, classLabel(secondClasses[i + 1]), k + 1,
                      secondLabelRow);
         }
         if (first && !firstPercentile && p < firstValues[i]) {
             firstPercentile = true;
-            addPercentileMark(MarkRank::FirstPercentile, previousLabel(firstClasses, i),
-                              (j - plotWidth) / a);
+            addPercentileMark(MarkRank::FirstPercentile, previousLabel(firstClasses, i), i - 1);
         }
         if (secondMarks && !secondPercentile && p < secondValues[i]) {
             secondPercentile = true;
-            addPercentileMark(MarkRank::SecondPercentile, previousLabel(secondClasses, i),
-                              (j - plotWidth) / a);
+            addPercentileMark(MarkRank::SecondPercentile, previousLabel(secondClasses, i), k - 1);
         }
     }
     placeMarkLabels(g, marks);
@@ -204,19 +243,26 @@ void addCountLine(PainterGeometry &g, int count, double y, int labelLeft = count
     g.guideLineEnds.append(QPoint(plotRight, lineY));
 }
 
-QPoint classLabelPosition(qsizetype i, qint64 classCount)
+// The label of edge i stands 30 pixels left of that edge's bar boundary, 50 + (300 · i) ÷ M for
+// M bars, as the first one always did.
+QPoint classLabelPosition(qsizetype i, qint64 bars)
 {
-    return QPoint(int(classLabelLeft + plotWidth * i / classCount), firstLabelRow);
+    return QPoint(int(classLabelLeft + plotWidth * i / bars), firstLabelRow);
+}
+
+// The bars the class labels are spaced by: one fewer than the edges, when there are no bars.
+qint64 labelledBars(qsizetype bars, qsizetype edges)
+{
+    return bars > 0 ? bars : std::max<qint64>(edges - 1, 1);
 }
 
 // Whether the labels of every every-th class stand at least gap pixels clear of each other.
-bool classLabelsStandClear(const QList<double> &classes, qsizetype every, int gap,
+bool classLabelsStandClear(const QList<double> &classes, qint64 bars, qsizetype every, int gap,
                            const QFontMetrics &metrics)
 {
     std::optional<QRect> previous;
     for (qsizetype i = 0; i < classes.size(); i += every) {
-        const QRect box =
-            textBox(metrics, classLabelPosition(i, classes.size()), classLabel(classes[i]));
+        const QRect box = textBox(metrics, classLabelPosition(i, bars), classLabel(classes[i]));
         if (previous && !standsClearOf(box, *previous, gap))
             return false;
         previous = box;
@@ -226,11 +272,11 @@ bool classLabelsStandClear(const QList<double> &classes, qsizetype every, int ga
 
 // Every second class is labelled while those labels stand a space apart; otherwise every k-th,
 // with the smallest k whose labels stand clear.
-qsizetype classLabelStep(const QList<double> &classes)
+qsizetype classLabelStep(const QList<double> &classes, qint64 bars)
 {
     const qsizetype a = classes.size();
     const QFontMetrics metrics(chartFont(classFontSize));
-    if (a < 2 || classLabelsStandClear(classes, 2, spaceGap(metrics), metrics))
+    if (a < 2 || classLabelsStandClear(classes, bars, 2, spaceGap(metrics), metrics))
         return 2;
     // Start from the spacing that the wider end label needs, then settle on the smallest k.
     const int gap = std::max(clearGap, spaceGap(metrics));
@@ -238,10 +284,11 @@ qsizetype classLabelStep(const QList<double> &classes)
         return textBox(metrics, QPoint(), classLabel(classes[i])).width();
     };
     const double needed = std::max(width(0), width(a - 1)) + gap;
-    qsizetype every = std::max<qsizetype>(3, qsizetype(std::ceil(needed * a / plotWidth)));
-    while (every < a && !classLabelsStandClear(classes, every, gap, metrics))
+    qsizetype every =
+        std::max<qsizetype>(3, qsizetype(std::ceil(needed * double(bars) / plotWidth)));
+    while (every < a && !classLabelsStandClear(classes, bars, every, gap, metrics))
         ++every;
-    while (every > 3 && classLabelsStandClear(classes, every - 1, gap, metrics))
+    while (every > 3 && classLabelsStandClear(classes, bars, every - 1, gap, metrics))
         --every;
     return every;
 }
@@ -265,7 +312,6 @@ PainterGeometry histogramGeometry(const QList<double> &classes, const QList<doub
 {
     PainterGeometry g;
     const qint64 m = counts.size();
-    const qint64 a = classes.size();
     // Without a positive largest count there is no scale to draw bars or count lines on.
     if (maxCount > 0) {
         for (qsizetype i = 0; i < m; ++i) {
@@ -275,10 +321,11 @@ PainterGeometry histogramGeometry(const QList<double> &classes, const QList<doub
                                 truncatedCoordinate(scaled)));
         }
     }
-    const qsizetype every = classLabelStep(classes);
-    for (qsizetype i = 0; i < a; i += every) {
+    const qint64 labelBars = labelledBars(counts.size(), classes.size());
+    const qsizetype every = classLabelStep(classes, labelBars);
+    for (qsizetype i = 0; i < classes.size(); i += every) {
         g.xLabels.append(classLabel(classes[i]));
-        g.xLabelPositions.append(classLabelPosition(i, a));
+        g.xLabelPositions.append(classLabelPosition(i, labelBars));
     }
     if (maxCount >= 1 && maxCount <= 10) {
         const double step = double(plotHeight) / maxCount;

@@ -93,6 +93,9 @@ struct PainterGeometry
     QList<double> firstY2;
     QList<double> secondY1;
     QList<double> secondY2;
+    // The second series' class at which its first segment starts (its classes left of the y
+    // axis are not drawn).
+    qsizetype secondFirstClass = 0;
     QStringList xLabels;
     QStringList percentileLabels;
     QStringList yLabels;
@@ -106,6 +109,9 @@ struct PainterGeometry
 PainterTexts painterTexts(const PainterTexts &previous, int kind, int mode, int histogramSeries);
 
 // Geometry of the cumulative chart (mode 1), of the histogram (mode -1), empty for other modes.
+// Both cumulative series stand on the first series' axis, each class value at one x, and each
+// mark at its own series' class; a histogram's class label stands 30 pixels left of its edge's
+// bar boundary.
 PainterGeometry painterGeometry(const QList<double> &firstClasses, const QList<double> &firstValues,
                                 const QList<double> &secondClasses,
                                 const QList<double> &secondValues, double percentile, int mode,

@@ -18,6 +18,7 @@ void Korvane::createGraphPanel()
     const auto addChart = [this](Painter *&chart, QScrollArea *&area) {
         chart = new Painter;
         chart->setMinimumHeight(MainWindowLayout::chartMinimumHeight);
+        chart->setListingDescription(listedConditions);
         area = new QScrollArea(graphSplitter);
         area->setWidget(chart);
         graphSplitter->addWidget(area);

@@ -1,7 +1,9 @@
 // The main window's result table and search.
 #include "app/korvane.h"
 #include "app/messages.h"
+#include "charts/painter.h"
 #include "records/maintable.h"
+#include "records/quantity.h"
 #include "records/recordtablemodel.h"
 #include "records/recordtableview.h"
 #include "records/searchquery.h"
@@ -81,6 +83,8 @@ void Korvane::setSELECT()
                                       storedValuesOf(*precedingActionCombo),
                                       storedValuesOf(*causeCombo)};
     listedConditions = describeConditions(conditions);
+    for (const QuantityRule &rule : quantityRules)
+        quantityWidgets(rule.kind).chart->setListingDescription(listedConditions);
     // A chart that the redraw cannot compute must not go on showing the former listing.
     showChartPlaceholders();
     QString fieldNeedingNumber;

@@ -51,13 +51,20 @@ QList<double> countingClasses(int classes)
     return values;
 }
 
-// The label boxes of every every-th class, as today's rule places them.
+// Where the label of edge i of a histogram of bars bars stands: 30 pixels left of that edge's
+// bar boundary, 50 + (300 i) / bars.
+QPoint edgeLabelPosition(qsizetype i, qsizetype bars)
+{
+    return QPoint(int(50 + 300 * i / bars - 30), 315);
+}
+
+// The label boxes of every every-th class of a histogram of one bar fewer.
 QList<QRect> classLabelBoxes(const QList<double> &classes, qsizetype every)
 {
     QList<QRect> boxes;
     for (qsizetype i = 0; i < classes.size(); i += every)
-        boxes.append(inkBox(pointFont(7), QPoint(int(20 + 300 * i / classes.size()), 315),
-                            classLabel(classes[i])));
+        boxes.append(
+            inkBox(pointFont(7), edgeLabelPosition(i, classes.size() - 1), classLabel(classes[i])));
     return boxes;
 }
 
@@ -118,6 +125,71 @@ bool markLabelsStandApart(const PainterGeometry &g)
     return true;
 }
 
+// Shown labels that share a pixel row stand in the order of the classes they name: a label's class
+// is the value it prints, the percentile label "0.0" of a mark left of the y axis the lowest.
+bool markLabelsInOrder(const PainterGeometry &g)
+{
+    QList<ShownLabel> shown = shownMarkLabels(g);
+    QList<double> classes;
+    for (qsizetype i = 0; i < g.xLabels.size(); ++i)
+        if (!g.xLabels[i].isEmpty())
+            classes.append(g.xLabels[i].toDouble());
+    for (qsizetype i = 0; i < g.percentileLabels.size(); ++i)
+        if (!g.percentileLabels[i].isEmpty())
+            classes.append(g.guideLineStarts[i].x() < 50 ? -qInf()
+                                                         : g.percentileLabels[i].toDouble());
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = 0; j < shown.size(); ++j) {
+            const QRect &a = shown[i].box;
+            const QRect &b = shown[j].box;
+            const bool sameRow = a.top() <= b.bottom() && b.top() <= a.bottom();
+            if (sameRow && classes[i] < classes[j] && !(a.right() < b.left()))
+                return false;
+        }
+    return true;
+}
+
+// A cumulative chart's lists as the computation gives them: first series classes -5.0, -4.9, ...,
+// one for each of classes, the second series one class more, starting one class lower; the
+// values of each series lie on the class values of the given indexes (of the first series).
+struct CumulativeLists
+{
+    QList<double> firstClasses;
+    QList<double> firstValues;
+    QList<double> secondClasses;
+    QList<double> secondValues;
+};
+
+CumulativeLists cumulativeLists(int classes, const QList<int> &first, const QList<int> &second)
+{
+    const auto share = [](const QList<int> &values, int atOrBelow) {
+        const auto count = std::count_if(values.begin(), values.end(),
+                                         [atOrBelow](int value) { return value <= atOrBelow; });
+        return double(count) / double(values.size());
+    };
+    CumulativeLists lists;
+    for (int i = 0; i < classes; ++i) {
+        lists.firstClasses.append(-5.0 + 0.1 * i);
+        lists.firstValues.append(share(first, i));
+    }
+    for (int k = 0; k <= classes; ++k) {
+        lists.secondClasses.append(-5.0 + 0.1 * (k - 1));
+        lists.secondValues.append(share(second, k - 1));
+    }
+    return lists;
+}
+
+// The x of a polyline's vertex of class c, whose segments start at class start; -1 for none.
+double vertexX(const QList<double> &x1, const QList<double> &x2, qsizetype start, qsizetype c)
+{
+    const qsizetype segment = c - start;
+    if (segment >= 0 && segment < x1.size())
+        return x1[segment];
+    if (segment == x1.size() && segment > 0)
+        return x2.back();
+    return -1;
+}
+
 // Counts the pixels of that colour within area.
 int pixelsOf(const QImage &image, const QRect &area, QColor colour)
 {
@@ -140,7 +212,7 @@ private slots:
     void emptyChart();
     void largestClassNeedsExactlyOne_data();
     void largestClassNeedsExactlyOne();
-    void longerSecondSeriesHasItsOwnSpacing();
+    void longerSecondSeriesSharesTheAxis();
     void shortCumulativeListsDrawWhatIsDefined();
     void countScale_data();
     void countScale();
@@ -167,6 +239,10 @@ private slots:
     void markLabelWithoutRoomIsLeftOut();
     void fractionalPercentile_data();
     void fractionalPercentile();
+    void histogramLabelsStandOnTheirEdges_data();
+    void histogramLabelsStandOnTheirEdges();
+    void cumulativeSeriesShareTheAxis_data();
+    void cumulativeSeriesShareTheAxis();
 };
 
 void tst_Painter::cumulativeExampleMarks()
@@ -295,16 +371,26 @@ void tst_Painter::largestClassNeedsExactlyOne()
     QCOMPARE(g.xLabels, labels);
 }
 
-void tst_Painter::longerSecondSeriesHasItsOwnSpacing()
+void tst_Painter::longerSecondSeriesSharesTheAxis()
 {
+    // The second series starts one class lower, as the computation gives it: its class k is the
+    // first series' class k - 1, at the same x. Its class 0, left of the y axis, is not drawn.
     const QList<double> secondClasses{0, 1, 2, 3, 4, 5};
     const QList<double> secondValues{0, 0, 0.2, 0.5, 1, 1};
     const PainterGeometry g = painterGeometry(fiveClasses, exampleValues, secondClasses,
                                               secondValues, 95, PainterMode::Cumulative, 0);
-    QCOMPARE(g.secondX1.size(), g.firstX1.size());
-    QCOMPARE(g.firstX2.last(), 290.0);
-    QCOMPARE(g.secondX2.last(), 250.0);
-    QCOMPARE(g.secondY2.last(), 50.0); // value 1 of the sixth class, not the last one drawn
+    QCOMPARE(g.secondFirstClass, 1);
+    QCOMPARE(g.secondX1, g.firstX1);
+    QCOMPARE(g.secondX2, g.firstX2);
+    QCOMPARE(g.secondY1, g.firstY1);
+    QCOMPARE(g.secondY2, g.firstY2); // through the last class, value 1 of class 5
+    // The second series' marks stand where the first series' marks of the same classes do.
+    const QString two = QStringLiteral("       2.0");
+    const QString four = QStringLiteral("       4.0");
+    QCOMPARE(g.xLabels, QStringList({two, two, four, four}));
+    QCOMPARE(g.xGridBottoms, QList<QPoint>({{110, 300}, {110, 300}, {230, 300}, {230, 300}}));
+    QCOMPARE(g.guideLineStarts, QList<QPoint>({{170, 300}, {170, 300}}));
+    QCOMPARE(g.percentileLabels, QStringList(2, QStringLiteral("       3.0")));
 }
 
 void tst_Painter::shortCumulativeListsDrawWhatIsDefined()
@@ -317,11 +403,12 @@ void tst_Painter::shortCumulativeListsDrawWhatIsDefined()
     QCOMPARE(g.xLabels.size(), 2);
     QCOMPARE(g.percentileLabels.size(), 1);
 
-    // Three first classes for five values: the first series stops after two segments.
+    // Three first classes for five values: the first series stops after two segments, and so
+    // does the second, whose later classes lie beyond the axis.
     g = painterGeometry({1, 2, 3}, exampleValues, fiveClasses, exampleValues, 95,
                         PainterMode::Cumulative, 0);
     QCOMPARE(g.firstX1, QList<double>({50, 150}));
-    QCOMPARE(g.secondX1.size(), 4);
+    QCOMPARE(g.secondX1, QList<double>({50, 150}));
 
     // No first classes: nothing is spaced by them, the second polyline stays.
     g = painterGeometry({}, exampleValues, fiveClasses, {0, 1}, 95, PainterMode::Cumulative, 0);
@@ -381,7 +468,8 @@ void tst_Painter::sevenClassLabels()
         painterGeometry(classes, counts, {}, {}, 0, PainterMode::Histogram, 4);
     QCOMPARE(g.xLabels, QStringList({QStringLiteral("       0.0"), QStringLiteral("       2.0"),
                                      QStringLiteral("       4.0"), QStringLiteral("       6.0")}));
-    QCOMPARE(g.xLabelPositions, QList<QPoint>({{20, 315}, {105, 315}, {191, 315}, {277, 315}}));
+    // Each 30 pixels left of its edge's bar boundary: 50, 150, 250 and the plot's right end.
+    QCOMPARE(g.xLabelPositions, QList<QPoint>({{20, 315}, {120, 315}, {220, 315}, {320, 315}}));
     QCOMPARE(g.bars.size(), 6);
     QCOMPARE(g.bars[0], QRect(50, 237, 50, 62));
     QCOMPARE(g.bars[2], QRect(150, 50, 50, 250));
@@ -549,7 +637,7 @@ void tst_Painter::classLabelsThin()
         QList<QPoint> positions;
         for (int i = 0; i < classes; i += 2) {
             labels.append(classLabel(values[i]));
-            positions.append(QPoint(int(20 + 300 * i / classes), 315));
+            positions.append(edgeLabelPosition(i, classes - 1));
         }
         QCOMPARE(g.xLabels, labels);
         QCOMPARE(g.xLabelPositions, positions);
@@ -563,7 +651,7 @@ void tst_Painter::classLabelsThin()
     QCOMPARE(g.xLabels.size(), (classes + every - 1) / every);
     for (qsizetype k = 0; k < g.xLabels.size(); ++k) {
         QCOMPARE(g.xLabels[k], classLabel(values[k * every]));
-        QCOMPARE(g.xLabelPositions[k], QPoint(int(20 + 300 * k * every / classes), 315));
+        QCOMPARE(g.xLabelPositions[k], edgeLabelPosition(k * every, classes - 1));
     }
     QVERIFY(standApart(classLabelBoxes(values, every), 6));
     QVERIFY(every == 3 || !standApart(classLabelBoxes(values, every - 1), 6));
@@ -726,9 +814,11 @@ void tst_Painter::markLabelsByImportance_data()
     // Classes one pixel apart: the first series rises from class 100 to 103, the second from
     // 101 to 103. x labels: first smallest, second smallest, first largest, second largest.
     // Row 315 holds the first series' labels and both percentiles, row 325 the second series'.
-    QTest::newRow("percentiles first")
-        << 10.0 << QStringList{"    1100.0", "    1101.0", "    1103.0", "    1103.0"}
-        << QStringList{"    1099.0", "    1100.0"};
+    // The percentiles keep their places, the largest classes move right of them; the smallest
+    // classes, which would have to stand between, find no room there and are left out (their
+    // values are in the statistics window), rather than stand left of the percentiles.
+    QTest::newRow("percentiles first") << 10.0 << QStringList{"", "", "    1103.0", "    1103.0"}
+                                       << QStringList{"    1099.0", "    1100.0"};
     QTest::newRow("largest before smallest")
         << 100.0 << QStringList{"    1100.0", "    1101.0", "    1103.0", "    1103.0"}
         << QStringList{};
@@ -749,11 +839,13 @@ void tst_Painter::markLabelsByImportance()
     }
     const PainterGeometry g =
         painterGeometry(classes, first, classes, second, percentile, PainterMode::Cumulative, 0);
-    // Every value keeps its number, each on its own series' row, a space apart from the others.
+    // Each label shown on its own series' row, a space apart from the others and in the order of
+    // its class.
     QCOMPARE(g.xLabels, xLabels);
     QCOMPARE(g.percentileLabels, percentileLabels);
     QCOMPARE(g.xGridBottoms.size(), 4);
     QVERIFY(markLabelsStandApart(g));
+    QVERIFY(markLabelsInOrder(g));
     const QList<int> rows{315, 325, 315, 325};
     for (qsizetype i = 0; i < g.xLabelPositions.size(); ++i)
         QCOMPARE(g.xLabelPositions[i].y(), rows[i]);
@@ -845,6 +937,141 @@ void tst_Painter::fractionalPercentile()
     const PainterGeometry g = painterGeometry(fiveClasses, values, fiveClasses, values, percentile,
                                               PainterMode::Cumulative, 0);
     QCOMPARE(g.guideLineStarts.first(), QPoint(lineX, 300));
+}
+
+void tst_Painter::histogramLabelsStandOnTheirEdges_data()
+{
+    QTest::addColumn<int>("bars");
+    for (const int bars : {1, 2, 3, 6, 7, 10, 33, 64, 99, 100, 149, 150, 299, 300, 301, 450, 500})
+        QTest::addRow("%d", bars) << bars;
+}
+
+void tst_Painter::histogramLabelsStandOnTheirEdges()
+{
+    QFETCH(int, bars);
+    // Edges 0, 1, ..., bars: a label's text names its edge.
+    QList<double> edges;
+    for (int i = 0; i <= bars; ++i)
+        edges.append(i);
+    const PainterGeometry g =
+        painterGeometry(edges, QList<double>(bars, 1), {}, {}, 0, PainterMode::Histogram, 1);
+    QCOMPARE(g.bars.size(), bars);
+    QVERIFY(!g.xLabels.isEmpty());
+    for (qsizetype k = 0; k < g.xLabels.size(); ++k) {
+        const int edge = int(std::lround(g.xLabels[k].toDouble()));
+        QCOMPARE(g.xLabels[k], classLabel(edge));
+        // 30 pixels left of the boundary where the bar of that edge starts, or where the last
+        // bar's class ends (the plot's right end).
+        const int boundary = edge < bars ? g.bars[edge].left() : 350;
+        QCOMPARE(g.xLabelPositions[k], QPoint(boundary - 30, 315));
+    }
+}
+
+void tst_Painter::cumulativeSeriesShareTheAxis_data()
+{
+    QTest::addColumn<int>("classes");
+    QTest::addColumn<QList<int>>("first"); // the values, as class indexes of the first series
+    QTest::addColumn<QList<int>>("second");
+    QTest::addColumn<double>("percentile");
+    for (const int classes : {1, 2, 3, 5, 10, 50, 100, 150, 299, 300, 301, 400, 500}) {
+        // Apart: the second series well right of the first; close: rising a class after it.
+        const auto at = [classes](double share) {
+            return std::clamp(int(share * classes), 1, std::max(1, classes - 2));
+        };
+        QList<int> low, high, near, crowded, crowdedNext;
+        for (int v = 0; v < 40; ++v) {
+            low.append(at(0.1 + 0.3 * v / 39));
+            high.append(at(0.55 + 0.35 * v / 39));
+            near.append(at(0.1 + 0.3 * v / 39) + (v % 3 == 0 ? 1 : 0));
+            // All six marks within a few classes, their labels crowding each other.
+            crowded.append(std::min(at(0.5) + v % 3, std::max(1, classes - 2)));
+            crowdedNext.append(std::min(at(0.5) + 1 + v % 3, std::max(1, classes - 2)));
+        }
+        QTest::addRow("%d classes, apart", classes) << classes << low << high << 95.0;
+        QTest::addRow("%d classes, close", classes) << classes << low << near << 50.0;
+        QTest::addRow("%d classes, crossing", classes) << classes << high << low << 5.0;
+        QTest::addRow("%d classes, crowded", classes) << classes << crowded << crowdedNext << 10.0;
+    }
+}
+
+void tst_Painter::cumulativeSeriesShareTheAxis()
+{
+    QFETCH(int, classes);
+    QFETCH(QList<int>, first);
+    QFETCH(QList<int>, second);
+    QFETCH(double, percentile);
+    const CumulativeLists l = cumulativeLists(classes, first, second);
+    const PainterGeometry g =
+        painterGeometry(l.firstClasses, l.firstValues, l.secondClasses, l.secondValues, percentile,
+                        PainterMode::Cumulative, 0);
+    const qsizetype a = classes;
+    const auto firstX = [&](qsizetype i) { return vertexX(g.firstX1, g.firstX2, 0, i); };
+    const auto secondX = [&](qsizetype k) {
+        return vertexX(g.secondX1, g.secondX2, g.secondFirstClass, k);
+    };
+    // The first series keeps its places: class i at 50 + (300 i) / A.
+    for (qsizetype i = 0; i < (a >= 2 ? a : 0); ++i)
+        QCOMPARE(firstX(i), double(50 + 300 * i / a));
+    // Both series put a class value at one x, the second through its last class; none of it is
+    // left of the y axis.
+    if (a >= 2) {
+        QCOMPARE(g.secondFirstClass, 1);
+        QCOMPARE(g.secondX1.size(), a - 1);
+        for (qsizetype k = 1; k <= a; ++k)
+            QCOMPARE(secondX(k), firstX(k - 1));
+        QCOMPARE(g.secondY2.back(), 300 - 250 * l.secondValues.back());
+    }
+    for (const double x : g.secondX1)
+        QVERIFY(x >= 50);
+
+    // Every mark stands at its own series' class, on its curve: the line at the x of the class
+    // whose value its label names.
+    struct Expected
+    {
+        bool percentile;
+        double x;
+        QString text;
+    };
+    QList<Expected> expected;
+    const double p = percentile / 100;
+    const auto marksOf = [&](const QList<double> &classList, const QList<double> &values,
+                             const std::function<double(qsizetype)> &x) {
+        const qsizetype last = std::min(values.size(), a) == a ? values.size() - 1 : a - 1;
+        for (qsizetype c = 0; c < last; ++c)
+            if (values[c] > 0) {
+                expected.append({false, x(c), classLabel(classList[c])});
+                break;
+            }
+        for (qsizetype c = 0; c < last; ++c)
+            if (values[c + 1] == 1.0) {
+                expected.append({false, x(c + 1), classLabel(classList[c + 1])});
+                break;
+            }
+        for (qsizetype c = 0; c < last; ++c)
+            if (p < values[c]) {
+                if (c > 0)
+                    expected.append({true, x(c - 1), classLabel(classList[c - 1])});
+                break;
+            }
+    };
+    if (a >= 2) {
+        marksOf(l.firstClasses, l.firstValues, firstX);
+        marksOf(l.secondClasses, l.secondValues, secondX);
+    }
+    QVERIFY(a < 10 || expected.size() >= 5);
+    for (const Expected &mark : expected) {
+        bool found = false;
+        const QList<QPoint> &bottoms = mark.percentile ? g.guideLineStarts : g.xGridBottoms;
+        const QStringList &texts = mark.percentile ? g.percentileLabels : g.xLabels;
+        for (qsizetype j = 0; j < bottoms.size(); ++j)
+            found = found || (bottoms[j].x() == int(mark.x) &&
+                              (texts[j] == mark.text || texts[j].isEmpty()));
+        QVERIFY2(found,
+                 qPrintable(QStringLiteral("no mark of %1 at x %2").arg(mark.text).arg(mark.x)));
+    }
+    // Labels stand a space apart and in the order of their classes on each row.
+    QVERIFY(markLabelsStandApart(g));
+    QVERIFY(markLabelsInOrder(g));
 }
 
 QTEST_MAIN(tst_Painter)

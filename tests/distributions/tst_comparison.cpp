@@ -1,4 +1,5 @@
 #include "app/korvane.h"
+#include "charts/chartcomparison.h"
 #include "charts/painter.h"
 #include "charts/painter2.h"
 #include "distributions/statisticswindow.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QtTest>
@@ -114,6 +116,7 @@ private slots:
     void statisticsWindowShowsCopiesAndSavesTheNumbers();
     void pinDrawsInEveryChartThroughSearchesUntilUnpinned();
     void pinWithoutRecordsIsRefused();
+    void pinnedLegendIsInSightAtTheDefaultSize();
 
 private:
     // A window on a database of its own for each test.
@@ -379,6 +382,55 @@ void tst_Comparison::pinWithoutRecordsIsRefused()
              QStringList(2, QStringLiteral("情報|検索結果のレコードがありません。")));
     QVERIFY(internals.velocityChart()->comparisonGeometry().isEmpty());
     QVERIFY(!newestStatisticsWindow(*fixtureHolder->window));
+}
+
+// Run on a 1366 x 768 screen (see CMakeLists.txt).
+void tst_Comparison::pinnedLegendIsInSightAtTheDefaultSize()
+{
+    Korvane &window = *fixtureHolder->window;
+    window.setWindowState(Qt::WindowMaximized);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.width() > 1300);
+    QCOMPARE(window.screen()->size(), QSize(1366, 768));
+    const KorvaneAccess internals(window);
+    search(window, QStringLiteral("6"), QStringLiteral("12"));
+    chartMenu(window, internals.velocityChartArea(), QStringLiteral("比較用に固定"));
+    search(window, QStringLiteral("24"), QString());
+    for (const bool histogram : {false, true}) {
+        if (histogram) {
+            internals.histogramCheck()->click();
+            internals.redrawButton()->click();
+        }
+        for (QScrollArea *area : {internals.velocityChartArea(), internals.accelerationChartArea(),
+                                  internals.angleChartArea()}) {
+            const Painter *chart = static_cast<const Painter *>(area->widget());
+            const ComparisonGeometry &g = chart->comparisonGeometry();
+            QCOMPARE(g.caption, QStringLiteral("固定: 月齢 6～12"));
+            QCOMPARE(g.currentCaption, QStringLiteral("現在: 月齢 24～"));
+            // The legend lies in the part of the chart the area shows, without scrolling.
+            QWidget *viewport = area->viewport();
+            const QRect legend = g.legendRect().translated(chart->mapTo(viewport, QPoint()));
+            QVERIFY2(viewport->rect().contains(legend),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                    .arg(legend.x())
+                                    .arg(legend.y())
+                                    .arg(legend.width())
+                                    .arg(legend.height())
+                                    .arg(viewport->width())
+                                    .arg(viewport->height())));
+            // And both captions show there.
+            const QImage shown = viewport->grab().toImage();
+            for (const QRect &caption : {g.captionRect, g.currentCaptionRect}) {
+                const QRect at = caption.translated(chart->mapTo(viewport, QPoint()));
+                QVERIFY(!at.isEmpty());
+                int ink = 0;
+                for (int y = at.top(); y <= at.bottom(); ++y)
+                    for (int x = at.left(); x <= at.right(); ++x)
+                        ink += qGray(shown.pixel(x, y)) < 160;
+                QVERIFY2(ink > 30, qPrintable(QString::number(ink)));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(tst_Comparison)

@@ -15,7 +15,9 @@ cleanup() {
 }
 trap cleanup EXIT
 # A demo run that only checks the build and starts the program takes seconds; 60 s is far beyond.
+# A first run, which builds and writes the demo database, ends in minutes.
 quick_seconds=60
+longest_seconds=1800
 
 # demo CLONE LOG: runs the demo until its program has run for 3 s, then ends it; sets
 # demo_seconds to the seconds until the program started.
@@ -30,6 +32,11 @@ demo() {
       wait "$demo_pid" || true
       demo_pid=""
       echo "the demo ended before its program started; the end of $log:" >&2
+      tail -n 40 "$log" >&2
+      return 1
+    fi
+    if [ $((SECONDS - start)) -gt "$longest_seconds" ]; then
+      echo "the demo's program had not started after $longest_seconds s; the end of $log:" >&2
       tail -n 40 "$log" >&2
       return 1
     fi

@@ -156,9 +156,10 @@ uninstall() {
   wine reg add 'HKCU\Software\QtProject\OrganizationDefaults\FileDialog' /v lastVisited \
     /d 'file:///C:/𠮷田 データ' /f >/dev/null
   wine reg add 'HKCU\Software\Meridel\Meridel' /v lastFolder /d "$beyond_code_page" /f >/dev/null
+  # The uninstaller runs on from a copy of itself.
   wine "$installed/Uninstall.exe" /S
   for _ in $(seq 60); do
-    [ -e "$installed" ] || break
+    [ -e "$installed" ] || [ -e "$start_menu" ] || break
     sleep 0.5
   done
   for left in "$installed" "$start_menu"; do

@@ -1,7 +1,8 @@
 # Windows' forms of packaging/korvane.svg, made at build time: PNG images of the common icon sizes
 # (korvane_icon_images in korvane_icon_folder, built by the target korvane_icon_images), the
 # multi-size korvane.ico made of them, and korvane.rc, which gives the executable that icon and
-# its version information.
+# its version information; korvane_manifest.rc gives it its application manifest
+# (korvane.manifest.in).
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ICOTOOL icotool REQUIRED)
 set(svg "${PROJECT_SOURCE_DIR}/packaging/korvane.svg")
@@ -32,3 +33,12 @@ set(KORVANE_ICO "${ico}")
 configure_file(korvane.rc.in korvane.rc @ONLY)
 set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/korvane.rc" PROPERTIES
   OBJECT_DEPENDS "${ico}")
+
+# The manifest as resource 1 of type RT_MANIFEST (24), which Windows reads when it starts the
+# program; the probed copy of the program (tests/) carries it too.
+set(manifest "${CMAKE_CURRENT_BINARY_DIR}/korvane.manifest")
+configure_file(korvane.manifest.in "${manifest}" @ONLY)
+set(manifest_rc "${CMAKE_CURRENT_BINARY_DIR}/korvane_manifest.rc")
+file(CONFIGURE OUTPUT "${manifest_rc}" CONTENT "1 24 \"@manifest@\"\n" @ONLY)
+set_source_files_properties("${manifest_rc}" PROPERTIES OBJECT_DEPENDS "${manifest}")
+target_sources(korvane PRIVATE "${manifest_rc}")

@@ -144,8 +144,15 @@ int rowTop(const SituationChartGeometry &geometry, qsizetype i, qsizetype rows)
     return L::plotTop + static_cast<int>(qint64(geometry.plotHeight) * i / rows);
 }
 
-// Whether names standing 25 pixels below their bars' tops meet neither each other nor a tick
-// label: boxes that share a pixel meet or touch.
+// Whether two ink boxes leave a pixel free between them. Boxes are rounded outward to whole
+// pixels, so the letters of boxes that share a pixel or border on each other may touch.
+bool standApart(const QRect &box, const QRect &other)
+{
+    return !box.adjusted(-1, -1, 1, 1).intersects(other);
+}
+
+// Whether names standing 25 pixels below their bars' tops stand apart from each other and from
+// the tick labels.
 bool namesBelowTopsStandApart(const SituationChartGeometry &geometry, const QFont &tickFont,
                               const QFontMetrics &nameMetrics)
 {
@@ -161,10 +168,10 @@ bool namesBelowTopsStandApart(const SituationChartGeometry &geometry, const QFon
             textBox(nameMetrics, geometry.nameLabelPositions[i], geometry.categoryNames[i]);
         if (box.isEmpty())
             continue;
-        if (previous && box.intersects(*previous))
+        if (previous && !standApart(box, *previous))
             return false;
         if (std::any_of(ticks.cbegin(), ticks.cend(),
-                        [&box](const QRect &tick) { return tick.intersects(box); }))
+                        [&box](const QRect &tick) { return !standApart(box, tick); }))
             return false;
         previous = box;
     }

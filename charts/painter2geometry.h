@@ -80,10 +80,10 @@ QFont situationNameFont();
 // axis from 0 to axisMax. Without a positive axisMax there are no bars and no ticks. The ticks
 // are those of every count from 0 to axisMax while they are legible in tickFont, else those of
 // a round step (see SituationChartLayout).
-// Each name stands 25 pixels below its bar's top while no name meets another or a tick label;
-// otherwise each stands on its own bar, centred on it. Where the names need more text lines (of
-// the font's height and a pixel above and below, taller where their ink reaches further) than the
-// plot's height holds, the plot grows to one text line per bar.
+// Each name stands 25 pixels below its bar's top while the names leave a pixel free between each
+// other and the tick labels; otherwise each stands on its own bar, centred on it. Where the names
+// need more text lines (of the font's height and a pixel above and below, taller where their ink
+// reaches further) than the plot's height holds, the plot grows to one text line per bar.
 SituationChartGeometry situationChartGeometry(const QStringList &names, const QList<int> &counts,
                                               int axisMax,
                                               const QFont &tickFont = situationTickFont());

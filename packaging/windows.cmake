@@ -1,6 +1,7 @@
-# The Windows installer (64-bit NSIS): one folder holding the program, beside it the plug-ins it
-# loads and the Qt and MinGW libraries they all need; a Start menu entry "Meridel", an
-# uninstaller that removes all of it, and the offer (not the rule) to open .db files with it.
+# The Windows installer (64-bit NSIS), for every user of the PC or for the user alone: one folder
+# holding the program, beside it the plug-ins it loads and the Qt and MinGW libraries they all
+# need, without debug sections; a Start menu entry "Meridel", an uninstaller that removes all of
+# it, and the offer (not the rule) to open .db files with it.
 install(TARGETS korvane RUNTIME DESTINATION .)
 set(plugin_files)
 set(plugin_pairs ${korvane_plugins})
@@ -26,7 +27,8 @@ install(CODE "set(korvane_program \"$<TARGET_FILE:korvane>\")
 set(korvane_plugin_files \"${plugin_files}\")
 set(korvane_library_folders \"${library_folders}\")
 set(korvane_lookup_folder \"${CMAKE_CURRENT_BINARY_DIR}/library-lookup\")
-set(korvane_objdump \"${CMAKE_OBJDUMP}\")")
+set(korvane_objdump \"${CMAKE_OBJDUMP}\")
+set(korvane_strip \"${CMAKE_STRIP}\")")
 install(SCRIPT windowslibraries.cmake)
 
 set(CPACK_GENERATOR NSIS)
@@ -43,38 +45,14 @@ set(CPACK_NSIS_DISPLAY_NAME Meridel)
 set(CPACK_NSIS_PACKAGE_NAME Meridel)
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_INSTALLED_ICON_NAME korvane.exe)
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-# A 64-bit installer, which 64-bit Windows (and Wine without its 32-bit part) runs.
-# FileFunc.nsh reads the installer's command line (/OFFERDB, below).
-set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!include FileFunc.nsh")
-# No licence has been granted yet, so there is none to accept; copyright.txt says so.
-set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
-
 # The program's icon for the installer and the uninstaller; the Start menu entry and the .db
 # offer take it from korvane.exe.
 set(CPACK_NSIS_MUI_ICON "${PROJECT_BINARY_DIR}/app/korvane.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_BINARY_DIR}/app/korvane.ico")
 
-# The installer and the uninstaller speak Japanese, as the program does, whatever the system's
-# language: CPack's own template, with the language chosen where each starts; the uninstaller
-# also removes the vendor's registry key that the installer made, once it is empty.
-file(READ "${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in" template)
-set(japanese 1041)
-set(template_edits
-  "Function .onInit\n" "Function .onInit\n  StrCpy $LANGUAGE ${japanese}\n"
-  "Function un.onInit\n" "Function un.onInit\n  StrCpy $LANGUAGE ${japanese}\n"
-  "  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n"
-  "  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\"\n")
-while(template_edits)
-  list(POP_FRONT template_edits from to)
-  string(FIND "${template}" "${from}" found)
-  if(found LESS 0)
-    message(FATAL_ERROR "CPack's NSIS template has no line ${from}")
-  endif()
-  string(REPLACE "${from}" "${to}" template "${template}")
-endwhile()
-file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/nsis/NSIS.template.in" "${template}")
-set(CPACK_MODULE_PATH "${CMAKE_CURRENT_BINARY_DIR}/nsis" ${CMAKE_MODULE_PATH})
+# The installer's own script (nsis/NSIS.template.in): for every user or for the user alone, in
+# Japanese.
+set(CPACK_MODULE_PATH "${CMAKE_CURRENT_SOURCE_DIR}/nsis" ${CMAKE_MODULE_PATH})
 
 # Offered at install (a silent install says no): Meridel joins the programs that .db files can
 # be opened with; the uninstaller takes it out again, and with it what the program's use leaves

@@ -1,7 +1,8 @@
 # Install step: copies the DLLs that the program and its plug-ins (korvane_program,
 # korvane_plugin_files) need, found by reading their imports, from korvane_library_folders into
-# the program's folder. CMake looks imports up in lower case, which a Linux file system tells
-# apart, so the lookup goes through a folder of lower-case links.
+# the program's folder, and strips every installed DLL, the plug-ins too, of its debug sections
+# (CPACK_STRIP_FILES strips only the program). CMake looks imports up in lower case, which a
+# Linux file system tells apart, so the lookup goes through a folder of lower-case links.
 set(lookup "${korvane_lookup_folder}")
 file(REMOVE_RECURSE "${lookup}")
 file(MAKE_DIRECTORY "${lookup}")
@@ -30,3 +31,8 @@ foreach(link IN LISTS found)
   list(APPEND libraries "${library}")
 endforeach()
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}" TYPE SHARED_LIBRARY FILES ${libraries})
+
+file(GLOB_RECURSE installed_libraries "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/*.dll")
+foreach(library IN LISTS installed_libraries)
+  execute_process(COMMAND "${korvane_strip}" --strip-unneeded "${library}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()

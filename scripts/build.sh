@@ -4,11 +4,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode="${1:-}"
-case "$mode" in
-  "") build="$root/build"; options=() ;;
-  asan) build="$root/build-asan"; options=(-DKORVANE_SANITIZE=ON) ;;
-  *) echo "usage: $0 [asan]" >&2; exit 2 ;;
-esac
 bash "$root/scripts/install-deps.sh"
 . "$root/scripts/buildtools.sh"
-cmake_build "the program${mode:+ ($mode)}" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
+case "$mode" in
+  "") cmake_build "the program" "$root/build" "${program_options[@]}" ;;
+  asan)
+    cmake_build "the program (asan)" "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKORVANE_SANITIZE=ON
+    ;;
+  *) echo "usage: $0 [asan]" >&2; exit 2 ;;
+esac

@@ -13,7 +13,8 @@ packages=(
   # the engine that draws the SVG window icon, and Qt's own texts in Japanese
   qt6-svg-dev libqt6svg6 qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  fonts-noto-cjk sqlite3
+  # the fonts the charts were measured in (DejaVu Sans) and the Japanese texts' font
+  fonts-dejavu-core fonts-noto-cjk sqlite3
   # the program reads the main table through the SQLite library that Qt's driver uses
   libsqlite3-dev
   clang-format

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds the program and the demo generator only (scripts/test.sh builds the rest), writes the
-# synthetic demo database once and starts the program on it.
+# Builds the program and the demo generator only (scripts/test.sh builds the rest, in the same
+# build/ and configured the same way), writes the synthetic demo database once and starts the
+# program on it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-jobs="$(bash "$root/scripts/jobs.sh")"
-echo "Building korvane and make_demo_db with $jobs parallel jobs ..."
-cmake -S "$root" -B "$root/build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$root/build" --target korvane make_demo_db -j"$jobs"
+. "$root/scripts/buildtools.sh"
+cmake_build "korvane and make_demo_db" "$root/build" --target korvane make_demo_db -- \
+  "${program_options[@]}"
 mkdir -p "$root/demo"
 if [ ! -f "$root/demo/Korvane.db" ]; then
   echo "Writing the synthetic demo database demo/Korvane.db ..."

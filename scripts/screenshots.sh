@@ -4,14 +4,23 @@
 # the demo database: runs the program maximized on a 1366x768 screen under Xvfb and openbox with
 # the UI probe preloaded, which takes the pictures from inside the running program and then
 # closes it.
+# Builds only what it runs (the program, the demo generator and the probe) in build/, as
+# scripts/build.sh configures it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/install-deps.sh"
+. "$root/scripts/buildtools.sh"
+cmake_build "the program, the demo generator and the probe" "$root/build" \
+  --target korvane make_demo_db korvane_uiprobe -- "${program_options[@]}"
 
 work="$(mktemp -d)"
 pids=()
+# openbox first, then the X server it is a client of.
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -33,8 +42,12 @@ QT_QPA_PLATFORM=xcb LD_PRELOAD="$root/build/tests/libkorvane_uiprobe.so" \
 cat "$work/pictures/report.txt"
 grep -q '^rows [1-9]' "$work/pictures/report.txt"
 
+pictures=(main-window histogram situation-window comparison statistics-window)
+for picture in "${pictures[@]}"; do
+  [ -s "$work/pictures/$picture.png" ] || { echo "the probe took no $picture.png" >&2; exit 1; }
+done
 mkdir -p "$root/docs"
-for picture in main-window histogram situation-window comparison statistics-window; do
+for picture in "${pictures[@]}"; do
   cp "$work/pictures/$picture.png" "$root/docs/$picture.png"
 done
 echo "Pictures written to docs/."

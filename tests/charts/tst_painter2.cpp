@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QtTest>
 #include <limits>
+#include <optional>
 
 class tst_Painter2 : public QObject
 {
@@ -37,6 +38,8 @@ private slots:
     void thousandCategories();
     void namesStandApart_data();
     void namesStandApart();
+    void namesKeepARowFromTheTickLabels_data();
+    void namesKeepARowFromTheTickLabels();
     void manyCategoriesPixels();
     void paintsOnlyWhatIsExposed();
 };
@@ -661,6 +664,52 @@ void tst_Painter2::namesStandApart()
         }
     }
     verifyNamesApart(g);
+}
+
+void tst_Painter2::namesKeepARowFromTheTickLabels_data()
+{
+    QTest::addColumn<int>("freeRows"); // between the last name's ink and the tick label "0"
+    QTest::addColumn<bool>("belowTops");
+
+    QTest::newRow("bordering") << 0 << false;
+    QTest::newRow("a row free") << 1 << true;
+}
+
+void tst_Painter2::namesKeepARowFromTheTickLabels()
+{
+    QFETCH(int, freeRows);
+    QFETCH(bool, belowTops);
+
+    // A last name, 25 pixels below its bar's top, and a tick font whose label "0" starts freeRows
+    // below that name's ink, under it: found among names whose letters end lower or higher and
+    // among the font's pixel sizes.
+    QStringList names = categoryNames(14, QStringLiteral("部位%1"));
+    const QPoint lastPosition(20, 50 + 300 * 13 / 14 + 25);
+    std::optional<QFont> tickFont;
+    for (const QString &last : {QStringLiteral("部位13"), QStringLiteral("部位gg"),
+                                QStringLiteral("部位__"), QStringLiteral("部位()")}) {
+        const QRect name = inkBox(pointFont(9), lastPosition, last);
+        for (int pixels = 6; pixels <= 40 && !tickFont; ++pixels) {
+            const QRect zero = inkBox(fontOfPixels(pixels), QPoint(48, 365), QStringLiteral("0"));
+            if (zero.top() == name.bottom() + 1 + freeRows && zero.left() <= name.right() &&
+                name.left() <= zero.right())
+                tickFont = fontOfPixels(pixels);
+        }
+        if (tickFont) {
+            names.last() = last;
+            break;
+        }
+    }
+    if (!tickFont)
+        QFAIL(qPrintable(QStringLiteral("no name and pixel size of %1 put the tick label 0 %2 "
+                                        "rows below the last name")
+                             .arg(QFontInfo(fontOfPixels(12)).family())
+                             .arg(freeRows)));
+    QList<int> counts;
+    for (int i = 0; i < 14; ++i)
+        counts.append(14 - i);
+    const SituationChartGeometry g = situationChartGeometry(names, counts, 14, *tickFont);
+    QCOMPARE(g.nameLabelPositions.first() == QPoint(20, 75), belowTops);
 }
 
 void tst_Painter2::manyCategoriesPixels()

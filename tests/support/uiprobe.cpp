@@ -51,8 +51,11 @@ void writeReport(const QStringList &lines)
         file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
+// Pictures the widget; a text cursor in it shows steadily, as it does half of the time, so that
+// the same window gives the same picture.
 void savePicture(QWidget *widget, const QString &name)
 {
+    QApplication::setCursorFlashTime(0);
     widget->grab().save(QDir(outputFolder()).filePath(name));
 }
 

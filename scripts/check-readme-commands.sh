@@ -4,7 +4,10 @@
 # the tests, then the demo. Each demo runs headless (QT_QPA_PLATFORM=offscreen) until the program
 # has been up for a few seconds, and is then ended. Prints each step's time; fails on the first
 # step that fails or on a demo run after the tests that takes longer than a quick build should.
+# The tests of each test.sh run are narrowed to a few that start the program (KORVANE_TESTS):
+# the build is whole, and CI's GCC leg runs every test once already.
 set -euo pipefail
+export KORVANE_TESTS="${KORVANE_TESTS-^tst_(startup|commandline)\$}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$(mktemp -d)"
 demo_pid=""

@@ -9,6 +9,7 @@
 #include "records/fallidentifier.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
+#include "records/sqlidentifier.h"
 #include "records/tablecopy.h"
 #include "tools/demodatabase.h"
 
@@ -110,8 +111,8 @@ int main(int argc, char *argv[])
     QStringList shellCommands;
     for (const TimeSeriesFile &file : timeSeriesFiles())
         shellCommands << ".once " + folder.filePath("shell_" + file.fileName)
-                      << "SELECT * FROM " +
-                             timeSeriesTableName(file.tablePattern, subjectId, fallNumber);
+                      << "SELECT * FROM " + sqlIdentifier(timeSeriesTableName(
+                                                file.tablePattern, subjectId, fallNumber));
     const double seriesShell = bestSeconds([&] { runShell(options.path, shellCommands); });
     const double seriesExport = bestSeconds([&] {
         const std::vector<TimeSeriesFile> files = timeSeriesFiles();

@@ -86,6 +86,15 @@ const std::map<QString, QString> expectedTexts{
     {"motion.3d", "1,0.5,1.5,2.5,3.5,\n2,4,5,6,7,\n"},
 };
 
+// The first fall record, of that subject and fall number.
+FallRecord recordOfFall(const QVariant &subjectId, const QVariant &fallNumber)
+{
+    FallRecord record = blankFallRecord(1, 0, 0);
+    record.subjectId = subjectId;
+    record.fallNumber = fallNumber;
+    return record;
+}
+
 QStringList sorted(QStringList names)
 {
     names.sort();
@@ -192,9 +201,7 @@ void tst_TimeSeriesExport::anyIntegerNamesItsTables()
     QFETCH(qint64, subjectId);
     QFETCH(qint64, fallNumber);
     QFETCH(QString, suffix);
-    FallRecord record = blankFallRecord(1, 0, 0);
-    record.subjectId = subjectId;
-    record.fallNumber = fallNumber;
+    const FallRecord record = recordOfFall(subjectId, fallNumber);
     // The tables in the export's order, each holding its step's number.
     const char *const kinds[] = {"accel",      "accel_z",    "vel",   "vel_z",
                                  "angle_body", "angle_head", "motion"};
@@ -373,9 +380,7 @@ void tst_TimeSeriesExport::identifierNotWholeNumberWritesNothing()
     QFETCH(QVariant, fallNumber);
     QFETCH(QString, shownSubject);
     QFETCH(QString, shownFallNumber);
-    FallRecord record = blankFallRecord(1, 0, 0);
-    record.subjectId = subjectId;
-    record.fallNumber = fallNumber;
+    const FallRecord record = recordOfFall(subjectId, fallNumber);
     // What a reading as 0 would export instead.
     QStringList statements = tableStatements;
     for (const char *table : {"accel_0_3", "accel_12_0", "accel_0_0"})

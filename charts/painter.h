@@ -56,6 +56,11 @@ public:
     // The listing drawn beneath the chart's own series until it is set to null; the chart keeps
     // it through later setData calls.
     void setComparison(std::shared_ptr<const PinnedListing> pinned);
+    // The drawing of pinned (null for none) beneath the present content, worked out without
+    // changing the chart; it may throw std::bad_alloc.
+    ComparisonGeometry comparisonWith(const PinnedListing *pinned) const;
+    // setComparison with the drawing comparisonWith(pinned) gave, which allocates nothing.
+    void setComparison(std::shared_ptr<const PinnedListing> pinned, ComparisonGeometry drawing);
     const ComparisonGeometry &comparisonGeometry() const { return comparison; }
 
     // Paints the chart as its paint event does, onto any device of its size.
@@ -66,8 +71,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void replaceContent(int kind, int chartMode, int histogramSeries, PainterGeometry geometry);
-    void updateComparison();
+    // Works out the texts and the pinned drawing first, so that running out of memory leaves the
+    // chart as it was, then replaces the content.
+    void replaceContent(std::optional<Data> data, int kind, int chartMode, int histogramSeries,
+                        PainterGeometry geometry);
     void paintCumulative(QPainter &painter) const;
     void paintHistogram(QPainter &painter) const;
 

@@ -104,9 +104,9 @@ int main(int argc, char *argv[])
     });
     const QItemSelection wholeTable(table.index(0, 0),
                                     table.index(table.rowCount() - 1, table.columnCount() - 1));
-    qsizetype copiedChars = 0;
+    qsizetype copiedBytes = 0;
     const double tableCopy =
-        bestSeconds([&] { copiedChars = copiedTableText(table, wholeTable).size(); });
+        bestSeconds([&] { copiedBytes = copiedTableText(table, wholeTable).size(); });
 
     QStringList shellCommands;
     for (const TimeSeriesFile &file : timeSeriesFiles())
@@ -152,7 +152,7 @@ int main(int argc, char *argv[])
         seriesBytes += size(folder.filePath(file.fileName));
         shellSeriesBytes += size(folder.filePath("shell_" + file.fileName));
     }
-    std::printf("copied text of the table %lld characters\n", qint64(copiedChars));
+    std::printf("copied text of the table %lld bytes (UTF-8)\n", qint64(copiedBytes));
     std::printf("time-series files %lld bytes, sqlite3 %lld bytes\n\n", seriesBytes,
                 shellSeriesBytes);
     std::printf("best of %d runs\n", repetitions);

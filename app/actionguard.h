@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QString>
+#include <cstdio>
 #include <utility>
 
 class QWidget;
@@ -14,8 +15,11 @@ class QWidget;
 // as it unwinds, and the out-of-memory box names it; the windows go on as they were.
 template <typename Action> void runAction(QWidget *parent, const QString &name, Action &&action)
 {
-    if (!ranWithinMemory(std::forward<Action>(action)))
-        warnOutOfMemory(parent, name);
+    if (ranWithinMemory(std::forward<Action>(action)))
+        return;
+    // Too little memory even for the box: standard error, which takes none.
+    if (!ranWithinMemory([&] { warnOutOfMemory(parent, name); }))
+        std::fputs("korvane: out of memory\n", stderr);
 }
 
 // A slot that runs action so, under the name given.

@@ -1,6 +1,6 @@
 // The main window's chart pictures: saved as PNG, PDF or SVG, or copied.
-#include "app/korvane.h"
 #include "app/actionguard.h"
+#include "app/korvane.h"
 #include "app/messages.h"
 #include "charts/chartimage.h"
 #include "charts/imagefiledialog.h"

@@ -48,8 +48,10 @@ std::atomic<std::size_t> largestAllocation{std::numeric_limits<std::size_t>::max
 
 } // namespace
 
+#if !defined(KORVANE_ADDRESS_SANITIZER) // which keeps the allocations itself; the test skips there
+
 // Every allocation of the standard library's containers passes here (the library's own
-// nothrow form and deletes, which free, go with it). How much room the heap
+// nothrow form goes with it). How much room the heap
 // has left once the address space is taken varies from run to run, by tens of megabytes at a
 // million records; with no block above a megabyte every action that needs the listing's worth
 // of memory runs out of it in every run, as on a machine whose memory is used up.
@@ -61,6 +63,18 @@ void *operator new(std::size_t size)
         return memory;
     throw std::bad_alloc();
 }
+
+void operator delete(void *memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+#endif
 
 namespace {
 

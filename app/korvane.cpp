@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 
+#include "app/actionguard.h"
 #include "app/conditioncombobox.h"
 #include "app/longpaths.h"
 #include "app/messages.h"
@@ -176,8 +177,8 @@ void Korvane::createWidgets(StartupListingRead &startupListing)
         searchLayout->addLayout(row);
     searchButton = new QPushButton(QStringLiteral("検索開始"), this);
     searchLayout->addWidget(searchButton);
-    connect(searchButton, &QPushButton::clicked, this, &Korvane::setSELECT);
-    connect(searchButton, &QPushButton::clicked, this, &Korvane::updateGraph);
+    connectGuarded(searchButton, this, [this] { setSELECT(); });
+    connectGuarded(searchButton, this, [this] { updateGraph(); });
     // Return in a range field searches as the button does.
     for (QLineEdit *edit :
          {ageMinEdit, ageMaxEdit, heightMinEdit, heightMaxEdit, weightMinEdit, weightMaxEdit})
@@ -192,8 +193,8 @@ void Korvane::createWidgets(StartupListingRead &startupListing)
     outputLayout->addWidget(situationButton);
     outputGroup = new QGroupBox(QStringLiteral("データ出力"), this);
     outputGroup->setLayout(outputLayout);
-    connect(tableOutputButton, &QPushButton::clicked, this, &Korvane::outputData);
-    connect(situationButton, &QPushButton::clicked, this, &Korvane::outputSitu);
+    connectGuarded(tableOutputButton, this, [this] { outputData(); });
+    connectGuarded(situationButton, this, [this] { outputSitu(); });
 
     accelerationStepEdit = narrowEdit(cumulativeBinWidth.toString(), this);
     velocityStepEdit = narrowEdit(cumulativeBinWidth.toString(), this);
@@ -216,10 +217,10 @@ void Korvane::createWidgets(StartupListingRead &startupListing)
     axisChoiceRow->addWidget(resultantOrHeadCheck);
     verticalOrBodyAxisCheck->setEnabled(false);
     resultantOrHeadCheck->setEnabled(false);
-    connect(verticalOrBodyAxisCheck, &QCheckBox::clicked, this, &Korvane::zzikuselect);
-    connect(resultantOrHeadCheck, &QCheckBox::clicked, this, &Korvane::gouseiselect);
-    connect(cumulativeCheck, &QCheckBox::clicked, this, &Korvane::checkBoxControl1);
-    connect(histogramCheck, &QCheckBox::clicked, this, &Korvane::checkBoxControl2);
+    connectGuarded(verticalOrBodyAxisCheck, this, [this] { zzikuselect(); });
+    connectGuarded(resultantOrHeadCheck, this, [this] { gouseiselect(); });
+    connectGuarded(cumulativeCheck, this, [this] { checkBoxControl1(); });
+    connectGuarded(histogramCheck, this, [this] { checkBoxControl2(); });
     cumulativeCheck->setChecked(true);
     for (QLabel *label : {accelerationStepLabel, velocityStepLabel, angleStepLabel})
         label->setMinimumWidth(L::stepLabelWidth);
@@ -236,7 +237,7 @@ void Korvane::createWidgets(StartupListingRead &startupListing)
     angleRow =
         packedRow({angleStepLabel, angleStepEdit, anglePercentileLabel, anglePercentileEdit});
     redrawButton = new QPushButton(QStringLiteral("再描画"), this);
-    connect(redrawButton, &QPushButton::clicked, this, &Korvane::updateGraph);
+    connectGuarded(redrawButton, this, [this] { updateGraph(); });
     // Return in a bin width or percentile field redraws as the button does.
     for (QLineEdit *edit : {velocityStepEdit, velocityPercentileEdit, accelerationStepEdit,
                             accelerationPercentileEdit, angleStepEdit, anglePercentileEdit})

@@ -54,6 +54,12 @@ void warnDistributionOutOfMemory(QWidget *parent, const QString &quantity)
                          QStringLiteral("%1の分布を計算できません。\nout of memory").arg(quantity));
 }
 
+void warnOutOfMemory(QWidget *parent, const QString &action)
+{
+    QMessageBox::warning(parent, QStringLiteral("Warning!"),
+                         QStringLiteral("「%1」を実行できません。\nout of memory").arg(action));
+}
+
 void warnUnusablePercentile(QWidget *parent, const QString &quantity)
 {
     QMessageBox::warning(parent, QStringLiteral("Warning!"),

@@ -24,6 +24,10 @@ void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthChec
 // The distribution of a quantity (速度, 加速度 or 角度) needed more memory than there is.
 void warnDistributionOutOfMemory(QWidget *parent, const QString &quantity);
 
+// An action (named as its button, menu entry or key shows it) ran out of memory and was ended;
+// nothing it would have changed has changed.
+void warnOutOfMemory(QWidget *parent, const QString &action);
+
 // The percentile edit of a quantity (速度, 加速度 or 角度) holds no number from 0 to 100.
 void warnUnusablePercentile(QWidget *parent, const QString &quantity);
 

@@ -9,6 +9,7 @@
 #include "records/fallidentifier.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
+#include "records/sqlidentifier.h"
 #include "records/tablecopy.h"
 #include "tools/demodatabase.h"
 
@@ -103,15 +104,15 @@ int main(int argc, char *argv[])
     });
     const QItemSelection wholeTable(table.index(0, 0),
                                     table.index(table.rowCount() - 1, table.columnCount() - 1));
-    qsizetype copiedChars = 0;
+    qsizetype copiedBytes = 0;
     const double tableCopy =
-        bestSeconds([&] { copiedChars = copiedTableText(table, wholeTable).size(); });
+        bestSeconds([&] { copiedBytes = copiedTableText(table, wholeTable).size(); });
 
     QStringList shellCommands;
     for (const TimeSeriesFile &file : timeSeriesFiles())
         shellCommands << ".once " + folder.filePath("shell_" + file.fileName)
-                      << "SELECT * FROM " +
-                             timeSeriesTableName(file.tablePattern, subjectId, fallNumber);
+                      << "SELECT * FROM " + sqlIdentifier(timeSeriesTableName(
+                                                file.tablePattern, subjectId, fallNumber));
     const double seriesShell = bestSeconds([&] { runShell(options.path, shellCommands); });
     const double seriesExport = bestSeconds([&] {
         const std::vector<TimeSeriesFile> files = timeSeriesFiles();
@@ -151,7 +152,7 @@ int main(int argc, char *argv[])
         seriesBytes += size(folder.filePath(file.fileName));
         shellSeriesBytes += size(folder.filePath("shell_" + file.fileName));
     }
-    std::printf("copied text of the table %lld characters\n", qint64(copiedChars));
+    std::printf("copied text of the table %lld bytes (UTF-8)\n", qint64(copiedBytes));
     std::printf("time-series files %lld bytes, sqlite3 %lld bytes\n\n", seriesBytes,
                 shellSeriesBytes);
     std::printf("best of %d runs\n", repetitions);

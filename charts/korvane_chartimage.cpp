@@ -1,4 +1,5 @@
 // The main window's chart pictures: saved as PNG, PDF or SVG, or copied.
+#include "app/actionguard.h"
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "charts/chartimage.h"
@@ -21,16 +22,18 @@ void Korvane::saveChartImage(QWidget *dialogParent, const ChartPicture &picture)
 void Korvane::addChartImageActions(QMenu &menu, QWidget *dialogParent, const ChartPicture &picture)
 {
     menu.addSeparator();
-    connect(menu.addAction(QStringLiteral("画像として保存...")), &QAction::triggered, this,
-            [this, dialogParent, picture] { saveChartImage(dialogParent, picture); });
+    connectGuarded(menu.addAction(QStringLiteral("画像として保存...")), dialogParent,
+                   [this, dialogParent, picture] { saveChartImage(dialogParent, picture); });
     QAction *copy = menu.addAction(QStringLiteral("画像をコピー"));
     copy->setShortcut(QKeySequence::Copy);
-    connect(copy, &QAction::triggered, this, [picture] { copyChartImage(picture); });
+    connectGuarded(copy, dialogParent, [picture] { copyChartImage(picture); });
 }
 
 void Korvane::connectChartCopyKey(QWidget *area, const std::function<ChartPicture()> &picture)
 {
     auto *shortcut = new QShortcut(QKeySequence::Copy, area);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, area, [picture] { copyChartImage(picture()); });
+    connect(shortcut, &QShortcut::activated, area,
+            guardedAction(area, QStringLiteral("画像をコピー"),
+                          [picture] { copyChartImage(picture()); }));
 }

@@ -19,6 +19,45 @@ constexpr QLine yAxis(L::plotLeft, L::axisTop, L::plotLeft, L::plotBottom);
 constexpr QLine xAxis(L::plotLeft, L::plotBottom, L::plotRight, L::plotBottom);
 constexpr QLine fullLine(L::plotLeft, L::plotTop, L::plotRight, L::plotTop);
 
+// The pinned listing's drawing beneath a chart of data (none for the empty chart) in mode, its
+// legend naming the current listing as described.
+ComparisonGeometry pinnedDrawing(const PinnedListing *pinned, const Painter::Data *data, int mode,
+                                 const PainterGeometry &geometry, const QString &currentListing)
+{
+    const QuantityRule *rule = data ? findQuantity(data->kind) : nullptr;
+    if (!pinned || !rule)
+        return {};
+    const auto shares = [pinned](int column, const QList<double> &classes) {
+        const std::vector<double> at =
+            cumulativeSharesAt(pinned->values(column), pinned->rows,
+                               std::vector<double>(classes.begin(), classes.end()));
+        return QList<double>(at.begin(), at.end());
+    };
+    const Painter::Data &d = *data;
+    ComparisonGeometry drawing;
+    if (mode == PainterMode::Cumulative) {
+        drawing =
+            cumulativeComparison(geometry, shares(rule->firstColumn, d.firstClasses),
+                                 shares(rule->secondColumn, d.secondClasses), pinned->description);
+        nameCurrentListing(drawing, currentListing);
+        return drawing;
+    }
+    if (mode != PainterMode::Histogram)
+        return {};
+    const int column = d.histogramSeries == 0 ? rule->firstColumn : rule->secondColumn;
+    const std::vector<double> frequencies = frequenciesIn(
+        pinned->values(column), std::vector<double>(d.firstClasses.begin(), d.firstClasses.end()));
+    double current = 0;
+    for (const double frequency : d.firstValues)
+        current += frequency;
+    const std::size_t pinnedValues = pinned->values(column).size();
+    const double scale = pinnedValues == 0 ? 0.0 : current / double(pinnedValues);
+    drawing = histogramComparison(geometry, QList<double>(frequencies.begin(), frequencies.end()),
+                                  scale, d.maxCount, pinned->description);
+    nameCurrentListing(drawing, currentListing);
+    return drawing;
+}
+
 void setFontSize(QPainter &painter, int points)
 {
     QFont font = painter.font();
@@ -73,8 +112,7 @@ Painter::Painter(QWidget *parent, Qt::WindowFlags f) : QWidget(parent, f)
 
 void Painter::setEmpty(int kind, int chartMode, int histogramSeries)
 {
-    chartData.reset();
-    replaceContent(kind, chartMode, histogramSeries, emptyChartGeometry());
+    replaceContent(std::nullopt, kind, chartMode, histogramSeries, emptyChartGeometry());
 }
 
 Painter::~Painter() = default;
@@ -85,77 +123,56 @@ void Painter::setData(int kind, QList<double> firstClasses, QList<double> firstV
 {
     PainterGeometry geometry = painterGeometry(firstClasses, firstValues, secondClasses,
                                                secondValues, percentile, chartMode, maxCount);
-    chartData = Data{kind,
-                     std::move(firstClasses),
-                     std::move(firstValues),
-                     std::move(secondClasses),
-                     std::move(secondValues),
-                     percentile,
-                     maxCount,
-                     histogramSeries};
-    replaceContent(kind, chartMode, histogramSeries, std::move(geometry));
+    replaceContent(Data{kind, std::move(firstClasses), std::move(firstValues),
+                        std::move(secondClasses), std::move(secondValues), percentile, maxCount,
+                        histogramSeries},
+                   kind, chartMode, histogramSeries, std::move(geometry));
 }
 
-void Painter::replaceContent(int kind, int chartMode, int histogramSeries, PainterGeometry geometry)
+void Painter::replaceContent(std::optional<Data> data, int kind, int chartMode, int histogramSeries,
+                             PainterGeometry geometry)
 {
+    const PainterTexts texts = painterTexts({title, firstSeriesName, secondSeriesName, unit}, kind,
+                                            chartMode, histogramSeries);
+    ComparisonGeometry drawing = pinnedDrawing(pinnedListing.get(), data ? &*data : nullptr,
+                                               chartMode, geometry, listingDescription);
+    chartData = std::move(data);
     mode = chartMode;
-    const PainterTexts texts =
-        painterTexts({title, firstSeriesName, secondSeriesName, unit}, kind, mode, histogramSeries);
     title = texts.title;
     firstSeriesName = texts.firstSeriesName;
     secondSeriesName = texts.secondSeriesName;
     unit = texts.unit;
     chartGeometry = std::move(geometry);
-    updateComparison();
+    comparison = std::move(drawing);
     update();
 }
 
 void Painter::setComparison(std::shared_ptr<const PinnedListing> pinned)
 {
-    pinnedListing = std::move(pinned);
-    updateComparison();
-    update();
+    ComparisonGeometry drawing = comparisonWith(pinned.get());
+    setComparison(std::move(pinned), std::move(drawing));
 }
 
 void Painter::setListingDescription(const QString &description)
 {
+    ComparisonGeometry drawing = pinnedDrawing(
+        pinnedListing.get(), chartData ? &*chartData : nullptr, mode, chartGeometry, description);
     listingDescription = description;
-    updateComparison();
+    comparison = std::move(drawing);
     update();
 }
 
-void Painter::updateComparison()
+ComparisonGeometry Painter::comparisonWith(const PinnedListing *pinned) const
 {
-    comparison = {};
-    const QuantityRule *rule = chartData ? findQuantity(chartData->kind) : nullptr;
-    if (!pinnedListing || !rule)
-        return;
-    const auto shares = [this](int column, const QList<double> &classes) {
-        const std::vector<double> at =
-            cumulativeSharesAt(pinnedListing->values(column), pinnedListing->rows,
-                               std::vector<double>(classes.begin(), classes.end()));
-        return QList<double>(at.begin(), at.end());
-    };
-    const Data &d = *chartData;
-    if (mode == PainterMode::Cumulative) {
-        comparison = cumulativeComparison(chartGeometry, shares(rule->firstColumn, d.firstClasses),
-                                          shares(rule->secondColumn, d.secondClasses),
-                                          pinnedListing->description);
-    } else if (mode == PainterMode::Histogram) {
-        const int column = d.histogramSeries == 0 ? rule->firstColumn : rule->secondColumn;
-        const std::vector<double> frequencies =
-            frequenciesIn(pinnedListing->values(column),
-                          std::vector<double>(d.firstClasses.begin(), d.firstClasses.end()));
-        double current = 0;
-        for (const double frequency : d.firstValues)
-            current += frequency;
-        const std::size_t pinnedValues = pinnedListing->values(column).size();
-        const double scale = pinnedValues == 0 ? 0.0 : current / double(pinnedValues);
-        comparison = histogramComparison(chartGeometry,
-                                         QList<double>(frequencies.begin(), frequencies.end()),
-                                         scale, d.maxCount, pinnedListing->description);
-    }
-    nameCurrentListing(comparison, listingDescription);
+    return pinnedDrawing(pinned, chartData ? &*chartData : nullptr, mode, chartGeometry,
+                         listingDescription);
+}
+
+void Painter::setComparison(std::shared_ptr<const PinnedListing> pinned, ComparisonGeometry drawing)
+{
+    pinnedListing = std::move(pinned);
+    comparison = std::move(drawing);
+    update();
 }
 
 ChartPicture Painter::picture() const

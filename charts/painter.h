@@ -59,6 +59,11 @@ public:
     // What the listing the chart shows was searched for, which the pinned listing's legend names
     // beside its own.
     void setListingDescription(const QString &description);
+    // The drawing of pinned (null for none) beneath the present content, worked out without
+    // changing the chart; it may throw std::bad_alloc.
+    ComparisonGeometry comparisonWith(const PinnedListing *pinned) const;
+    // setComparison with the drawing comparisonWith(pinned) gave, which allocates nothing.
+    void setComparison(std::shared_ptr<const PinnedListing> pinned, ComparisonGeometry drawing);
     const ComparisonGeometry &comparisonGeometry() const { return comparison; }
 
     // Paints the chart as its paint event does, onto any device of its size; on a vector
@@ -70,8 +75,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void replaceContent(int kind, int chartMode, int histogramSeries, PainterGeometry geometry);
-    void updateComparison();
+    // Works out the texts and the pinned drawing first, so that running out of memory leaves the
+    // chart as it was, then replaces the content.
+    void replaceContent(std::optional<Data> data, int kind, int chartMode, int histogramSeries,
+                        PainterGeometry geometry);
     void paintCumulative(QPainter &painter, ChartSurface surface) const;
     void paintHistogram(QPainter &painter, ChartSurface surface) const;
 

@@ -1,4 +1,5 @@
 // The main window's statistics window and the listing pinned for comparison.
+#include "app/actionguard.h"
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "charts/painter.h"
@@ -12,6 +13,8 @@
 #include "records/recordtablemodel.h"
 
 #include <QMenu>
+#include <array>
+#include <memory>
 
 namespace {
 
@@ -24,13 +27,12 @@ std::vector<double> toVector(const QList<double> &values)
 
 void Korvane::addChartComparisonActions(QMenu &menu, int kind)
 {
-    connect(menu.addAction(QStringLiteral("統計量を表示")), &QAction::triggered, this,
-            [this, kind] { showStatistics(kind); });
-    connect(menu.addAction(QStringLiteral("比較用に固定")), &QAction::triggered, this,
-            &Korvane::pinListing);
+    connectGuarded(menu.addAction(QStringLiteral("統計量を表示")), this,
+                   [this, kind] { showStatistics(kind); });
+    connectGuarded(menu.addAction(QStringLiteral("比較用に固定")), this, [this] { pinListing(); });
     QAction *unpin = menu.addAction(QStringLiteral("固定を解除"));
     unpin->setEnabled(pinnedListing != nullptr);
-    connect(unpin, &QAction::triggered, this, &Korvane::unpinListing);
+    connectGuarded(unpin, this, [this] { unpinListing(); });
 }
 
 void Korvane::showStatistics(int kind)
@@ -78,9 +80,16 @@ void Korvane::showStatistics(int kind)
                         }
                     });
     };
-    // A child window, so that it never outlives the window whose save it calls.
-    auto *window = new StatisticsWindow(texts.title, statisticsTable(request).lines(), save, this);
+    // A child window, so that it never outlives the window whose save it calls; kept only once
+    // it shows.
+    auto window = std::make_unique<StatisticsWindow>(texts.title, statisticsTable(request).lines(),
+                                                     save, this);
+    connect(window.get(), &StatisticsWindow::outOfMemory, window.get(),
+            [statistics = window.get()](const QString &action) {
+                warnOutOfMemory(statistics, action);
+            });
     window->show();
+    window.release();
 }
 
 void Korvane::pinListing()
@@ -92,10 +101,15 @@ void Korvane::pinListing()
     std::array<std::vector<double>, 6> columns;
     for (std::size_t c = 0; c < columns.size(); ++c)
         columns[c] = recordModel->numbers(RecordColumn::VerticalVelocity + int(c));
-    pinnedListing = std::make_shared<const PinnedListing>(
+    auto pinned = std::make_shared<const PinnedListing>(
         ::pinListing(listedConditions, std::size_t(rowCount), std::move(columns)));
-    for (const QuantityRule &rule : quantityRules)
-        quantityWidgets(rule.kind).chart->setComparison(pinnedListing);
+    // Every chart's drawing is worked out before the pin or any chart changes.
+    std::array<ComparisonGeometry, quantityRules.size()> drawings;
+    for (std::size_t i = 0; i < drawings.size(); ++i)
+        drawings[i] = quantityWidgets(quantityRules[i].kind).chart->comparisonWith(pinned.get());
+    pinnedListing = pinned;
+    for (std::size_t i = 0; i < drawings.size(); ++i)
+        quantityWidgets(quantityRules[i].kind).chart->setComparison(pinned, std::move(drawings[i]));
 }
 
 void Korvane::unpinListing()

@@ -1,4 +1,5 @@
 // The main window's graph panel: the chart row and the graph settings.
+#include "app/actionguard.h"
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "app/windowlayout.h"
@@ -32,12 +33,15 @@ void Korvane::createGraphPanel()
 
     for (QScrollArea *area : {velocityChartArea, accelerationChartArea, angleChartArea})
         area->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(velocityChartArea, &QScrollArea::customContextMenuRequested, this,
-            &Korvane::contextMenuEvent2);
-    connect(accelerationChartArea, &QScrollArea::customContextMenuRequested, this,
-            &Korvane::contextMenuEvent3);
-    connect(angleChartArea, &QScrollArea::customContextMenuRequested, this,
-            &Korvane::contextMenuEvent4);
+    const auto connectMenu = [this](QScrollArea *area, void (Korvane::*openMenu)(const QPoint &)) {
+        connect(area, &QScrollArea::customContextMenuRequested, this,
+                [this, openMenu](const QPoint &pos) {
+                    runAction(this, menuActionName(), [&] { (this->*openMenu)(pos); });
+                });
+    };
+    connectMenu(velocityChartArea, &Korvane::contextMenuEvent2);
+    connectMenu(accelerationChartArea, &Korvane::contextMenuEvent3);
+    connectMenu(angleChartArea, &Korvane::contextMenuEvent4);
     for (const QuantityRule &rule : quantityRules) {
         Painter *chart = quantityWidgets(rule.kind).chart;
         connectChartCopyKey(quantityWidgets(rule.kind).chartArea,
@@ -146,8 +150,8 @@ void Korvane::showChartMenu(int kind, const QPoint &pos)
 {
     const QuantityWidgets widgets = quantityWidgets(kind);
     QMenu menu(this);
-    const QAction *exportAction = menu.addAction(QStringLiteral("確率分布をCSVファイルとして出力"));
-    connect(exportAction, &QAction::triggered, this, widgets.exportSlot);
+    connectGuarded(menu.addAction(QStringLiteral("確率分布をCSVファイルとして出力")), this,
+                   [this, exportSlot = widgets.exportSlot] { (this->*exportSlot)(); });
     addChartImageActions(menu, this, widgets.chart->picture());
     addChartComparisonActions(menu, kind);
     menu.exec(widgets.chartArea->mapToGlobal(pos));

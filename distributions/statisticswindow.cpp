@@ -1,6 +1,7 @@
 #include "distributions/statisticswindow.h"
 
 #include "records/csvfield.h"
+#include "records/outofmemory.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -38,8 +39,10 @@ StatisticsWindow::StatisticsWindow(const QString &chartTitle, QList<QStringList>
     tableWidget->resizeRowsToContents();
 
     csvButton = new QPushButton(QStringLiteral("CSVファイルとして出力"), this);
-    connect(csvButton, &QPushButton::clicked, this,
-            [this, save = std::move(save)] { save(this, tableLines); });
+    connect(csvButton, &QPushButton::clicked, this, [this, save = std::move(save)] {
+        if (!ranWithinMemory([&] { save(this, tableLines); }))
+            emit outOfMemory(csvButton->text());
+    });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(csvButton);
@@ -51,8 +54,10 @@ StatisticsWindow::StatisticsWindow(const QString &chartTitle, QList<QStringList>
     // its current cell.
     auto *copy = new QShortcut(QKeySequence::Copy, this);
     copy->setContext(Qt::WindowShortcut);
-    connect(copy, &QShortcut::activated, this,
-            [this] { QGuiApplication::clipboard()->setText(copiedText()); });
+    connect(copy, &QShortcut::activated, this, [this] {
+        if (!ranWithinMemory([this] { QGuiApplication::clipboard()->setText(copiedText()); }))
+            emit outOfMemory(QStringLiteral("コピー"));
+    });
     tableWidget->setFocusPolicy(Qt::NoFocus);
 
     const int width = tableWidget->verticalHeader()->sizeHint().width() +

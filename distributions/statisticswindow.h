@@ -9,7 +9,8 @@ class QPushButton;
 class QTableWidget;
 
 // A window of a chart's statistics: a table with its row and column labels, Ctrl+C copying it
-// as tab-separated text and a button saving it.
+// as tab-separated text and a button saving it. A copy or a save that runs out of memory is
+// ended and said through outOfMemory.
 class StatisticsWindow : public QWidget
 {
     Q_OBJECT
@@ -25,6 +26,10 @@ public:
     QString copiedText() const;
     QTableWidget *table() const { return tableWidget; }
     QPushButton *saveButton() const { return csvButton; }
+
+signals:
+    // action names what ran out of memory, as the out-of-memory box shows it.
+    void outOfMemory(const QString &action);
 
 private:
     QList<QStringList> tableLines;

@@ -3,6 +3,7 @@
 #include "export/textfilesaver.h"
 #include "records/csvfield.h"
 #include "records/realtext.h"
+#include "records/sqlidentifier.h"
 #include "records/sqlitestatement.h"
 #include "records/tableread.h"
 
@@ -153,7 +154,7 @@ std::vector<qint64> countRows(const QStringList &tables, FallTimeSeries &series)
     for (const QString &table : tables) {
         QSqlQuery query;
         query.setForwardOnly(true);
-        query.exec(QStringLiteral("SELECT count(*) FROM ") + table);
+        query.exec(QStringLiteral("SELECT count(*) FROM ") + sqlIdentifier(table));
         rows.push_back(query.next() ? query.value(0).toLongLong() : 0);
         series.failure = tableReadFailure(query, table);
         if (!series.failure.isEmpty()) {
@@ -188,7 +189,7 @@ FallTimeSeries readFallTimeSeries(const std::vector<TimeSeriesFile> &files, int 
     for (const QString &table : tables) {
         QSqlQuery query;
         query.setForwardOnly(true);
-        query.exec(QStringLiteral("SELECT * FROM ") + table);
+        query.exec(QStringLiteral("SELECT * FROM ") + sqlIdentifier(table));
         QSqlError error;
         series.lines.push_back(timeSeriesLines(query, error, rowRead));
         if (series.cancelled)

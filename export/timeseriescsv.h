@@ -21,7 +21,8 @@ struct TimeSeriesFile
 // The seven kinds in export order.
 std::vector<TimeSeriesFile> timeSeriesFiles();
 
-// The name of a fall's table of the given pattern; integers only, so it is safe in SQL.
+// The name of a fall's table of the given pattern (accel_-1_1 for subject -1); statements take
+// it quoted by sqlIdentifier.
 QString timeSeriesTableName(const char *pattern, int subjectId, int fallNumber);
 
 // Appends the fields of one record's line: its texts up to the last non-empty one (the first

@@ -1,7 +1,5 @@
 #include "records/csvfield.h"
 
-namespace {
-
 bool needsQuotes(QStringView field, QChar separator)
 {
     for (const QChar c : field) {
@@ -10,8 +8,6 @@ bool needsQuotes(QStringView field, QChar separator)
     }
     return false;
 }
-
-} // namespace
 
 void appendDelimitedField(QString &line, QStringView field, QChar separator)
 {

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+// Whether field goes in double quotes when fields are separated by separator: it holds the
+// separator, a double quote, a CR or an LF.
+bool needsQuotes(QStringView field, QChar separator);
+
 // Appends field to line as one field of text separated by separator: unchanged, or in double
 // quotes with each inner double quote doubled when it holds the separator, a double quote, a CR
 // or an LF.

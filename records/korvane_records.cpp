@@ -1,4 +1,5 @@
 // The main window's result table and search.
+#include "app/actionguard.h"
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "charts/painter.h"
@@ -30,15 +31,19 @@ QList<StoredValue> storedValuesOf(const QComboBox &combo)
 void Korvane::createTable()
 {
     // The records were read by the start-up pass; the table shows them.
-    tableWidget = new RecordTableView(this);
+    auto *view = new RecordTableView(this);
+    tableWidget = view;
     tableWidget->setModel(recordModel);
+    connect(view, &RecordTableView::outOfMemory, this,
+            [this](const QString &action) { warnOutOfMemory(this, action); });
     rowCount = recordCount;
     recordModel->setHeaderLabels(headerLabels);
     tableSplitter->addWidget(tableWidget);
     tableSplitter->setStretchFactor(tableSplitter->indexOf(tableWidget), 1);
     tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tableWidget, &QTableView::customContextMenuRequested, this,
-            &Korvane::contextMenuEvent1);
+    connect(tableWidget, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
+        runAction(this, menuActionName(), [&] { contextMenuEvent1(pos); });
+    });
     createGraphPanel();
 }
 

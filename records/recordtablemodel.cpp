@@ -1,5 +1,6 @@
 #include "records/recordtablemodel.h"
 
+#include "records/outofmemory.h"
 #include "records/recordcolumns.h"
 #include "records/roworder.h"
 #include "records/sqlitestatement.h"
@@ -99,7 +100,7 @@ void RecordTableModel::sort(int column, Qt::SortOrder order)
             sorted = sortedRowOrder(*this, column, order);
         } catch (const std::bad_alloc &) {
             rowOrder = std::move(shown); // the rows stay as they are shown
-            return;
+            throw;
         }
         rowOrder = std::move(shown);
     }
@@ -108,26 +109,27 @@ void RecordTableModel::sort(int column, Qt::SortOrder order)
 
 void RecordTableModel::showInOrder(std::vector<int> order)
 {
+    std::vector<int> shownRows(order.size());
+    for (std::size_t row = 0; row < order.size(); ++row)
+        shownRows[std::size_t(order[row])] = int(row);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<int> storedRows(std::size_t(before.size()));
-    for (qsizetype i = 0; i < before.size(); ++i)
-        storedRows[std::size_t(i)] = storedRow(before[i].row());
-    rowOrder = std::move(order);
-    if (!before.isEmpty()) {
-        std::vector<int> shownRows(rowOrder.size());
-        for (std::size_t row = 0; row < rowOrder.size(); ++row)
-            shownRows[std::size_t(rowOrder[row])] = int(row);
+    // Running out of memory here leaves the rows and the views' cells as they were; the views
+    // are told the layout is done either way.
+    const bool moved = ranWithinMemory([&] {
+        const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
         after.reserve(before.size());
-        for (qsizetype i = 0; i < before.size(); ++i) {
-            const int stored = storedRows[std::size_t(i)];
-            after.append(index(shownRows.empty() ? stored : shownRows[std::size_t(stored)],
-                               before[i].column()));
+        for (const QModelIndex &cell : before) {
+            const int stored = storedRow(cell.row());
+            after.append(
+                index(shownRows.empty() ? stored : shownRows[std::size_t(stored)], cell.column()));
         }
         changePersistentIndexList(before, after);
-    }
+        rowOrder = std::move(order);
+    });
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (!moved)
+        throw std::bad_alloc();
 }
 
 void RecordTableModel::announce(int rows)

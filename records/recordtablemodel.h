@@ -29,6 +29,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Orders the rows by the column's cells as sortedRowOrder() does; a column of -1 puts back
     // the database's order. Views keep their current and selected cells on the same records.
+    // Throws std::bad_alloc when memory runs out, the rows and the views' cells left as shown.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Labels of the first columns; the others show their numbers, as rows do.

@@ -1,11 +1,15 @@
 #include "records/recordtableview.h"
 
+#include "records/outofmemory.h"
 #include "records/tablecopy.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,6 +27,18 @@ void RecordTableView::sortByIndicator(int column, Qt::SortOrder order)
 {
     if (!model())
         return;
+    if (ranWithinMemory([&] { sortRows(column, order); })) {
+        sortedColumn = column;
+        sortedOrder = order;
+        return;
+    }
+    const QSignalBlocker blocked(horizontalHeader());
+    horizontalHeader()->setSortIndicator(sortedColumn, sortedOrder);
+    emit outOfMemory(QStringLiteral("並べ替え"));
+}
+
+void RecordTableView::sortRows(int column, Qt::SortOrder order)
+{
     // Whole columns, as a header press selects them, stay selected in any order; the selection
     // model would otherwise carry each of their rows through the sort. Their ranges are kept as
     // column numbers, since the ranges' corners move with their records.
@@ -37,12 +53,15 @@ void RecordTableView::sortByIndicator(int column, Qt::SortOrder order)
     }
     if (!wholeColumns.empty())
         selectionModel()->clearSelection();
-    model()->sort(column, order);
+    // Sorted or not, the columns are selected again.
+    const bool sorted = ranWithinMemory([&] { model()->sort(column, order); });
     QItemSelection kept;
     for (const auto &[left, right] : wholeColumns)
         kept.select(model()->index(0, left), model()->index(rows - 1, right));
     if (!kept.isEmpty())
         selectionModel()->select(kept, QItemSelectionModel::Select);
+    if (!sorted)
+        throw std::bad_alloc();
 }
 
 void RecordTableView::keyPressEvent(QKeyEvent *event)
@@ -51,11 +70,21 @@ void RecordTableView::keyPressEvent(QKeyEvent *event)
         QTableView::keyPressEvent(event);
         return;
     }
+    event->accept();
+    if (!ranWithinMemory([this] { copySelection(); }))
+        emit outOfMemory(QStringLiteral("コピー"));
+}
+
+void RecordTableView::copySelection() const
+{
     QItemSelection selected = selectionModel()->selection();
     if (selected.isEmpty() && currentIndex().isValid())
         selected.select(currentIndex(), currentIndex());
-    const QString text = copiedTableText(*model(), selected);
-    if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
-    event->accept();
+    const QByteArray text = copiedTableText(*model(), selected);
+    if (text.isEmpty())
+        return;
+    // The clipboard shares the text's bytes, and changes only once they are complete.
+    auto copied = std::make_unique<QMimeData>();
+    copied->setData(QStringLiteral("text/plain"), text);
+    QGuiApplication::clipboard()->setMimeData(copied.release());
 }

@@ -1,4 +1,5 @@
 // The main window's fall-situation window.
+#include "app/actionguard.h"
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "app/windowlayout.h"
@@ -78,9 +79,11 @@ void Korvane::outputSitu()
         chart->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(chart, &QWidget::customContextMenuRequested, chart,
                 [this, chart](const QPoint &pos) {
-                    QMenu menu(chart);
-                    addChartImageActions(menu, chart, chart->picture());
-                    menu.exec(chart->mapToGlobal(pos));
+                    runAction(chart, menuActionName(), [&] {
+                        QMenu menu(chart);
+                        addChartImageActions(menu, chart, chart->picture());
+                        menu.exec(chart->mapToGlobal(pos));
+                    });
                 });
         connectChartCopyKey(chart, [chart] { return chart->picture(); });
     }

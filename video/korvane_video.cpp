@@ -1,4 +1,5 @@
 // The main window's result table menu and video playback.
+#include "app/actionguard.h"
 #include "app/korvane.h"
 #include "records/fallidentifier.h"
 #include "records/recordtablemodel.h"
@@ -18,14 +19,14 @@ void Korvane::contextMenuEvent1(const QPoint &pos)
     if (row >= 0 && row < recordModel->rowCount())
         fall = fallIdentifierOfRow(*recordModel, row);
     videoAction->setEnabled(fall && fallVideoExists(fall->subjectId, fall->fallNumber));
-    connect(videoAction, &QAction::triggered, this, &Korvane::setVideoRowColumn);
-    connect(menu.addAction(QStringLiteral("転倒状況の確率分布出力")), &QAction::triggered, this,
-            &Korvane::outputSitu);
+    connectGuarded(videoAction, this, [this] { setVideoRowColumn(); });
+    connectGuarded(menu.addAction(QStringLiteral("転倒状況の確率分布出力")), this,
+                   [this] { outputSitu(); });
     menu.addSeparator();
-    connect(menu.addAction(QStringLiteral("時間変化データ出力")), &QAction::triggered, this,
-            &Korvane::outputDatas);
-    connect(menu.addAction(QStringLiteral("テーブルデータ出力")), &QAction::triggered, this,
-            &Korvane::outputTable);
+    connectGuarded(menu.addAction(QStringLiteral("時間変化データ出力")), this,
+                   [this] { outputDatas(); });
+    connectGuarded(menu.addAction(QStringLiteral("テーブルデータ出力")), this,
+                   [this] { outputTable(); });
     // Mapped through the table itself, not its viewport.
     menu.exec(tableWidget->mapToGlobal(pos));
 }

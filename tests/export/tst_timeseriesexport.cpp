@@ -3,6 +3,7 @@
 #include "exportfixture.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
+#include "records/sqlidentifier.h"
 #include "tablecells.h"
 #include "writewatch.h"
 
@@ -22,6 +23,10 @@ private slots:
     void recordLine_data();
     void recordLine();
     void tableName();
+    void quotedIdentifier_data();
+    void quotedIdentifier();
+    void anyIntegerNamesItsTables_data();
+    void anyIntegerNamesItsTables();
     void writesSevenFiles();
     void rowOfTheShownOrder();
     void fallWithoutTablesGivesEmptyFiles();
@@ -80,6 +85,15 @@ const std::map<QString, QString> expectedTexts{
     {"angle_head.csv", QStringLiteral("1,頭部,\n")},
     {"motion.3d", "1,0.5,1.5,2.5,3.5,\n2,4,5,6,7,\n"},
 };
+
+// The first fall record, of that subject and fall number.
+FallRecord recordOfFall(const QVariant &subjectId, const QVariant &fallNumber)
+{
+    FallRecord record = blankFallRecord(1, 0, 0);
+    record.subjectId = subjectId;
+    record.fallNumber = fallNumber;
+    return record;
+}
 
 QStringList sorted(QStringList names)
 {
@@ -146,6 +160,67 @@ void tst_TimeSeriesExport::tableName()
 {
     QCOMPARE(timeSeriesTableName("angle_body_%d_%d", 12, 3), QStringLiteral("angle_body_12_3"));
     QCOMPARE(timeSeriesTableName("accel_z_%d_%d", -4, 0), QStringLiteral("accel_z_-4_0"));
+}
+
+void tst_TimeSeriesExport::quotedIdentifier_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("plain") << "accel_12_3"
+                           << "\"accel_12_3\"";
+    QTest::newRow("minus") << "accel_-1_1"
+                           << "\"accel_-1_1\"";
+    QTest::newRow("inner quotes doubled") << "a\"b\"\""
+                                          << "\"a\"\"b\"\"\"\"\"";
+    QTest::newRow("empty") << ""
+                           << "\"\"";
+}
+
+void tst_TimeSeriesExport::quotedIdentifier()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, quoted);
+    QCOMPARE(sqlIdentifier(name), quoted);
+}
+
+void tst_TimeSeriesExport::anyIntegerNamesItsTables_data()
+{
+    QTest::addColumn<qint64>("subjectId");
+    QTest::addColumn<qint64>("fallNumber");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("ordinary") << qint64(12) << qint64(3) << "12_3";
+    QTest::newRow("subject -1") << qint64(-1) << qint64(1) << "-1_1";
+    QTest::newRow("smallest subject") << qint64(-2147483648) << qint64(1) << "-2147483648_1";
+    QTest::newRow("negative fall number") << qint64(5) << qint64(-7) << "5_-7";
+    QTest::newRow("largest both") << qint64(2147483647) << qint64(2147483647)
+                                  << "2147483647_2147483647";
+}
+
+void tst_TimeSeriesExport::anyIntegerNamesItsTables()
+{
+    QFETCH(qint64, subjectId);
+    QFETCH(qint64, fallNumber);
+    QFETCH(QString, suffix);
+    const FallRecord record = recordOfFall(subjectId, fallNumber);
+    // The tables in the export's order, each holding its step's number.
+    const char *const kinds[] = {"accel",      "accel_z",    "vel",   "vel_z",
+                                 "angle_body", "angle_head", "motion"};
+    QStringList statements;
+    for (int i = 0; i < fileNames.size(); ++i) {
+        const QString table = u'"' + QLatin1String(kinds[i]) + u'_' + suffix + u'"';
+        statements << QStringLiteral("CREATE TABLE %1 (t INTEGER, v TEXT)").arg(table)
+                   << QStringLiteral("INSERT INTO %1 VALUES (%2, 'x')").arg(table).arg(i);
+    }
+    fixture = std::make_unique<WindowFixture>();
+    QCOMPARE(fixture->open({record}, statements), QString());
+    QTemporaryDir folder;
+
+    const QList<SeenDialog> seen = exportRow(0, folder.path());
+    QCOMPARE(seen.size(), 1); // the folder dialog, no message
+    QCOMPARE(seen.first().kind, SeenDialog::Folder);
+    for (int i = 0; i < fileNames.size(); ++i)
+        QCOMPARE(fileBytes(folder.filePath(fileNames[i])),
+                 systemFileBytes(QStringLiteral("%1,x,\n").arg(i)));
 }
 
 void tst_TimeSeriesExport::writesSevenFiles()
@@ -305,9 +380,7 @@ void tst_TimeSeriesExport::identifierNotWholeNumberWritesNothing()
     QFETCH(QVariant, fallNumber);
     QFETCH(QString, shownSubject);
     QFETCH(QString, shownFallNumber);
-    FallRecord record = blankFallRecord(1, 0, 0);
-    record.subjectId = subjectId;
-    record.fallNumber = fallNumber;
+    const FallRecord record = recordOfFall(subjectId, fallNumber);
     // What a reading as 0 would export instead.
     QStringList statements = tableStatements;
     for (const char *table : {"accel_0_3", "accel_12_0", "accel_0_0"})

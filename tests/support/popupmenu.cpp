@@ -18,3 +18,15 @@ void actOnNextPopupMenu(QWidget &owner, std::function<void(QMenu &)> act)
             menu->close();
     });
 }
+
+void chooseInNextPopupMenu(QWidget &owner, const QString &entry)
+{
+    actOnNextPopupMenu(owner, [entry](QMenu &menu) {
+        for (QAction *action : menu.actions()) {
+            if (action->text() == entry) {
+                action->trigger();
+                return;
+            }
+        }
+    });
+}

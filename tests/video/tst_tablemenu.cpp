@@ -88,11 +88,16 @@ void tst_TableMenu::initTestCase()
     FallRecord unnamed = second; // names no fall: its subject ID is no whole number
     unnamed.fallId = 4;
     unnamed.subjectId = QStringLiteral("4]");
+    FallRecord negative; // last in the database's order and in fall IDs
+    negative.fallId = 0;
+    negative.subjectId = -1;
+    negative.fallNumber = qint64(-2147483648);
     QVERIFY(writeFallDatabase(dir.filePath(QStringLiteral("Korvane.db")),
-                              {FallRecord{}, second, third, unnamed}));
-    // The second fall has its video; where the third's would be, a folder of that name. The
-    // fourth row would find a video if its subject were read as 4 or as 0.
-    for (const QString &path : {fallVideoPath(4, 2), fallVideoPath(0, 2)}) {
+                              {FallRecord{}, second, third, unnamed, negative}));
+    // The second and the last fall have their videos; where the third's would be, a folder of
+    // that name. The fourth row would find a video if its subject were read as 4 or as 0.
+    for (const QString &path :
+         {fallVideoPath(4, 2), fallVideoPath(0, 2), fallVideoPath(-1, -2147483647 - 1)}) {
         QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(path)).path()));
         QFile video(dir.filePath(path));
         QVERIFY(video.open(QIODevice::WriteOnly));
@@ -192,16 +197,20 @@ void tst_TableMenu::videoEntryFollowsTheVideoFile_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("no video") << 0 << false;
-    QTest::newRow("video there") << 1 << true;
-    QTest::newRow("a folder of the video's name") << 2 << false;
-    QTest::newRow("a row that names no fall") << 3 << false;
+    QTest::addColumn<QString>("title");
+    QTest::newRow("no video") << 0 << false << QString();
+    QTest::newRow("video there") << 1 << true << fallVideoPath(4, 2);
+    QTest::newRow("a folder of the video's name") << 2 << false << QString();
+    QTest::newRow("a row that names no fall") << 3 << false << QString();
+    QTest::newRow("negative identifiers")
+        << 4 << true << QStringLiteral("Data/-1/-2147483648/skelton_movie_1.0.avi");
 }
 
 void tst_TableMenu::videoEntryFollowsTheVideoFile()
 {
     QFETCH(int, row);
     QFETCH(bool, enabled);
+    QFETCH(QString, title);
     const KorvaneAccess internals(*window);
     setCurrentCell(*internals.tableWidget(), row, 3);
     bool seenEnabled = !enabled;
@@ -218,7 +227,7 @@ void tst_TableMenu::videoEntryFollowsTheVideoFile()
     QCOMPARE(bool(internals.videoPlayer()), enabled);
     if (enabled) {
         QVERIFY(internals.videoPlayer()->axWidget);
-        QCOMPARE(internals.videoPlayer()->axWidget->windowTitle(), fallVideoPath(4, 2));
+        QCOMPARE(internals.videoPlayer()->axWidget->windowTitle(), title);
     }
     internals.videoPlayer().reset();
 }

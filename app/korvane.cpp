@@ -7,6 +7,7 @@
 #include "app/windowcover.h"
 #include "app/windowlayout.h"
 #include "charts/paintergeometry.h"
+#include "distributions/binwidth.h"
 #include "distributions/startuplisting.h"
 #include "export/exportprogress.h"
 #include "records/conditionwords.h"
@@ -85,7 +86,7 @@ Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags, const QString &database
     // distributions, while the widgets are built.
     StartupListingRead startupListing(sqliteConnection(db),
                                       QStringLiteral("SELECT * FROM ") + mainTableName(),
-                                      cumulativeBinWidth.toString().toFloat());
+                                      binWidthFromText(cumulativeBinWidth));
     headerLabels = recordHeaderLabels();
     createWidgets(startupListing);
 }

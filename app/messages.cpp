@@ -54,6 +54,14 @@ void warnDistributionOutOfMemory(QWidget *parent, const QString &quantity)
                          QStringLiteral("%1の分布を計算できません。\nout of memory").arg(quantity));
 }
 
+void informNoValuesToCount(QWidget *parent, const QString &quantity)
+{
+    QMessageBox::information(parent, QStringLiteral("情報"),
+                             QStringLiteral("%1の値がすべて空欄か数値でないため、"
+                                            "分布を出力できません。")
+                                 .arg(quantity));
+}
+
 void warnUnusablePercentile(QWidget *parent, const QString &quantity)
 {
     QMessageBox::warning(parent, QStringLiteral("Warning!"),

@@ -84,7 +84,14 @@ void Painter::replaceContent(int kind, int chartMode, int histogramSeries, Paint
     secondSeriesName = texts.secondSeriesName;
     unit = texts.unit;
     chartGeometry = std::move(geometry);
+    leftOut = {};
     updateComparison();
+    update();
+}
+
+void Painter::setValuesLeftOut(qint64 count)
+{
+    leftOut = leftOutNote(count);
     update();
 }
 
@@ -102,9 +109,8 @@ void Painter::updateComparison()
     if (!pinnedListing || !rule)
         return;
     const auto shares = [this](int column, const QList<double> &classes) {
-        const std::vector<double> at =
-            cumulativeSharesAt(pinnedListing->values(column), pinnedListing->rows,
-                               std::vector<double>(classes.begin(), classes.end()));
+        const std::vector<double> at = cumulativeSharesAt(
+            pinnedListing->values(column), std::vector<double>(classes.begin(), classes.end()));
         return QList<double>(at.begin(), at.end());
     };
     const Data &d = *chartData;
@@ -153,6 +159,11 @@ void Painter::draw(QPainter &painter) const
         setFontSize(painter, L::frameFontSize);
         painter.setPen(Qt::black);
         painter.drawText(chartGeometry.notePosition, chartGeometry.note);
+    }
+    if (!leftOut.text.isEmpty()) {
+        setFontSize(painter, leftOut.fontSize);
+        painter.setPen(Qt::black);
+        painter.drawText(leftOut.position, leftOut.text);
     }
 }
 

@@ -114,12 +114,14 @@ PainterGeometry cumulativeGeometry(const QList<double> &firstClasses,
                                    const QList<double> &secondValues, double percentile)
 {
     PainterGeometry g;
-    const qsizetype n = firstValues.size();
+    // The steps run over the first series' values, or over its classes where its column holds no
+    // value (and its values list is empty).
+    const qsizetype n = firstValues.isEmpty() ? firstClasses.size() : firstValues.size();
     const qint64 a = firstClasses.size();
     const qint64 b = secondClasses.size();
     // A series takes part in step i only while its own lists hold entries i and i + 1, so short
     // lists end that series early; the second series' marks are placed by a, so they need a > 0.
-    const qsizetype firstEnd = std::min(n, firstClasses.size());
+    const qsizetype firstEnd = std::min(firstValues.size(), firstClasses.size());
     const qsizetype secondEnd = std::min({n, secondClasses.size(), secondValues.size()});
     const qsizetype end = std::max(firstEnd, secondEnd);
     const double p = percentile / 100.0;
@@ -342,6 +344,26 @@ PainterGeometry emptyChartGeometry()
     const QPoint centre(plotLeft + plotWidth / 2, plotTop + plotHeight / 2 - gridStep / 2);
     g.notePosition = centre - ink.center();
     return g;
+}
+
+LeftOutNote leftOutNote(qint64 count)
+{
+    LeftOutNote note;
+    if (count <= 0)
+        return note;
+    note.text = QString::number(count) + QStringLiteral("件を除外 (空欄・数値でない)");
+    // Between the title's left end and the legend lines, its ink ending two pixels above the plot;
+    // in the class labels' font where the marks' one is too wide.
+    const int room = firstLegend.x1() - titlePosition.x();
+    for (const int points : {markFontSize, classFontSize}) {
+        const QFontMetrics metrics(chartFont(points));
+        const QRect ink = textBox(metrics, QPoint(), note.text);
+        note.fontSize = points;
+        note.position = QPoint(titlePosition.x(), plotTop - 2 - ink.bottom());
+        if (ink.right() + spaceGap(metrics) < room)
+            break;
+    }
+    return note;
 }
 
 QString classLabel(double value)

@@ -368,7 +368,8 @@ LeftOutNote leftOutNote(qint64 count)
 
 QString classLabel(double value)
 {
-    return cFormatted("%10.1lf", value);
+    // A class value that rounds to zero reads "0.0", whatever its sign.
+    return cFormatted("%10.1lf", std::fabs(value) < 0.05 ? 0.0 : value);
 }
 
 int truncatedCoordinate(double value)

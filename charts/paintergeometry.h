@@ -126,7 +126,8 @@ struct LeftOutNote
 };
 LeftOutNote leftOutNote(qint64 count);
 
-// A class value as an axis label: "%10.1lf" of the C library, with '.' as decimal point.
+// A class value as an axis label: "%10.1lf" of the C library, with '.' as decimal point; never
+// "-0.0".
 QString classLabel(double value);
 
 // A real coordinate truncated toward zero, held within the int range.

@@ -1,6 +1,8 @@
+#include "charts/paintergeometry.h"
 #include "distributions/binwidth.h"
 #include "distributions/distribution.h"
 #include "numbercompare.h"
+#include "records/cformat.h"
 #include "tools/reference/distributionreference.h"
 
 #include <QFile>
@@ -124,6 +126,41 @@ QString histogramDifference(const Histogram &actual, const Histogram &expected)
     return text;
 }
 
+// A decimal written in plain digits, as units of 10^-scale.
+struct TestDecimal
+{
+    qint64 units = 0;
+    int scale = 0;
+};
+
+TestDecimal testDecimal(const QString &text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    const int scale = point < 0 ? 0 : int(text.size() - point - 1);
+    QString digits = text;
+    digits.remove(u'.');
+    return {digits.toLongLong(), scale};
+}
+
+qint64 atScale(TestDecimal decimal, int scale)
+{
+    qint64 units = decimal.units;
+    for (int i = decimal.scale; i < scale; ++i)
+        units *= 10;
+    return units;
+}
+
+// Units of 10^-scale written with places decimals (places >= scale), as C's "%.*f" writes the
+// decimal itself.
+QString decimalText(qint64 units, int scale, int places)
+{
+    const QString sign = units < 0 ? QStringLiteral("-") : QString();
+    QString digits = QString::number(units < 0 ? -units : units).rightJustified(scale + 1, u'0');
+    QString whole = digits.left(digits.size() - scale);
+    QString fraction = digits.right(scale).leftJustified(places, u'0');
+    return sign + whole + (places > 0 ? QStringLiteral(".") + fraction : QString());
+}
+
 // The vector file's cases by kind; empty when the file is missing or not valid JSON.
 QJsonObject readVectors()
 {
@@ -149,6 +186,10 @@ private slots:
     void histogram();
     void histogramCountsEveryValue_data();
     void histogramCountsEveryValue();
+    void valuesOnClassesCountAtTheirClass_data();
+    void valuesOnClassesCountAtTheirClass();
+    void binWidthKeepsTheTypedDecimal_data();
+    void binWidthKeepsTheTypedDecimal();
     void binWidthCheck_data();
     void binWidthCheck();
     void matchesReference_data();
@@ -339,6 +380,141 @@ void tst_Distribution::histogramCountsEveryValue()
     QCOMPARE(sum(histogram->frequencies), 5.0);
     QVERIFY(histogram->frequencies.back() > 0.0);
     QCOMPARE(histogram->edges.back(), lastEdge);
+}
+
+void tst_Distribution::valuesOnClassesCountAtTheirClass_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("smallest");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<int>("steps");
+    // The smallest value, L worked out by hand from it, and how many values stand on the class
+    // values L + w, L + 2w, ... above it.
+    QTest::newRow("0.1, negative") << "0.1"
+                                   << "-250.0"
+                                   << "-250.1" << 600;
+    QTest::newRow("0.1, across zero") << "0.1"
+                                      << "-20.0"
+                                      << "-20.1" << 500;
+    QTest::newRow("0.1, positive") << "0.1"
+                                   << "0.3"
+                                   << "0.2" << 400;
+    QTest::newRow("0.05, across zero") << "0.05"
+                                       << "-10.00"
+                                       << "-10.01" << 400;
+    QTest::newRow("0.25, across zero") << "0.25"
+                                       << "-40.0"
+                                       << "-40.1" << 300;
+    QTest::newRow("1, across zero") << "1"
+                                    << "-150"
+                                    << "-151" << 400;
+    QTest::newRow("2.5, across zero") << "2.5"
+                                      << "-300"
+                                      << "-301" << 300;
+    QTest::newRow("25, across zero") << "25"
+                                     << "-2000"
+                                     << "-2010" << 200;
+    QTest::newRow("25, positive") << "25"
+                                  << "30"
+                                  << "20" << 300;
+}
+
+void tst_Distribution::valuesOnClassesCountAtTheirClass()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, smallest);
+    QFETCH(QString, lower);
+    QFETCH(int, steps);
+
+    const TestDecimal w = testDecimal(width);
+    const TestDecimal l = testDecimal(lower);
+    const int scale = std::max(w.scale, l.scale);
+    const qint64 step = atScale(w, scale);
+    const qint64 start = atScale(l, scale);
+    const qint64 first = atScale(testDecimal(smallest), scale);
+    // The value as a database holds it: the double its text reads as.
+    const auto valueAt = [&](qint64 units) { return decimalText(units, scale, scale).toDouble(); };
+    std::vector<double> values{valueAt(first)};
+    for (qint64 i = 1; i <= steps; ++i)
+        values.push_back(valueAt(start + i * step));
+    const double total = double(values.size());
+    // The values at or below L + i w: the smallest one once past it, and those of steps 1 to i.
+    const auto countAtOrBelow = [&](qint64 i) {
+        const qint64 classUnits = start + i * step;
+        return (first <= classUnits ? 1 : 0) + std::clamp<qint64>(i, 0, steps);
+    };
+
+    const BinWidth binWidth = binWidthFromText(width);
+    const std::optional<CumulativeSeries> series = cumulativeDistribution(values, values, binWidth);
+    QVERIFY(series);
+    QCOMPARE(series->bounds.lower, valueAt(start));
+    QVERIFY(series->firstClasses.size() > std::size_t(steps + 1));
+    for (std::size_t i = 0; i < series->firstClasses.size(); ++i) {
+        const qint64 classUnits = start + qint64(i) * step;
+        const QString where = QStringLiteral("class %1").arg(i);
+        QVERIFY2(sameBits(series->firstClasses[i], valueAt(classUnits)), qPrintable(where));
+        QVERIFY2(sameBits(series->secondClasses[i], valueAt(classUnits - step)), qPrintable(where));
+        // Printed as the decimal itself, in the files' "%lf" and the labels' "%10.1lf".
+        QCOMPARE(cFormatted("%lf", series->firstClasses[i]), decimalText(classUnits, scale, 6));
+        QVERIFY2(!classLabel(series->firstClasses[i]).contains(QStringLiteral("-0.0")),
+                 qPrintable(where));
+        QVERIFY2(series->firstValues[i] == double(countAtOrBelow(qint64(i))) / total,
+                 qPrintable(where));
+        QVERIFY2(series->secondValues[i] == double(countAtOrBelow(qint64(i) - 1)) / total,
+                 qPrintable(where));
+    }
+    QCOMPARE(series->firstValues.back(), 1.0);
+
+    // Each value on an edge in the class that starts there; the smallest in the class that
+    // holds it (the first, or the second where it lies on L + w).
+    const std::optional<Histogram> histogram = histogramDistribution(values, binWidth);
+    QVERIFY(histogram);
+    QCOMPARE(histogram->frequencies.size(), std::size_t(steps + 1));
+    const qint64 smallestClass = (first - start) / step;
+    for (std::size_t j = 0; j < histogram->frequencies.size(); ++j) {
+        const QString where = QStringLiteral("class %1").arg(j);
+        QVERIFY2(sameBits(histogram->edges[j], valueAt(start + qint64(j) * step)),
+                 qPrintable(where));
+        const double expected = (j >= 1 ? 1.0 : 0.0) + (qint64(j) == smallestClass ? 1.0 : 0.0);
+        QVERIFY2(histogram->frequencies[j] == expected, qPrintable(where));
+    }
+    QVERIFY(sameBits(histogram->edges.back(), valueAt(start + qint64(steps + 1) * step)));
+}
+
+void tst_Distribution::binWidthKeepsTheTypedDecimal_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("units");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<double>("value");
+    QTest::newRow("0.1") << "0.1" << qint64(1) << 1 << 0.1;
+    QTest::newRow("spaces and sign") << " +0.25 " << qint64(25) << 2 << 0.25;
+    QTest::newRow("trailing zeros") << "0.100" << qint64(1) << 1 << 0.1;
+    QTest::newRow("whole") << "25" << qint64(25) << 0 << 25.0;
+    QTest::newRow("point without fraction") << "2." << qint64(2) << 0 << 2.0;
+    QTest::newRow("exponent") << "5e-2" << qint64(5) << 2 << 0.05;
+    QTest::newRow("large exponent") << "1e20" << qint64(1000000000000000000) << -2 << 1e20;
+    QTest::newRow("many places") << "0.1234567890123" << qint64(1234567890123) << 13
+                                 << 0.1234567890123;
+    // No positive plain decimal: the number Qt reads, as the checks take it.
+    QTest::newRow("zero") << "0" << qint64(0) << 0 << 0.0;
+    QTest::newRow("negative") << "-1" << qint64(0) << 0 << -1.0;
+    QTest::newRow("text") << "abc" << qint64(0) << 0 << 0.0;
+    QTest::newRow("decimal comma") << "0,1" << qint64(0) << 0 << 0.0;
+}
+
+void tst_Distribution::binWidthKeepsTheTypedDecimal()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, units);
+    QFETCH(int, scale);
+    QFETCH(double, value);
+    const BinWidth width = binWidthFromText(text);
+    QCOMPARE(width.decimal.units, units);
+    if (units > 0)
+        QCOMPARE(width.decimal.scale, scale);
+    QCOMPARE(width.value, value);
+    QCOMPARE(width.isDecimal(), units > 0);
 }
 
 void tst_Distribution::binWidthCheck_data()

@@ -342,9 +342,9 @@ void tst_RecordTableModel::cellsReadLikeVariantTexts()
                 failed = "text";
             else if (model.data(model.index(row, column)) != QVariant(text))
                 failed = "data";
-            else if (const std::optional<double> read = cellNumber(text);
-                     model.number(row, column).has_value() != read.has_value() ||
-                     (read && !sameBits(*model.number(row, column), *read)))
+            else if (const std::optional<double> byText = cellNumber(text);
+                     model.number(row, column).has_value() != byText.has_value() ||
+                     (byText && !sameBits(*model.number(row, column), *byText)))
                 failed = "number";
             else if (model.wholeNumber(row, column).value_or(0) != text.toInt() ||
                      model.wholeNumber(row, column) !=

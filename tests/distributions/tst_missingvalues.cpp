@@ -137,6 +137,7 @@ private slots:
     void leftOutAndCounted();
     void columnsWithoutValuesShowTheEmptyChart_data();
     void columnsWithoutValuesShowTheEmptyChart();
+    void aColumnWithoutValuesLeavesTheOtherDrawn();
     void statisticsOpenWhenTheChartCannotDraw();
 
 private:
@@ -288,6 +289,45 @@ void tst_MissingValues::columnsWithoutValuesShowTheEmptyChart()
     QCOMPARE(rows.value(QStringLiteral("除外")), QStringList(none.size(), QStringLiteral("3")));
     QCOMPARE(rows.value(QStringLiteral("平均")), none);
     QCOMPARE(rows.value(QStringLiteral("中央値")), none);
+}
+
+void tst_MissingValues::aColumnWithoutValuesLeavesTheOtherDrawn()
+{
+    QList<FallRecord> list;
+    for (int i = 0; i < 3; ++i) {
+        FallRecord record = blankFallRecord(i + 1, 1, i + 1);
+        record.verticalVelocity = QVariant();
+        record.resultantVelocity = 1.0 + i;
+        list.append(record);
+    }
+    WindowFixture fixture;
+    QCOMPARE(fixture.open(list), QString());
+    Korvane &window = *fixture.window;
+    const KorvaneAccess internals(window);
+    internals.velocityStepEdit()->setText(QStringLiteral("1"));
+    internals.redrawButton()->click();
+    const Painter &velocity = *internals.velocityChart();
+    QVERIFY(velocity.data());
+    QCOMPARE(velocity.valuesLeftOutNote().text, leftOutText(3));
+    QVERIFY(velocity.geometry().firstX1.isEmpty());
+    QVERIFY(!velocity.geometry().secondX1.isEmpty());
+
+    // 1, 2 and 3 by 1: L = 0, U = 4, classes 0 to 6; the first column's fields are empty.
+    const QString csv = home.filePath(QStringLiteral("one column.csv"));
+    {
+        ModalDriver driver({csv});
+        window.calculateData1();
+    }
+    QCOMPARE(systemFileText(fileBytes(csv)).split(u'\n').mid(3),
+             QStringList({"0.000000,,0.000000", "1.000000,,33.333333", "2.000000,,66.666667",
+                          "3.000000,,100.000000", "4.000000,,100.000000", "5.000000,,100.000000",
+                          "6.000000,,100.000000", ""}));
+    chooseFromChartMenu(window, internals.velocityChartArea(), QStringLiteral("統計量を表示"));
+    const QMap<QString, QStringList> rows = statisticsRows(window);
+    QCOMPARE(rows.value(QStringLiteral("件数")), QStringList({"0", "3"}));
+    QCOMPARE(rows.value(QStringLiteral("除外")), QStringList({"3", "0"}));
+    QCOMPARE(rows.value(QStringLiteral("最小の階級")), QStringList({"", "1.000000"}));
+    QCOMPARE(rows.value(QStringLiteral("最大の階級")), QStringList({"", "3.000000"}));
 }
 
 void tst_MissingValues::statisticsOpenWhenTheChartCannotDraw()

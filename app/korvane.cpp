@@ -8,6 +8,7 @@
 #include "app/windowcover.h"
 #include "app/windowlayout.h"
 #include "charts/paintergeometry.h"
+#include "distributions/binwidth.h"
 #include "distributions/startuplisting.h"
 #include "export/exportprogress.h"
 #include "records/conditionwords.h"
@@ -87,7 +88,7 @@ Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags, const QString &database
     // distributions, while the widgets are built.
     StartupListingRead startupListing(sqliteConnection(db),
                                       QStringLiteral("SELECT * FROM ") + mainTableName(),
-                                      cumulativeBinWidth.toString().toFloat());
+                                      binWidthFromText(cumulativeBinWidth));
     headerLabels = recordHeaderLabels();
     createWidgets(startupListing);
 }

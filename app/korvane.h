@@ -208,7 +208,7 @@ private:
     // Empties the distribution lists that both computations fill.
     void clearDistribution();
     // Both return false, after a warning, when the bin width cannot make classes or memory
-    // runs out.
+    // runs out, and without one when the columns hold no value (valuesAllMissing).
     bool calculateCumulative(int firstColumn, int secondColumn);
     bool calculateHistogram(int firstColumn, int secondColumn);
     // Their work, which may throw std::bad_alloc, run with the lists emptied first; running out
@@ -225,6 +225,10 @@ private:
     // The second column's cumulative frequencies at firstClasses, for the cumulative file.
     QList<double> secondValuesAtFirstClasses;
     int histogramMaxCount = 0;
+    // The values the latest computation left out (empty cells, texts that are no number), and
+    // whether they were all its columns held.
+    std::size_t valuesLeftOut = 0;
+    bool valuesAllMissing = false;
     // The cumulative distributions worked out with the start-up listing; the charts' first
     // drawing takes them, and a new listing drops them.
     std::vector<ReadyCumulative> readyDistributions;

@@ -60,6 +60,14 @@ void warnOutOfMemory(QWidget *parent, const QString &action)
                          QStringLiteral("「%1」を実行できません。\nout of memory").arg(action));
 }
 
+void informNoValuesToCount(QWidget *parent, const QString &quantity)
+{
+    QMessageBox::information(parent, QStringLiteral("情報"),
+                             QStringLiteral("%1の値がすべて空欄か数値でないため、"
+                                            "分布を出力できません。")
+                                 .arg(quantity));
+}
+
 void warnUnusablePercentile(QWidget *parent, const QString &quantity)
 {
     QMessageBox::warning(parent, QStringLiteral("Warning!"),

@@ -28,6 +28,10 @@ void warnDistributionOutOfMemory(QWidget *parent, const QString &quantity);
 // nothing it would have changed has changed.
 void warnOutOfMemory(QWidget *parent, const QString &action);
 
+// The columns of a quantity's distribution (速度, 加速度 or 角度) hold no value: every cell is
+// empty or a text that is no number, so there is no distribution to save.
+void informNoValuesToCount(QWidget *parent, const QString &quantity);
+
 // The percentile edit of a quantity (速度, 加速度 or 角度) holds no number from 0 to 100.
 void warnUnusablePercentile(QWidget *parent, const QString &quantity);
 

@@ -79,15 +79,16 @@ int main()
             randomColumn(random, quantity.firstLow, quantity.firstHigh);
         const std::vector<double> second =
             randomColumn(random, quantity.secondLow, quantity.secondHigh);
-        for (const float width : {0.1f, 0.01f}) {
+        for (const char16_t *text : {u"0.1", u"0.01"}) {
+            const BinWidth width = binWidthFromText(text);
             std::optional<CumulativeSeries> series;
             CumulativeSeries plainSeries;
             const double fastCumulative =
                 milliseconds(5, [&] { series = cumulativeDistribution(first, second, width); });
             const double plainCumulative = milliseconds(
                 1, [&] { plainSeries = reference::cumulativeDistribution(first, second, width); });
-            report(quantity.name, "cumulative", width, series->secondClasses.size(), fastCumulative,
-                   plainCumulative, same(*series, plainSeries));
+            report(quantity.name, "cumulative", width.single(), series->secondClasses.size(),
+                   fastCumulative, plainCumulative, same(*series, plainSeries));
 
             std::optional<Histogram> histogram;
             Histogram plainHistogram;
@@ -95,8 +96,8 @@ int main()
                 milliseconds(5, [&] { histogram = histogramDistribution(first, width); });
             const double plainHistogramTime = milliseconds(
                 1, [&] { plainHistogram = reference::histogramDistribution(first, width); });
-            report(quantity.name, "histogram", width, histogram->frequencies.size(), fastHistogram,
-                   plainHistogramTime, same(*histogram, plainHistogram));
+            report(quantity.name, "histogram", width.single(), histogram->frequencies.size(),
+                   fastHistogram, plainHistogramTime, same(*histogram, plainHistogram));
         }
     }
     return 0;

@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
                 qPrintable(recordHeaderLabels()[textColumn]),
                 qint64(table.categories(textColumn).texts().size()));
 
-    const std::vector<double> column = table.numbers(numberColumn);
+    const std::vector<double> column = table.numbers(numberColumn).values;
     std::vector<double> values;
     const double plain =
         bestSeconds([&] { std::sort(values.begin(), values.end()); }, [&] { values = column; });

@@ -28,9 +28,8 @@ ComparisonGeometry pinnedDrawing(const PinnedListing *pinned, const Painter::Dat
     if (!pinned || !rule)
         return {};
     const auto shares = [pinned](int column, const QList<double> &classes) {
-        const std::vector<double> at =
-            cumulativeSharesAt(pinned->values(column), pinned->rows,
-                               std::vector<double>(classes.begin(), classes.end()));
+        const std::vector<double> at = cumulativeSharesAt(
+            pinned->values(column), std::vector<double>(classes.begin(), classes.end()));
         return QList<double>(at.begin(), at.end());
     };
     const Painter::Data &d = *data;
@@ -144,6 +143,13 @@ void Painter::replaceContent(std::optional<Data> data, int kind, int chartMode, 
     unit = texts.unit;
     chartGeometry = std::move(geometry);
     comparison = std::move(drawing);
+    leftOut = {};
+    update();
+}
+
+void Painter::setValuesLeftOut(qint64 count)
+{
+    leftOut = leftOutNote(count);
     update();
 }
 
@@ -201,6 +207,11 @@ void Painter::draw(QPainter &painter, ChartSurface surface) const
         setFontSize(painter, L::frameFontSize);
         painter.setPen(Qt::black);
         painter.drawText(chartGeometry.notePosition, chartGeometry.note);
+    }
+    if (!leftOut.text.isEmpty()) {
+        setFontSize(painter, leftOut.fontSize);
+        painter.setPen(Qt::black);
+        painter.drawText(leftOut.position, leftOut.text);
     }
 }
 

@@ -35,6 +35,10 @@ public:
     // the empty cumulative velocity chart from its construction on.
     void setEmpty(int kind, int chartMode, int histogramSeries);
 
+    // Says in the chart how many values its series left out, until the next setData or setEmpty.
+    void setValuesLeftOut(qint64 count);
+    const LeftOutNote &valuesLeftOutNote() const { return leftOut; }
+
     int chartMode() const { return mode; }
     PainterTexts texts() const { return {title, firstSeriesName, secondSeriesName, unit}; }
     const PainterGeometry &geometry() const { return chartGeometry; }
@@ -89,6 +93,7 @@ private:
     QString unit;
     int mode = 0;
     PainterGeometry chartGeometry;
+    LeftOutNote leftOut;
     std::optional<Data> chartData;
     std::shared_ptr<const PinnedListing> pinnedListing;
     QString listingDescription;

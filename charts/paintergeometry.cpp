@@ -143,7 +143,6 @@ PainterGeometry cumulativeGeometry(const QList<double> &firstClasses,
                                    const QList<double> &secondValues, double percentile)
 {
     PainterGeometry g;
-    const qsizetype n = firstValues.size();
     const qint64 a = firstClasses.size();
     // Both series stand on one axis: the first series' classes, 300 ÷ A apart, where the second
     // series' class k lies at the first's class k - shift, the same class value. Without first
@@ -156,7 +155,7 @@ PainterGeometry cumulativeGeometry(const QList<double> &firstClasses,
     // A series takes part in step i only while its own lists hold entries i and i + 1, so short
     // lists end that series early. The second series runs over its own classes as far as the
     // axis reaches, and its segments start at the y axis; its marks need first classes.
-    const qsizetype firstEnd = std::min(n, firstClasses.size());
+    const qsizetype firstEnd = std::min(firstValues.size(), firstClasses.size());
     const qsizetype secondEnd = std::clamp<qsizetype>(
         std::min<qint64>({secondClasses.size(), secondValues.size(), axisClasses + shift}), 0,
         secondClasses.size());
@@ -391,9 +390,30 @@ PainterGeometry emptyChartGeometry()
     return g;
 }
 
+LeftOutNote leftOutNote(qint64 count)
+{
+    LeftOutNote note;
+    if (count <= 0)
+        return note;
+    note.text = QString::number(count) + QStringLiteral("件を除外 (空欄・数値でない)");
+    // Between the title's left end and the legend lines, its ink ending two pixels above the plot;
+    // in the class labels' font where the marks' one is too wide.
+    const int room = firstLegend.x1() - titlePosition.x();
+    for (const int points : {markFontSize, classFontSize}) {
+        const QFontMetrics metrics(chartFont(points));
+        const QRect ink = textBox(metrics, QPoint(), note.text);
+        note.fontSize = points;
+        note.position = QPoint(titlePosition.x(), plotTop - 2 - ink.bottom());
+        if (ink.right() + spaceGap(metrics) < room)
+            break;
+    }
+    return note;
+}
+
 QString classLabel(double value)
 {
-    return cFormatted("%10.1lf", value);
+    // A class value that rounds to zero reads "0.0", whatever its sign.
+    return cFormatted("%10.1lf", std::fabs(value) < 0.05 ? 0.0 : value);
 }
 
 int truncatedCoordinate(double value)

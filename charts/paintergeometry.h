@@ -121,7 +121,19 @@ PainterGeometry painterGeometry(const QList<double> &firstClasses, const QList<d
 // "表示するレコードがありません" centred in the plot, between the grid lines of 50 and 60 %.
 PainterGeometry emptyChartGeometry();
 
-// A class value as an axis label: "%10.1lf" of the C library, with '.' as decimal point.
+// The line saying how many values the chart's series left out (empty cells and texts that are
+// no number), left-aligned under the title and above the plot, where no text of the layout
+// stands; its font's point size with it. No text for none.
+struct LeftOutNote
+{
+    QString text;
+    QPoint position;
+    int fontSize = DistributionChartLayout::markFontSize;
+};
+LeftOutNote leftOutNote(qint64 count);
+
+// A class value as an axis label: "%10.1lf" of the C library, with '.' as decimal point; never
+// "-0.0".
 QString classLabel(double value);
 
 // A real coordinate truncated toward zero, held within the int range.

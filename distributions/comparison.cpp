@@ -34,15 +34,19 @@ std::size_t countBelow(const std::vector<double> &sorted, float threshold)
 
 const std::vector<double> &PinnedListing::values(int column) const
 {
-    return columns.at(std::size_t(column - RecordColumn::VerticalVelocity));
+    return columns.at(std::size_t(column - RecordColumn::VerticalVelocity)).values;
 }
 
-PinnedListing pinListing(QString description, std::size_t rows,
-                         std::array<std::vector<double>, 6> columns)
+std::size_t PinnedListing::leftOut(int column) const
 {
-    PinnedListing pinned{std::move(description), rows, {}};
+    return columns.at(std::size_t(column - RecordColumn::VerticalVelocity)).leftOut;
+}
+
+PinnedListing pinListing(QString description, std::array<ColumnNumbers, 6> columns)
+{
+    PinnedListing pinned{std::move(description), {}};
     for (std::size_t c = 0; c < columns.size(); ++c)
-        pinned.columns[c] = sortedValues(std::move(columns[c]));
+        pinned.columns[c] = countedValues(std::move(columns[c]));
     return pinned;
 }
 
@@ -76,14 +80,16 @@ QString describeConditions(const SearchConditions &c)
     return parts.isEmpty() ? noConditions.toString() : parts.join(QStringLiteral(", "));
 }
 
-std::vector<double> cumulativeSharesAt(const std::vector<double> &sorted, std::size_t rows,
+std::vector<double> cumulativeSharesAt(const std::vector<double> &sorted,
                                        const std::vector<double> &classes)
 {
     std::vector<double> shares;
+    if (sorted.empty())
+        return shares;
     shares.reserve(classes.size());
     for (const double classValue : classes)
-        shares.push_back(
-            rows == 0 ? 0.0 : double(countAtOrBelow(sorted, single(classValue))) / double(rows));
+        shares.push_back(double(countAtOrBelow(sorted, single(classValue))) /
+                         double(sorted.size()));
     return shares;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "distributions/statistics.h"
+#include "records/cellnumber.h"
 #include "records/searchquery.h"
 
 #include <QString>
@@ -7,23 +9,22 @@
 #include <cstddef>
 #include <vector>
 
-// A listing kept for comparison: the six fall-dynamics columns' values, each in ascending order,
-// and what was searched for.
+// A listing kept for comparison: the six fall-dynamics columns' finite values, each in ascending
+// order, with the number of cells each left out, and what was searched for.
 struct PinnedListing
 {
     QString description;
-    // The listed rows; the fractions of a cumulative series are shares of them.
-    std::size_t rows = 0;
-    // Columns 5 to 10, NaN left out.
-    std::array<std::vector<double>, 6> columns;
+    // Columns 5 to 10.
+    std::array<CountedValues, 6> columns;
 
     // The ascending values of a value column (5 to 10).
     const std::vector<double> &values(int column) const;
+    // The cells of that column left out: missing values, infinities and NaN.
+    std::size_t leftOut(int column) const;
 };
 
-// The listing of these columns' values (column c at c - 5, each any order).
-PinnedListing pinListing(QString description, std::size_t rows,
-                         std::array<std::vector<double>, 6> columns);
+// The listing of these columns' numbers (column c at c - 5).
+PinnedListing pinListing(QString description, std::array<ColumnNumbers, 6> columns);
 
 // The description of a listing of all records.
 inline constexpr QStringView noConditions = u"全件";
@@ -32,9 +33,9 @@ inline constexpr QStringView noConditions = u"全件";
 // 頭部"; "全件" when none is set.
 QString describeConditions(const SearchConditions &conditions);
 
-// For each class value, the share of rows whose value lies at or below it, compared in single
-// precision as the cumulative series are.
-std::vector<double> cumulativeSharesAt(const std::vector<double> &sorted, std::size_t rows,
+// For each class value, the share of the values that lie at or below it, compared in single
+// precision as the cumulative series are; none without values.
+std::vector<double> cumulativeSharesAt(const std::vector<double> &sorted,
                                        const std::vector<double> &classes);
 
 // For each class [edges[j], edges[j + 1]), the number of values in it, compared in single

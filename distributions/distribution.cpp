@@ -4,14 +4,14 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
 constexpr double maxClassCount = 1e6;
 // w * 10^45 reaches 1 for the smallest positive float, so the exponent search stops there.
 constexpr int maxExponent = 45;
-// A width whose classes have the coarsest unit, 10.
-constexpr float coarsestUnitWidth = 10.0f;
 
 float single(double value)
 {
@@ -56,13 +56,14 @@ void widen(Extremes &extremes, const std::vector<double> &values, std::size_t fi
     }
 }
 
-// The range of a cumulative computation: seeded with the first value of the first column, then
-// widened by the rest of it and by the whole second column.
+// The range of a cumulative computation: seeded with the first value of the first column (of the
+// second where the first holds none), then widened by the rest of both.
 Extremes cumulativeExtremes(const std::vector<double> &first, const std::vector<double> &second)
 {
-    Extremes extremes{first.front(), first.front()};
-    widen(extremes, first, 1);
-    widen(extremes, second, 0);
+    const double seed = first.empty() ? second.front() : first.front();
+    Extremes extremes{seed, seed};
+    widen(extremes, first, first.empty() ? 0 : 1);
+    widen(extremes, second, first.empty() ? 1 : 0);
     return extremes;
 }
 
@@ -150,30 +151,149 @@ std::vector<std::size_t> countsUpTo(const std::vector<double> &values,
 constexpr auto atOrBelow = [](float value, float threshold) { return value <= threshold; };
 constexpr auto below = [](float value, float threshold) { return value < threshold; };
 
-// Class values from start on, a width apart, while the class value in single precision stays at
-// or below limit.
-std::vector<double> cumulativeClasses(double start, float width, double limit)
+// Whether a width lies below 10^power (0 or 1), exactly for a decimal.
+bool widthBelow(const BinWidth &width, int power)
+{
+    if (!width.isDecimal())
+        return width.single() < (power == 0 ? 1.0f : 10.0f);
+    std::int64_t limit = 1;
+    for (int i = 0; i < width.decimal.scale + power; ++i)
+        if (__builtin_mul_overflow(limit, 10, &limit))
+            return true;
+    return width.decimal.units < limit;
+}
+
+// The k of the unit 10^-k of a width below 1: the smallest k >= 1 at which width 10^k reaches 1,
+// exactly for a decimal, in single precision for any other width.
+int unitExponent(const BinWidth &width)
+{
+    if (width.isDecimal()) {
+        int digits = 0;
+        for (std::int64_t units = width.decimal.units; units > 0; units /= 10)
+            ++digits;
+        return std::max(1, width.decimal.scale - digits + 1);
+    }
+    int exponent = 1;
+    while (exponent < maxExponent && single(width.value * std::pow(10.0, exponent)) < 1.0f)
+        ++exponent;
+    return exponent;
+}
+
+struct DecimalBounds
+{
+    Decimal lower;
+    Decimal upper;
+};
+
+// The range widened outward to whole units, as decimals of the unit.
+DecimalBounds decimalBounds(double minimum, double maximum, const BinWidth &width)
+{
+    const auto whole = [](double value) { return std::int64_t(truncated(value)); };
+    if (widthBelow(width, 0)) {
+        const int exponent = unitExponent(width);
+        const double scale = std::pow(10.0, exponent);
+        return {{whole(minimum * scale) - 1, exponent}, {whole(maximum * scale) + 1, exponent}};
+    }
+    if (!widthBelow(width, 1))
+        return {{(whole(minimum * 0.1) - 1) * 10, 0}, {(whole(maximum * 0.1) + 1) * 10, 0}};
+    return {{whole(minimum) - 1, 0}, {whole(maximum) + 1, 0}};
+}
+
+// Indexes of classes reach at most this far on either side of the lower bound (a usable width
+// makes at most a million classes).
+constexpr std::int64_t farthestIndex = 2 * std::int64_t(maxClassCount);
+
+// Class values L + i w, each worked out from its index: as decimals of one scale where every
+// index within reach keeps them in 64 bits, otherwise in double arithmetic.
+struct ClassGrid
+{
+    bool exact = false;
+    Decimal lower;      // L, at the common scale
+    std::int64_t upper; // U, in the same units
+    std::int64_t step;  // w, in the same units
+    double lowerValue;  // L and w as doubles, for the other widths
+    double upperValue;
+    double stepValue;
+
+    double at(std::int64_t i) const
+    {
+        if (exact)
+            return nearestDouble({lower.units + i * step, lower.scale});
+        return lowerValue + double(i) * stepValue;
+    }
+};
+
+bool rescaled(std::int64_t &units, int by)
+{
+    for (int i = 0; i < by; ++i)
+        if (__builtin_mul_overflow(units, 10, &units))
+            return false;
+    return true;
+}
+
+ClassGrid classGrid(const DecimalBounds &bounds, const BinWidth &width)
+{
+    ClassGrid grid;
+    grid.lowerValue = nearestDouble(bounds.lower);
+    grid.upperValue = nearestDouble(bounds.upper);
+    grid.stepValue = width.value;
+    if (!width.isDecimal())
+        return grid;
+    const int scale = std::max(bounds.lower.scale, width.decimal.scale);
+    std::int64_t lower = bounds.lower.units;
+    std::int64_t upper = bounds.upper.units;
+    std::int64_t step = width.decimal.units;
+    std::int64_t reach = 0;
+    if (!rescaled(lower, scale - bounds.lower.scale) ||
+        !rescaled(upper, scale - bounds.upper.scale) ||
+        !rescaled(step, scale - width.decimal.scale) ||
+        __builtin_mul_overflow(step, farthestIndex, &reach) ||
+        __builtin_add_overflow(std::max(std::abs(lower), std::abs(upper)), reach, &reach))
+        return grid;
+    grid.exact = true;
+    grid.lower = {lower, scale};
+    grid.upper = upper;
+    grid.step = step;
+    return grid;
+}
+
+// The index of the last class value at or below U + 2 w: exactly, or in single precision for the
+// other widths.
+std::int64_t lastCumulativeIndex(const ClassGrid &grid)
+{
+    if (grid.exact)
+        return (grid.upper + 2 * grid.step - grid.lower.units) / grid.step;
+    const double limit = grid.upperValue + 2.0 * grid.stepValue;
+    std::int64_t last = 0;
+    while (last < farthestIndex && single(grid.at(last + 1)) <= limit)
+        ++last;
+    return last;
+}
+
+// The class values of indexes first to last.
+std::vector<double> classValues(const ClassGrid &grid, std::int64_t first, std::int64_t last)
 {
     std::vector<double> classes;
-    double classValue = start;
-    do {
-        classes.push_back(classValue);
-        classValue += width;
-    } while (single(classValue) <= limit);
+    classes.reserve(std::size_t(last - first + 1));
+    for (std::int64_t i = first; i <= last; ++i)
+        classes.push_back(grid.at(i));
     return classes;
 }
 
-// For each class value, the fraction of all rows whose value lies at or below it.
-std::vector<double> cumulativeFractions(const std::vector<double> &values, std::size_t rows,
-                                        const std::vector<double> &classes, float width)
+// For each class value, the share of the values that lie at or below it; none when there are no
+// values.
+std::vector<double> cumulativeFractions(const std::vector<double> &values,
+                                        const std::vector<double> &classes, double width)
 {
+    if (values.empty())
+        return {};
     std::vector<float> thresholds;
     thresholds.reserve(classes.size());
     for (const double classValue : classes)
         thresholds.push_back(single(classValue));
     std::vector<double> fractions;
     fractions.reserve(classes.size());
-    const double total = static_cast<double>(rows);
+    const double total = static_cast<double>(values.size());
     for (const std::size_t count : countsUpTo(values, thresholds, width, atOrBelow))
         fractions.push_back(static_cast<double>(count) / total);
     return fractions;
@@ -181,30 +301,15 @@ std::vector<double> cumulativeFractions(const std::vector<double> &values, std::
 
 } // namespace
 
-ClassBounds classBounds(double minimum, double maximum, float width)
+ClassBounds classBounds(double minimum, double maximum, const BinWidth &width)
 {
-    double lower = 0.0;
-    double upper = 0.0;
-    if (width < 1.0f) {
-        int exponent = 1;
-        while (exponent < maxExponent && single(width * std::pow(10.0, exponent)) < 1.0f)
-            ++exponent;
-        const double scale = std::pow(10.0, exponent);
-        const double unit = std::pow(10.0, -exponent);
-        lower = (truncated(minimum * scale) - 1.0) * unit;
-        upper = (truncated(maximum * scale) + 1.0) * unit;
-    } else if (width >= 10.0f) {
-        lower = (truncated(minimum * 0.1) - 1.0) * 10.0;
-        upper = (truncated(maximum * 0.1) + 1.0) * 10.0;
-    } else {
-        lower = truncated(minimum) - 1.0;
-        upper = truncated(maximum) + 1.0;
-    }
-    return {single(lower), single(upper)};
+    const DecimalBounds bounds = decimalBounds(minimum, maximum, width);
+    return {nearestDouble(bounds.lower), nearestDouble(bounds.upper)};
 }
 
-BinWidthCheck checkBinWidth(float width, double minimum, double maximum)
+BinWidthCheck checkBinWidth(const BinWidth &binWidth, double minimum, double maximum)
 {
+    const float width = binWidth.single();
     if (!(width > 0.0f))
         return BinWidthCheck::NotPositive;
     if (!std::isfinite(minimum) || !std::isfinite(maximum))
@@ -213,9 +318,9 @@ BinWidthCheck checkBinWidth(float width, double minimum, double maximum)
         return BinWidthCheck::UnfitForValues;
     // Values out of the truncation's range give bounds that do not enclose them. The coarsest
     // unit, 10, holds the largest values; when even it fails, no width helps.
-    const ClassBounds bounds = classBounds(minimum, maximum, width);
+    const ClassBounds bounds = classBounds(minimum, maximum, binWidth);
     if (!encloses(bounds, minimum, maximum))
-        return encloses(classBounds(minimum, maximum, coarsestUnitWidth), minimum, maximum)
+        return encloses(classBounds(minimum, maximum, binWidthFromText(u"10")), minimum, maximum)
                    ? BinWidthCheck::UnfitForValues
                    : BinWidthCheck::ValuesNotClassable;
     // Every class value and edge of both computations lies in [lowest, highest].
@@ -235,13 +340,13 @@ BinWidthCheck checkBinWidth(float width, double minimum, double maximum)
 }
 
 BinWidthCheck checkCumulativeBinWidth(const std::vector<double> &first,
-                                      const std::vector<double> &second, float width)
+                                      const std::vector<double> &second, const BinWidth &width)
 {
     const Extremes extremes = cumulativeExtremes(first, second);
     return checkBinWidth(width, extremes.minimum, extremes.maximum);
 }
 
-BinWidthCheck checkHistogramBinWidth(const std::vector<double> &values, float width)
+BinWidthCheck checkHistogramBinWidth(const std::vector<double> &values, const BinWidth &width)
 {
     const Extremes extremes = histogramExtremes(values);
     return checkBinWidth(width, extremes.minimum, extremes.maximum);
@@ -249,28 +354,30 @@ BinWidthCheck checkHistogramBinWidth(const std::vector<double> &values, float wi
 
 std::optional<CumulativeSeries> cumulativeDistribution(const std::vector<double> &first,
                                                        const std::vector<double> &second,
-                                                       float width)
+                                                       const BinWidth &width)
 {
-    if (first.empty())
+    if (first.empty() && second.empty())
         return std::nullopt;
     const Extremes extremes = cumulativeExtremes(first, second);
     if (checkBinWidth(width, extremes.minimum, extremes.maximum) != BinWidthCheck::Usable)
         return std::nullopt;
 
     CumulativeSeries series;
-    series.bounds = classBounds(extremes.minimum, extremes.maximum, width);
-    const std::size_t rows = std::max(first.size(), second.size());
-    const double limit = series.bounds.upper + 2.0 * width;
-    series.firstClasses = cumulativeClasses(series.bounds.lower, width, limit);
-    series.secondClasses = cumulativeClasses(series.bounds.lower - width, width, limit);
-    series.firstValues = cumulativeFractions(first, rows, series.firstClasses, width);
-    series.secondValues = cumulativeFractions(second, rows, series.secondClasses, width);
+    const DecimalBounds bounds = decimalBounds(extremes.minimum, extremes.maximum, width);
+    series.bounds = {nearestDouble(bounds.lower), nearestDouble(bounds.upper)};
+    const ClassGrid grid = classGrid(bounds, width);
+    const std::int64_t last = lastCumulativeIndex(grid);
+    series.firstClasses = classValues(grid, 0, last);
+    series.secondClasses = classValues(grid, -1, last);
+    series.firstValues = cumulativeFractions(first, series.firstClasses, width.value);
+    series.secondValues = cumulativeFractions(second, series.secondClasses, width.value);
     series.secondValuesAtFirstClasses =
-        cumulativeFractions(second, rows, series.firstClasses, width);
+        cumulativeFractions(second, series.firstClasses, width.value);
     return series;
 }
 
-std::optional<Histogram> histogramDistribution(const std::vector<double> &values, float width)
+std::optional<Histogram> histogramDistribution(const std::vector<double> &values,
+                                               const BinWidth &width)
 {
     if (values.empty())
         return std::nullopt;
@@ -279,25 +386,28 @@ std::optional<Histogram> histogramDistribution(const std::vector<double> &values
         return std::nullopt;
 
     Histogram histogram;
-    histogram.bounds = classBounds(extremes.minimum, extremes.maximum, width);
+    const DecimalBounds bounds = decimalBounds(extremes.minimum, extremes.maximum, width);
+    histogram.bounds = {nearestDouble(bounds.lower), nearestDouble(bounds.upper)};
+    const ClassGrid grid = classGrid(bounds, width);
     const float upper = single(histogram.bounds.upper);
     const float largest = single(extremes.maximum);
-    // The two edges of a class advance separately, so each has a sequence of its own.
-    std::vector<float> lowerEdges{single(histogram.bounds.lower)};
-    std::vector<float> upperEdges{lowerEdges.back() + width};
-    histogram.edges.push_back(lowerEdges.back());
-    for (;;) {
-        histogram.edges.push_back(upperEdges.back());
-        const float lower = lowerEdges.back() + width;
-        const float upperEdge = upperEdges.back() + width;
-        if (upper < upperEdge && lower > largest)
+    // Classes go on until one's upper edge passes U and the next one's lower edge the largest
+    // value, so that every value is counted.
+    histogram.edges = {grid.at(0), grid.at(1)};
+    for (std::int64_t j = 0; j < farthestIndex; ++j) {
+        const double nextUpper = grid.at(j + 2);
+        if (upper < single(nextUpper) && single(histogram.edges.back()) > largest)
             break;
-        lowerEdges.push_back(lower);
-        upperEdges.push_back(upperEdge);
+        histogram.edges.push_back(nextUpper);
     }
+    std::vector<float> lowerEdges;
+    for (const double edge : histogram.edges)
+        lowerEdges.push_back(single(edge));
+    std::vector<float> upperEdges(lowerEdges.begin() + 1, lowerEdges.end());
+    lowerEdges.pop_back();
 
-    const std::vector<std::size_t> belowLower = countsUpTo(values, lowerEdges, width, below);
-    const std::vector<std::size_t> belowUpper = countsUpTo(values, upperEdges, width, below);
+    const std::vector<std::size_t> belowLower = countsUpTo(values, lowerEdges, width.value, below);
+    const std::vector<std::size_t> belowUpper = countsUpTo(values, upperEdges, width.value, below);
     for (std::size_t j = 0; j < lowerEdges.size(); ++j) {
         const std::size_t count = belowUpper[j] > belowLower[j] ? belowUpper[j] - belowLower[j] : 0;
         histogram.frequencies.push_back(static_cast<double>(count));

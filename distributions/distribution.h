@@ -1,13 +1,16 @@
 #pragma once
 
+#include "distributions/binwidth.h"
+
 #include <optional>
 #include <vector>
 
-// Distributions of fall-dynamics values on classes of a chosen width. Values and bounds are
-// doubles, the width is single precision, and every value is compared with a class value or edge
-// after rounding both to single precision.
+// Distributions of fall-dynamics values on classes of a chosen width. The values are those a
+// column holds, missing ones left out. Every class value and edge is L + i w, worked out from its
+// index i with the width as the decimal typed, and is the double nearest to that decimal; every
+// value is compared with a class value or edge after rounding both to single precision.
 
-// Bounds of the classes, each a single-precision value held as a double.
+// Bounds of the classes, each the double nearest to its decimal.
 struct ClassBounds
 {
     double lower = 0.0;
@@ -15,8 +18,9 @@ struct ClassBounds
 };
 
 // The cumulative relative frequency series of the two columns of a quantity pair. The second
-// series starts one width below the first; both stop at the first class value above upper + 2
-// width.
+// series starts one width below the first; both stop at the last class value at or below upper +
+// 2 width. Each frequency is a share of the values its column holds; a column that holds none has
+// no frequencies (its values lists are empty), its classes still run.
 struct CumulativeSeries
 {
     ClassBounds bounds;
@@ -39,7 +43,7 @@ struct Histogram
 
 // The classes' bounds for values from minimum to maximum: the range widened outward to whole units
 // of 10^-k (width < 1), 1 (width < 10) or 10. Meaningful for a positive finite width only.
-ClassBounds classBounds(double minimum, double maximum, float width);
+ClassBounds classBounds(double minimum, double maximum, const BinWidth &width);
 
 // Whether a bin width can class the values from minimum to maximum, and if not, why.
 enum class BinWidthCheck
@@ -57,17 +61,16 @@ enum class BinWidthCheck
 
 // Usable when minimum and maximum are finite and the width is a positive finite number that moves
 // every single-precision class edge around them and makes at most a million classes there.
-BinWidthCheck checkBinWidth(float width, double minimum, double maximum);
-// The check of the range that each computation below takes from its values (not empty).
+BinWidthCheck checkBinWidth(const BinWidth &width, double minimum, double maximum);
+// The check of the range that each computation below takes from its values (not all empty).
 BinWidthCheck checkCumulativeBinWidth(const std::vector<double> &first,
-                                      const std::vector<double> &second, float width);
-BinWidthCheck checkHistogramBinWidth(const std::vector<double> &values, float width);
+                                      const std::vector<double> &second, const BinWidth &width);
+BinWidthCheck checkHistogramBinWidth(const std::vector<double> &values, const BinWidth &width);
 
 // Both return nothing when there are no values or the width is not usable for their range.
-// The cumulative frequencies are fractions of all rows, the longer column's size; a shorter column
-// lacks cells at the end.
 std::optional<CumulativeSeries> cumulativeDistribution(const std::vector<double> &first,
                                                        const std::vector<double> &second,
-                                                       float width);
+                                                       const BinWidth &width);
 // Every value that is a number is counted in exactly one class.
-std::optional<Histogram> histogramDistribution(const std::vector<double> &values, float width);
+std::optional<Histogram> histogramDistribution(const std::vector<double> &values,
+                                               const BinWidth &width);

@@ -4,6 +4,8 @@
 #include "records/quantity.h"
 #include "records/recordcolumns.h"
 
+#include <cmath>
+
 namespace {
 
 const QString title = QStringLiteral("累積相対度数分布");
@@ -32,8 +34,10 @@ QStringList cumulativeCsvHeader(int kind)
 
 QString cumulativeCsvLine(double classValue, double firstFraction, double secondFraction)
 {
-    return csvNumber(classValue) + u',' + csvNumber(firstFraction * 100) + u',' +
-           csvNumber(secondFraction * 100);
+    const auto percent = [](double fraction) {
+        return std::isnan(fraction) ? QString() : csvNumber(fraction * 100);
+    };
+    return csvNumber(classValue) + u',' + percent(firstFraction) + u',' + percent(secondFraction);
 }
 
 QStringList histogramCsvHeader(int kind, bool firstSeries)

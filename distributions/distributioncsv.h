@@ -8,7 +8,8 @@
 
 // The three header lines of a cumulative file.
 QStringList cumulativeCsvHeader(int kind);
-// A class value with both cumulative relative frequencies (fractions), written in percent.
+// A class value with both cumulative relative frequencies (fractions), written in percent; a NaN
+// fraction, of a column that holds no value, as an empty field.
 QString cumulativeCsvLine(double classValue, double firstFraction, double secondFraction);
 
 // The three header lines of a histogram file of the first or the second series.

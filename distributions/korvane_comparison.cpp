@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "charts/painter.h"
 #include "distributions/comparison.h"
+#include "distributions/percentile.h"
 #include "distributions/statistics.h"
 #include "distributions/statisticstable.h"
 #include "distributions/statisticswindow.h"
@@ -12,6 +13,8 @@
 #include "records/quantity.h"
 #include "records/recordtablemodel.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <array>
 #include <memory>
@@ -37,19 +40,25 @@ void Korvane::addChartComparisonActions(QMenu &menu, int kind)
 
 void Korvane::showStatistics(int kind)
 {
-    const Painter *chart = quantityWidgets(kind).chart;
-    const std::optional<Painter::Data> &drawn = chart->data();
-    if (rowCount == 0 || !drawn) {
+    if (rowCount == 0) {
         informNoListedRecords(this);
         return;
     }
+    // A chart that could not be drawn (an infinite value, an unusable width) still has the
+    // statistics of the values it would count.
+    const QuantityWidgets widgets = quantityWidgets(kind);
+    const Painter *chart = widgets.chart;
+    const std::optional<Painter::Data> &drawn = chart->data();
     const QuantityRule &rule = quantityRule(kind);
     const PainterTexts texts = chart->texts();
     const auto series = [&](const QString &name, int column) {
-        StatisticsSeries s{name, sortedValues(recordModel->numbers(column)), std::nullopt,
-                           std::nullopt};
-        if (pinnedListing)
+        CountedValues counted = countedValues(recordModel->numbers(column));
+        StatisticsSeries s{name, std::move(counted.values), std::nullopt, std::nullopt};
+        s.leftOut = counted.leftOut;
+        if (pinnedListing) {
             s.pinnedValues = pinnedListing->values(column);
+            s.pinnedLeftOut = pinnedListing->leftOut(column);
+        }
         return s;
     };
     StatisticsRequest request;
@@ -57,19 +66,29 @@ void Korvane::showStatistics(int kind)
     if (pinnedListing)
         request.pinnedDescription = pinnedListing->description;
     if (chart->chartMode() == PainterMode::Cumulative) {
-        request.percentile = drawn->percentile;
-        const std::size_t steps = std::size_t(drawn->firstValues.size());
+        request.percentile =
+            drawn ? drawn->percentile : percentileFromText(widgets.percentileEdit->text());
         request.series.push_back(series(texts.firstSeriesName, rule.firstColumn));
-        request.series.back().marks = cumulativeMarks(
-            toVector(drawn->firstClasses), toVector(drawn->firstValues), steps, drawn->percentile);
         request.series.push_back(series(texts.secondSeriesName, rule.secondColumn));
-        request.series.back().marks =
-            cumulativeMarks(toVector(drawn->secondClasses), toVector(drawn->secondValues), steps,
-                            drawn->percentile);
+        if (drawn) {
+            // The steps the chart draws: those of the first series, or of its classes where its
+            // column holds no value.
+            const std::size_t steps =
+                std::size_t(drawn->firstValues.isEmpty() ? drawn->firstClasses.size()
+                                                         : drawn->firstValues.size());
+            request.series[0].marks =
+                cumulativeMarks(toVector(drawn->firstClasses), toVector(drawn->firstValues), steps,
+                                drawn->percentile);
+            request.series[1].marks =
+                cumulativeMarks(toVector(drawn->secondClasses), toVector(drawn->secondValues),
+                                steps, drawn->percentile);
+        }
     } else {
-        request.series.push_back(series(texts.firstSeriesName, drawn->histogramSeries == 0
-                                                                   ? rule.firstColumn
-                                                                   : rule.secondColumn));
+        const int counted = drawn ? drawn->histogramSeries
+                                  : Quantity::histogramSeries(verticalOrBodyAxisCheck->isChecked(),
+                                                              resultantOrHeadCheck->isChecked());
+        request.series.push_back(
+            series(texts.firstSeriesName, counted == 0 ? rule.firstColumn : rule.secondColumn));
     }
     const StatisticsWindow::Save save = [this](QWidget *window, const QList<QStringList> &lines) {
         saveCsvFile(window, int(lines.size()),
@@ -98,11 +117,11 @@ void Korvane::pinListing()
         informNoListedRecords(this);
         return;
     }
-    std::array<std::vector<double>, 6> columns;
+    std::array<ColumnNumbers, 6> columns;
     for (std::size_t c = 0; c < columns.size(); ++c)
         columns[c] = recordModel->numbers(RecordColumn::VerticalVelocity + int(c));
-    auto pinned = std::make_shared<const PinnedListing>(
-        ::pinListing(listedConditions, std::size_t(rowCount), std::move(columns)));
+    auto pinned =
+        std::make_shared<const PinnedListing>(::pinListing(listedConditions, std::move(columns)));
     // Every chart's drawing is worked out before the pin or any chart changes.
     std::array<ComparisonGeometry, quantityRules.size()> drawings;
     for (std::size_t i = 0; i < drawings.size(); ++i)

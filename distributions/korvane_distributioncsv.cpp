@@ -29,10 +29,22 @@ void Korvane::exportDistribution(int kind)
                                rowCount))
         return;
     const QuantityRule &rule = quantityRule(kind);
-    if (cumulativeCheck->isChecked() && calculateCumulative(rule.firstColumn, rule.secondColumn))
-        outputCumulativeCsv(kind);
-    if (histogramCheck->isChecked() && calculateHistogram(rule.firstColumn, rule.secondColumn))
-        outputHistogramCsv(kind);
+    const auto noValues = [&] {
+        if (valuesAllMissing)
+            informNoValuesToCount(this, rule.name.toString());
+    };
+    if (cumulativeCheck->isChecked()) {
+        if (calculateCumulative(rule.firstColumn, rule.secondColumn))
+            outputCumulativeCsv(kind);
+        else
+            noValues();
+    }
+    if (histogramCheck->isChecked()) {
+        if (calculateHistogram(rule.firstColumn, rule.secondColumn))
+            outputHistogramCsv(kind);
+        else
+            noValues();
+    }
 }
 
 void Korvane::calculateData1()
@@ -57,8 +69,8 @@ void Korvane::outputCumulativeCsv(int kind)
         for (const QString &line : cumulativeCsvHeader(kind))
             out.writeLine(line);
         for (int i = 0; i < classes; ++i) {
-            out.writeLine(
-                cumulativeCsvLine(firstClasses[i], firstValues[i], secondValuesAtFirstClasses[i]));
+            out.writeLine(cumulativeCsvLine(firstClasses[i], firstValues.value(i, qQNaN()),
+                                            secondValuesAtFirstClasses.value(i, qQNaN())));
             if (!lineWritten(i + 1))
                 return;
         }

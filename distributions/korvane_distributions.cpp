@@ -1,6 +1,7 @@
 // The main window's distribution computation.
 #include "app/korvane.h"
 #include "app/messages.h"
+#include "distributions/binwidth.h"
 #include "distributions/distribution.h"
 #include "records/quantity.h"
 #include "records/recordtablemodel.h"
@@ -23,6 +24,8 @@ void Korvane::clearDistribution()
     for (QList<double> *series :
          {&firstClasses, &firstValues, &secondClasses, &secondValues, &secondValuesAtFirstClasses})
         series->clear();
+    valuesLeftOut = 0;
+    valuesAllMissing = false;
 }
 
 bool Korvane::computeDistribution(bool (Korvane::*fill)(int, int), int firstColumn,
@@ -48,26 +51,35 @@ bool Korvane::calculateCumulative(int firstColumn, int secondColumn)
 bool Korvane::fillCumulative(int firstColumn, int secondColumn)
 {
     const QuantityRule &rule = quantityStartingAt(firstColumn);
-    const float width = quantityWidgets(rule.kind).stepEdit->text().toFloat();
-    std::optional<CumulativeSeries> series =
+    const BinWidth width = binWidthFromText(quantityWidgets(rule.kind).stepEdit->text());
+    std::optional<ReadyCumulative> ready =
         takeReadyCumulative(readyDistributions, firstColumn, secondColumn, width);
-    if (!series) {
-        const std::vector<double> first = recordModel->numbers(firstColumn);
-        const std::vector<double> second = recordModel->numbers(secondColumn);
-        series = cumulativeDistribution(first, second, width);
+    if (!ready) {
+        const ColumnNumbers first = recordModel->numbers(firstColumn);
+        const ColumnNumbers second = recordModel->numbers(secondColumn);
+        valuesLeftOut = first.missing + second.missing;
+        valuesAllMissing = first.values.empty() && second.values.empty();
+        if (valuesAllMissing)
+            return false;
+        std::optional<CumulativeSeries> series =
+            cumulativeDistribution(first.values, second.values, width);
         if (!series) {
             warnUnusableBinWidth(this, rule.name.toString(),
-                                 checkCumulativeBinWidth(first, second, width));
+                                 checkCumulativeBinWidth(first.values, second.values, width));
             return false;
         }
+        ready =
+            ReadyCumulative{firstColumn, secondColumn, width, std::move(*series), valuesLeftOut};
     }
-    firstClasses = toList(series->firstClasses);
-    firstValues = toList(series->firstValues);
-    secondClasses = toList(series->secondClasses);
-    secondValues = toList(series->secondValues);
-    secondValuesAtFirstClasses = toList(series->secondValuesAtFirstClasses);
-    rangeLower = series->bounds.lower;
-    rangeUpper = series->bounds.upper;
+    const CumulativeSeries &series = ready->series;
+    valuesLeftOut = ready->leftOut;
+    firstClasses = toList(series.firstClasses);
+    firstValues = toList(series.firstValues);
+    secondClasses = toList(series.secondClasses);
+    secondValues = toList(series.secondValues);
+    secondValuesAtFirstClasses = toList(series.secondValuesAtFirstClasses);
+    rangeLower = series.bounds.lower;
+    rangeUpper = series.bounds.upper;
     return true;
 }
 
@@ -83,11 +95,16 @@ bool Korvane::fillHistogram(int firstColumn, int secondColumn)
                            ? firstColumn
                            : secondColumn;
     const QuantityRule &rule = quantityStartingAt(firstColumn);
-    const float width = quantityWidgets(rule.kind).stepEdit->text().toFloat();
-    const std::vector<double> values = recordModel->numbers(column);
-    const std::optional<Histogram> histogram = histogramDistribution(values, width);
+    const BinWidth width = binWidthFromText(quantityWidgets(rule.kind).stepEdit->text());
+    const ColumnNumbers values = recordModel->numbers(column);
+    valuesLeftOut = values.missing;
+    valuesAllMissing = values.values.empty();
+    if (valuesAllMissing)
+        return false;
+    const std::optional<Histogram> histogram = histogramDistribution(values.values, width);
     if (!histogram) {
-        warnUnusableBinWidth(this, rule.name.toString(), checkHistogramBinWidth(values, width));
+        warnUnusableBinWidth(this, rule.name.toString(),
+                             checkHistogramBinWidth(values.values, width));
         return false;
     }
     firstClasses = toList(histogram->edges);

@@ -70,18 +70,38 @@ void Korvane::drawChart(int kind)
     const QuantityWidgets widgets = quantityWidgets(kind);
     const int series = Quantity::histogramSeries(verticalOrBodyAxisCheck->isChecked(),
                                                  resultantOrHeadCheck->isChecked());
-    if (cumulativeCheck->isChecked() && calculateCumulative(rule.firstColumn, rule.secondColumn)) {
-        const std::optional<double> percentile = percentileFromText(widgets.percentileEdit->text());
-        if (percentile)
-            widgets.chart->setData(kind, firstClasses, firstValues, secondClasses, secondValues,
-                                   *percentile, PainterMode::Cumulative, 0, series);
-        else
-            warnUnusablePercentile(this, rule.name.toString());
+    // Columns that hold no value show the empty chart, with the values left out.
+    const auto showNoValues = [&](int mode) {
+        if (!valuesAllMissing)
+            return;
+        widgets.chart->setEmpty(kind, mode, series);
+        widgets.chart->setValuesLeftOut(qint64(valuesLeftOut));
+    };
+    if (cumulativeCheck->isChecked()) {
+        if (calculateCumulative(rule.firstColumn, rule.secondColumn)) {
+            const std::optional<double> percentile =
+                percentileFromText(widgets.percentileEdit->text());
+            if (percentile) {
+                widgets.chart->setData(kind, firstClasses, firstValues, secondClasses, secondValues,
+                                       *percentile, PainterMode::Cumulative, 0, series);
+                widgets.chart->setValuesLeftOut(qint64(valuesLeftOut));
+            } else {
+                warnUnusablePercentile(this, rule.name.toString());
+            }
+        } else {
+            showNoValues(PainterMode::Cumulative);
+        }
     }
     // A histogram marks no percentile, so its edit is not read.
-    if (histogramCheck->isChecked() && calculateHistogram(rule.firstColumn, rule.secondColumn))
-        widgets.chart->setData(kind, firstClasses, firstValues, secondClasses, secondValues, 0,
-                               PainterMode::Histogram, histogramMaxCount, series);
+    if (histogramCheck->isChecked()) {
+        if (calculateHistogram(rule.firstColumn, rule.secondColumn)) {
+            widgets.chart->setData(kind, firstClasses, firstValues, secondClasses, secondValues, 0,
+                                   PainterMode::Histogram, histogramMaxCount, series);
+            widgets.chart->setValuesLeftOut(qint64(valuesLeftOut));
+        } else {
+            showNoValues(PainterMode::Histogram);
+        }
+    }
 }
 
 void Korvane::updateGraph()

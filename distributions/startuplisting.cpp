@@ -7,20 +7,21 @@
 #include <new>
 #include <system_error>
 
-std::optional<CumulativeSeries> takeReadyCumulative(std::vector<ReadyCumulative> &ready,
-                                                    int firstColumn, int secondColumn, float width)
+std::optional<ReadyCumulative> takeReadyCumulative(std::vector<ReadyCumulative> &ready,
+                                                   int firstColumn, int secondColumn,
+                                                   const BinWidth &width)
 {
     const auto found = std::find_if(ready.begin(), ready.end(), [&](const ReadyCumulative &r) {
         return r.firstColumn == firstColumn && r.secondColumn == secondColumn && r.width == width;
     });
     if (found == ready.end())
         return std::nullopt;
-    CumulativeSeries series = std::move(found->series);
+    ReadyCumulative taken = std::move(*found);
     ready.erase(found);
-    return series;
+    return taken;
 }
 
-StartupListing readStartupListing(sqlite3 *connection, const QString &sql, float binWidth)
+StartupListing readStartupListing(sqlite3 *connection, const QString &sql, const BinWidth &binWidth)
 {
     StartupListing listing;
     {
@@ -31,14 +32,15 @@ StartupListing readStartupListing(sqlite3 *connection, const QString &sql, float
         return listing;
     try {
         for (const QuantityRule &rule : quantityRules) {
-            const std::vector<double> first =
+            const ColumnNumbers first =
                 columnNumbers(listing.records.columns[std::size_t(rule.firstColumn)]);
-            const std::vector<double> second =
+            const ColumnNumbers second =
                 columnNumbers(listing.records.columns[std::size_t(rule.secondColumn)]);
             if (std::optional<CumulativeSeries> series =
-                    cumulativeDistribution(first, second, binWidth))
-                listing.distributions.push_back(
-                    {rule.firstColumn, rule.secondColumn, binWidth, std::move(*series)});
+                    cumulativeDistribution(first.values, second.values, binWidth))
+                listing.distributions.push_back({rule.firstColumn, rule.secondColumn, binWidth,
+                                                 std::move(*series),
+                                                 first.missing + second.missing});
         }
     } catch (const std::bad_alloc &) {
         // The charts compute what is missing, and say so when memory runs out then.
@@ -46,7 +48,8 @@ StartupListing readStartupListing(sqlite3 *connection, const QString &sql, float
     return listing;
 }
 
-StartupListingRead::StartupListingRead(sqlite3 *connection, const QString &sql, float binWidth)
+StartupListingRead::StartupListingRead(sqlite3 *connection, const QString &sql,
+                                       const BinWidth &binWidth)
 {
     const auto read = [connection, sql, binWidth] {
         return readStartupListing(connection, sql, binWidth);

@@ -11,19 +11,21 @@
 struct sqlite3;
 
 // A cumulative distribution worked out before a chart asked for it, with the columns and the
-// bin width it was computed for.
+// bin width it was computed for, and the number of values it left out.
 struct ReadyCumulative
 {
     int firstColumn = 0;
     int secondColumn = 0;
-    float width = 0.0f;
+    BinWidth width;
     CumulativeSeries series;
+    std::size_t leftOut = 0;
 };
 
 // Takes the distribution of those columns at that width out of ready; nothing when it is not
 // there.
-std::optional<CumulativeSeries> takeReadyCumulative(std::vector<ReadyCumulative> &ready,
-                                                    int firstColumn, int secondColumn, float width);
+std::optional<ReadyCumulative> takeReadyCumulative(std::vector<ReadyCumulative> &ready,
+                                                   int firstColumn, int secondColumn,
+                                                   const BinWidth &width);
 
 // The records of a statement, and the cumulative distributions of every quantity at one bin
 // width that could be computed, as the charts' first drawing asks for them.
@@ -39,7 +41,7 @@ struct StartupListing
 class StartupListingRead
 {
 public:
-    StartupListingRead(sqlite3 *connection, const QString &sql, float binWidth);
+    StartupListingRead(sqlite3 *connection, const QString &sql, const BinWidth &binWidth);
     // Waits for the thread.
     ~StartupListingRead();
     StartupListingRead(const StartupListingRead &) = delete;
@@ -53,4 +55,5 @@ private:
 };
 
 // What the thread does: the listing of the statement on the connection.
-StartupListing readStartupListing(sqlite3 *connection, const QString &sql, float binWidth);
+StartupListing readStartupListing(sqlite3 *connection, const QString &sql,
+                                  const BinWidth &binWidth);

@@ -12,6 +12,18 @@ std::vector<double> sortedValues(std::vector<double> values)
     return values;
 }
 
+CountedValues countedValues(ColumnNumbers column)
+{
+    std::vector<double> &values = column.values;
+    const std::size_t all = values.size();
+    values.erase(
+        std::remove_if(values.begin(), values.end(), [](double v) { return !std::isfinite(v); }),
+        values.end());
+    std::sort(values.begin(), values.end());
+    const std::size_t leftOut = column.missing + (all - values.size());
+    return {std::move(values), leftOut};
+}
+
 std::optional<double> quantile(const std::vector<double> &sorted, double fraction)
 {
     if (sorted.empty())

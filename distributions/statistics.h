@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/cellnumber.h"
+
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -22,6 +24,15 @@ struct SampleSummary
 
 // The values in ascending order, NaN left out.
 std::vector<double> sortedValues(std::vector<double> values);
+
+// The values that statistics are of: a column's finite values, ascending, and how many of its
+// cells were left out (missing values, infinities and NaN).
+struct CountedValues
+{
+    std::vector<double> values;
+    std::size_t leftOut = 0;
+};
+CountedValues countedValues(ColumnNumbers column);
 
 // The quantile at fraction (0 to 1) of ascending values by linear interpolation between the order
 // statistics: x[h] with h = (n - 1) fraction, between its neighbours. None for no values.

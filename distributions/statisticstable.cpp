@@ -27,6 +27,7 @@ struct Column
     const std::vector<double> *values;
     const StatisticsSeries *series; // null for a pinned column
     const std::vector<double> *pinned;
+    std::size_t leftOut;
 };
 
 } // namespace
@@ -46,13 +47,13 @@ StatisticsTable statisticsTable(const StatisticsRequest &request)
         if (series.pinnedValues) {
             table.columnLabels.append(series.name + QStringLiteral(" (固定: ") +
                                       request.pinnedDescription + u')');
-            columns.push_back({&*series.pinnedValues, nullptr, nullptr});
+            columns.push_back({&*series.pinnedValues, nullptr, nullptr, series.pinnedLeftOut});
             table.columnLabels.append(series.name + QStringLiteral(" (現在: ") +
                                       request.currentDescription + u')');
-            columns.push_back({&series.values, &series, &*series.pinnedValues});
+            columns.push_back({&series.values, &series, &*series.pinnedValues, series.leftOut});
         } else {
             table.columnLabels.append(series.name);
-            columns.push_back({&series.values, &series, nullptr});
+            columns.push_back({&series.values, &series, nullptr, series.leftOut});
         }
     }
     const auto addRow = [&](const QString &label, auto cell) {
@@ -75,6 +76,8 @@ StatisticsTable statisticsTable(const StatisticsRequest &request)
     for (const SampleSummary &summary : summaries)
         counts.append(QString::number(summary.count));
     table.rows.append(counts);
+    addRow(QStringLiteral("除外"),
+           [](const Column &column) { return QString::number(column.leftOut); });
     summaryRow(QStringLiteral("平均"), &SampleSummary::mean);
     summaryRow(QStringLiteral("標準偏差 (n-1)"), &SampleSummary::standardDeviation);
     summaryRow(QStringLiteral("最小"), &SampleSummary::minimum);

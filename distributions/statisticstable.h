@@ -11,7 +11,8 @@
 // The statistics of a chart's series, as the statistics window shows them.
 
 // One series of a chart: its name, its ascending values and, when a listing is pinned, the
-// pinned listing's ascending values of the same column.
+// pinned listing's ascending values of the same column; with each, how many of the column's cells
+// were left out.
 struct StatisticsSeries
 {
     QString name;
@@ -19,6 +20,8 @@ struct StatisticsSeries
     // The chart's marks of this series (cumulative charts).
     std::optional<CumulativeMarks> marks;
     std::optional<std::vector<double>> pinnedValues;
+    std::size_t leftOut = 0;
+    std::size_t pinnedLeftOut = 0;
 };
 
 struct StatisticsRequest
@@ -41,12 +44,12 @@ struct StatisticsTable
     QList<QStringList> lines() const;
 };
 
-// Rows 件数, 平均, 標準偏差 (n-1), 最小, 第1四分位, 中央値, 第3四分位, 最大, then the percentile
-// and the chart's marks, then with a pin "KS D" and the p-value in the row of its method, "KS p値
-// (正確)" or "KS p値 (漸近)" (in the current columns; a row only where some column has its
-// method, the exact one also when no column has a test). One column per series; with a pin the
-// pinned and the current column of each series side by side. Numbers as "%lf", the count as a
-// whole number, the p-value as "%.6g" ("<2.22507e-308" below the smallest normal double); a
-// value that does not exist (the deviation of one value, a mark the chart does not draw) is an
-// empty cell.
+// Rows 件数 (the values counted), 除外 (the cells left out), 平均, 標準偏差 (n-1), 最小, 第1四分位,
+// 中央値, 第3四分位, 最大, then the percentile and the chart's marks, then with a pin "KS D" and
+// the p-value in the row of its method, "KS p値 (正確)" or "KS p値 (漸近)" (in the current
+// columns; a row only where some column has its method, the exact one also when no column has a
+// test). One column per series; with a pin the pinned and the current column of each series side
+// by side. Numbers as "%lf", the count as a whole number, the p-value as "%.6g" ("<2.22507e-308"
+// below the smallest normal double); a value that does not exist (the deviation of one value, a
+// mark the chart does not draw) is an empty cell.
 StatisticsTable statisticsTable(const StatisticsRequest &request);

@@ -43,8 +43,8 @@ public:
     const QString &text(qsizetype row) const { return distinct[textIndex(row)]; }
     // How many cells show each of texts(), in its order.
     std::vector<int> textCounts() const { return cells.counts(std::size_t(distinct.size())); }
-    // The text as cellNumber() reads it.
-    double number(qsizetype row) const { return numbers[cells[std::size_t(row)]]; }
+    // The text as cellNumber() reads it; nothing for a missing value.
+    std::optional<double> number(qsizetype row) const { return numbers[cells[std::size_t(row)]]; }
     // The text as QString::toInt() reads it; nothing when it is not a whole number in int range.
     std::optional<int> wholeNumber(qsizetype row) const
     {
@@ -85,7 +85,7 @@ private:
     PackedIndexes cells;
     QStringList distinct;
     std::vector<qsizetype> textFirstRows;         // parallel to distinct
-    std::vector<double> numbers;                  // parallel to distinct
+    std::vector<std::optional<double>> numbers;   // parallel to distinct
     std::vector<std::optional<int>> wholeNumbers; // parallel to distinct
     QHash<QString, std::uint32_t> indexOf;
     // Each distinct stored value as its type's letter and its bytes, with its text.

@@ -24,12 +24,7 @@ std::optional<double> wordNumber(const QString &text)
 
 } // namespace
 
-double cellNumber(const QString &text)
-{
-    return cellNumberOf(text).value_or(0.0);
-}
-
-std::optional<double> cellNumberOf(const QString &text)
+std::optional<double> cellNumber(const QString &text)
 {
     char ascii[64];
     const qsizetype length = text.size();

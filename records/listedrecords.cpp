@@ -253,13 +253,17 @@ ListedRecords readListedRecords(StatementRows &rows)
     return records;
 }
 
-std::vector<double> columnNumbers(const StoredColumn &column)
+ColumnNumbers columnNumbers(const StoredColumn &column)
 {
     if (const auto *values = std::get_if<ValueColumn>(&column))
         return values->numbers();
     const auto &texts = std::get<CategoryColumn>(column);
-    std::vector<double> all(std::size_t(texts.size()));
-    for (std::size_t row = 0; row < all.size(); ++row)
-        all[row] = texts.number(qsizetype(row));
+    ColumnNumbers all;
+    for (qsizetype row = 0; row < texts.size(); ++row) {
+        if (const std::optional<double> value = texts.number(row))
+            all.values.push_back(*value);
+        else
+            ++all.missing;
+    }
     return all;
 }

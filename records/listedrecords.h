@@ -39,5 +39,6 @@ struct ListedRecords
 // an error stay, as do those that fit when memory runs out ("out of memory").
 ListedRecords readListedRecords(StatementRows &rows);
 
-// The cells of a column as cellNumber() reads them, row 0 first.
-std::vector<double> columnNumbers(const StoredColumn &column);
+// The cells of a column as cellNumber() reads them, row 0 first, the missing values left out and
+// counted.
+ColumnNumbers columnNumbers(const StoredColumn &column);

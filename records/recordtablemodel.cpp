@@ -156,13 +156,13 @@ QString RecordTableModel::text(int row, int column) const
         columns[std::size_t(column)]);
 }
 
-double RecordTableModel::number(int row, int column) const
+std::optional<double> RecordTableModel::number(int row, int column) const
 {
     return std::visit([row = storedRow(row)](const auto &cells) { return cells.number(row); },
                       columns[std::size_t(column)]);
 }
 
-std::vector<double> RecordTableModel::numbers(int column) const
+ColumnNumbers RecordTableModel::numbers(int column) const
 {
     return columnNumbers(columns[std::size_t(column)]);
 }

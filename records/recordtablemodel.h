@@ -45,10 +45,11 @@ public:
     // Cell reads of the rows as shown (sorted or not), for 0 <= row < rowCount() and
     // 0 <= column < 18.
     QString text(int row, int column) const;
-    // The text as cellNumber() reads it.
-    double number(int row, int column) const;
-    // number() of every row of the column, in the database's order.
-    std::vector<double> numbers(int column) const;
+    // The text as cellNumber() reads it; nothing for a missing value.
+    std::optional<double> number(int row, int column) const;
+    // number() of every row of the column, in the database's order, the missing values left out
+    // and counted.
+    ColumnNumbers numbers(int column) const;
     // The text as QString::toInt() reads it; nothing when it is not a whole number in int range.
     std::optional<int> wholeNumber(int row, int column) const;
     // The situation columns (2 to 4) and the code columns (12, 15, 16).

@@ -1,6 +1,5 @@
 #include "records/roworder.h"
 
-#include "records/cellnumber.h"
 #include "records/recordtablemodel.h"
 
 #include <QCollator>
@@ -69,38 +68,30 @@ std::vector<int> sortedRowOrder(const RecordTableModel &records, int column, Qt:
 
     const int rows = records.rowCount();
     std::vector<RowKey> keys(static_cast<std::size_t>(rows));
-    QHash<QString, RowKey> textKeys; // the group and value of each text met, read once
+    QHash<QString, std::uint64_t> textKeys; // the number of each text met, found once
     std::vector<QString> texts;
     for (int row = 0; row < rows; ++row) {
         RowKey &key = keys[std::size_t(row)];
         key.row = records.storedRow(row);
         key.place = numberPlace;
-        const double number = records.number(row, column);
-        // Only a zero may come from a text that is not a number.
-        if (number == 0.0 || std::isnan(number)) {
-            const QString text = records.text(row, column);
-            if (text.isEmpty()) {
-                key.place = emptyPlace;
-                continue;
-            }
-            auto found = textKeys.constFind(text);
-            if (found == textKeys.constEnd()) {
-                const std::optional<double> read = cellNumberOf(text);
-                RowKey textKey{numberPlace, 0, 0};
-                if (read && !std::isnan(*read)) {
-                    textKey.value = orderedBits(*read);
-                } else {
-                    // Numbered by first appearance until the texts are collated.
-                    textKey = {textPlace, texts.size(), 0};
-                    texts.push_back(text);
-                }
-                found = textKeys.insert(text, textKey);
-            }
-            key.place = found->place;
-            key.value = found->value;
+        const std::optional<double> number = records.number(row, column);
+        if (number && !std::isnan(*number)) {
+            key.value = orderedBits(*number);
             continue;
         }
-        key.value = orderedBits(number);
+        const QString text = records.text(row, column);
+        if (text.isEmpty()) {
+            key.place = emptyPlace;
+            continue;
+        }
+        auto found = textKeys.constFind(text);
+        if (found == textKeys.constEnd()) {
+            // Numbered by first appearance until the texts are collated.
+            found = textKeys.insert(text, texts.size());
+            texts.push_back(text);
+        }
+        key.place = textPlace;
+        key.value = *found;
     }
 
     const std::vector<std::uint64_t> ranks = collationRanks(texts);

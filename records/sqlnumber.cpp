@@ -11,7 +11,7 @@ namespace {
 void cellNumberOfValue(sqlite3_context *context, int, sqlite3_value **arguments)
 {
     sqlite3_value *cell = arguments[0];
-    double number = 0.0;
+    std::optional<double> number;
     switch (sqlite3_value_type(cell)) {
     case SQLITE_INTEGER:
         number = double(sqlite3_value_int64(cell));
@@ -34,10 +34,10 @@ void cellNumberOfValue(sqlite3_context *context, int, sqlite3_value **arguments)
         sqlite3_result_null(context);
         return;
     }
-    if (std::isnan(number))
+    if (!number || std::isnan(*number))
         sqlite3_result_null(context);
     else
-        sqlite3_result_double(context, number);
+        sqlite3_result_double(context, *number);
 }
 
 } // namespace

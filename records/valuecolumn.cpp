@@ -43,7 +43,7 @@ double realNumber(double real)
 {
     if (real == 0.0)
         return 0.0;
-    return std::isfinite(real) ? real : cellNumber(realCellText(real));
+    return std::isfinite(real) ? real : cellNumber(realCellText(real)).value_or(real);
 }
 
 } // namespace
@@ -279,9 +279,8 @@ QString ValueColumn::text(qsizetype row) const
     return QString();
 }
 
-double ValueColumn::number(qsizetype row) const
+std::optional<double> ValueColumn::numberOf(const Cell &stored) const
 {
-    const Cell stored = cell(row);
     switch (stored.kind) {
     case Kind::Integer:
         // Correctly rounded, as reading its digits is.
@@ -293,14 +292,21 @@ double ValueColumn::number(qsizetype row) const
     case Kind::Empty:
         break;
     }
-    return 0.0;
+    return std::nullopt;
 }
 
-std::vector<double> ValueColumn::numbers() const
+std::optional<double> ValueColumn::number(qsizetype row) const
+{
+    return numberOf(cell(row));
+}
+
+ColumnNumbers ValueColumn::numbers() const
 {
     // The bare values read as themselves (negative zero was stored as zero); then the cells
-    // kept aside.
-    std::vector<double> all(static_cast<std::size_t>(rows));
+    // kept aside, the missing ones left out.
+    ColumnNumbers result;
+    std::vector<double> &all = result.values;
+    all.resize(static_cast<std::size_t>(rows));
     switch (layout) {
     case Layout::Integers32:
         narrow.transformUnmarked(all.begin(), [](auto value) { return double(value); });
@@ -319,9 +325,27 @@ std::vector<double> ValueColumn::numbers() const
     case Layout::Undecided:
         break;
     }
-    for (const Aside &cell : aside)
-        all[std::size_t(cell.row)] = number(cell.row);
-    return all;
+    // Each value moves down by the number of missing cells before it.
+    std::size_t kept = 0;
+    std::size_t next = 0;
+    const auto keepUpTo = [&](std::size_t end) {
+        if (kept != next)
+            std::copy(all.begin() + std::ptrdiff_t(next), all.begin() + std::ptrdiff_t(end),
+                      all.begin() + std::ptrdiff_t(kept));
+        kept += end - next;
+        next = end;
+    };
+    for (const Aside &cell : aside) {
+        keepUpTo(std::size_t(cell.row));
+        ++next;
+        if (const std::optional<double> value = numberOf(cell.cell))
+            all[kept++] = *value;
+        else
+            ++result.missing;
+    }
+    keepUpTo(all.size());
+    all.resize(kept);
+    return result;
 }
 
 std::optional<int> ValueColumn::wholeNumber(qsizetype row) const

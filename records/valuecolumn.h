@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/cellnumber.h"
 #include "records/mappedvector.h"
 #include "records/narrownumbers.h"
 
@@ -35,10 +36,10 @@ public:
     // What QVariant::toString() gives for the value read: integers in plain digits, reals in the
     // shortest exact notation, texts unchanged, nothing as the empty text.
     QString text(qsizetype row) const;
-    // The text as cellNumber() reads it.
-    double number(qsizetype row) const;
-    // The same for every cell, row 0 first.
-    std::vector<double> numbers() const;
+    // The text as cellNumber() reads it; nothing for a missing value.
+    std::optional<double> number(qsizetype row) const;
+    // The same for every cell, row 0 first, the missing values left out and counted.
+    ColumnNumbers numbers() const;
     // The text as QString::toInt() reads it; nothing when it is not a whole number in int range.
     std::optional<int> wholeNumber(qsizetype row) const;
 
@@ -75,6 +76,7 @@ private:
     };
 
     Cell cell(qsizetype row) const;
+    std::optional<double> numberOf(const Cell &stored) const;
     void putAside(Cell cell);
     void startLayout(Layout chosen);
     bool scaleTo(int wider);
@@ -92,5 +94,5 @@ private:
     qsizetype rows = 0;
     QString texts;
     std::vector<qsizetype> textEnds;
-    std::vector<double> textNumbers; // each text read as a number once
+    std::vector<std::optional<double>> textNumbers; // each text read as a number once
 };

@@ -47,11 +47,11 @@ void drawListing(Painter &chart, const std::vector<double> &first,
                  const std::vector<double> &second, bool histogram)
 {
     if (histogram) {
-        const Histogram h = *histogramDistribution(second, 0.1f);
+        const Histogram h = *histogramDistribution(second, binWidthFromText(u"0.1"));
         chart.setData(1, toList(h.edges), toList(h.frequencies), {}, {}, 0, PainterMode::Histogram,
                       h.maxCount, 1);
     } else {
-        const CumulativeSeries s = *cumulativeDistribution(first, second, 0.1f);
+        const CumulativeSeries s = *cumulativeDistribution(first, second, binWidthFromText(u"0.1"));
         chart.setData(1, toList(s.firstClasses), toList(s.firstValues), toList(s.secondClasses),
                       toList(s.secondValues), 95, PainterMode::Cumulative, 0, 1);
     }
@@ -60,11 +60,11 @@ void drawListing(Painter &chart, const std::vector<double> &first,
 std::shared_ptr<const PinnedListing> pinnedOf(const std::vector<double> &first,
                                               const std::vector<double> &second)
 {
-    std::array<std::vector<double>, 6> columns;
-    columns[0] = first;
-    columns[1] = second;
+    std::array<ColumnNumbers, 6> columns;
+    columns[0].values = first;
+    columns[1].values = second;
     return std::make_shared<const PinnedListing>(
-        pinListing(QStringLiteral("月齢 6～12, 着地部位 頭部"), first.size(), columns));
+        pinListing(QStringLiteral("月齢 6～12, 着地部位 頭部"), columns));
 }
 
 // The texts pdftotext finds in a PDF file, or what went wrong (also what it complains of).
@@ -140,7 +140,7 @@ void drawLargeListing(Painter &chart, int kind, bool histogram)
     const double spread = kind == 1 ? 0.6 : kind == 2 ? 30 : 25;
     const std::vector<double> first = normalValues(random, -mean, spread, 100000);
     const std::vector<double> second = normalValues(random, mean, spread * 1.3, 100000);
-    const float width = kind == 1 ? 0.002f : 0.1f;
+    const BinWidth width = binWidthFromText(kind == 1 ? u"0.002" : u"0.1");
     if (histogram) {
         const Histogram h = *histogramDistribution(second, width);
         chart.setData(kind, toList(h.edges), toList(h.frequencies), {}, {}, 0,

@@ -508,8 +508,10 @@ void tst_Painter::labelsUseCFormat_data()
     QTest::newRow("tie down") << 0.25 << "       0.2";
     QTest::newRow("tie up") << 0.75 << "       0.8";
     QTest::newRow("negative tie") << -0.25 << "      -0.2";
-    QTest::newRow("negative zero") << -0.0 << "      -0.0";
-    QTest::newRow("rounded to negative zero") << -0.04 << "      -0.0";
+    // A value that rounds to zero has no sign.
+    QTest::newRow("negative zero") << -0.0 << "       0.0";
+    QTest::newRow("rounded to negative zero") << -0.04 << "       0.0";
+    QTest::newRow("rounded to -0.1") << -0.05 << "      -0.1";
     QTest::newRow("infinite") << qInf() << "       inf";
     QTest::newRow("longer than the width") << 1e30 << "1000000000000000019884624838656.0";
 }

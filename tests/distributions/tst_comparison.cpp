@@ -298,6 +298,7 @@ void tst_Comparison::statisticsWindowShowsCopiesAndSavesTheNumbers()
     QCOMPARE(columnLabels(table), QStringList({"鉛直方向", "合成"}));
     // -1.0, -1.1, -1.2, -1.3 and 1.2, 1.3, 1.4, 1.5.
     QCOMPARE(tableRow(table, "件数"), QStringList({"4", "4"}));
+    QCOMPARE(tableRow(table, "除外"), QStringList({"0", "0"}));
     QCOMPARE(tableRow(table, "平均"), QStringList({"-1.150000", "1.350000"}));
     QCOMPARE(tableRow(table, "中央値"), QStringList({"-1.150000", "1.350000"}));
     QCOMPARE(tableRow(table, "95パーセンタイル"), QStringList({"-1.015000", "1.485000"}));
@@ -305,8 +306,8 @@ void tst_Comparison::statisticsWindowShowsCopiesAndSavesTheNumbers()
 
     QTest::keyClick(statistics, Qt::Key_C, Qt::ControlModifier);
     const QString copied = QGuiApplication::clipboard()->text();
-    QVERIFY2(copied.startsWith(
-                 QStringLiteral("\t鉛直方向\t合成\n件数\t4\t4\n平均\t-1.150000\t1.350000\n")),
+    QVERIFY2(copied.startsWith(QStringLiteral(
+                 "\t鉛直方向\t合成\n件数\t4\t4\n除外\t0\t0\n平均\t-1.150000\t1.350000\n")),
              qPrintable(copied));
     QVERIFY(copied.endsWith(u'\n'));
 

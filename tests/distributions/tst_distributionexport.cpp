@@ -181,7 +181,8 @@ void tst_DistributionExport::cumulativeFile()
                                                              "1.100000,0.000000,0.000000\n"
                                                              "1.200000,0.000000,0.000000\n"
                                                              "1.300000,100.000000,100.000000\n"
-                                                             "1.400000,100.000000,100.000000\n")));
+                                                             "1.400000,100.000000,100.000000\n"
+                                                             "1.500000,100.000000,100.000000\n")));
     // The save dialog, then its question before replacing the file.
     QCOMPARE(driver.seen().size(), 2);
     const SeenDialog &dialog = driver.seen().first();
@@ -298,7 +299,7 @@ void tst_DistributionExport::cumulativeColumnsShareClassValue()
     // Both columns at the first column's class values, by the plain per-class loops.
     const CumulativeSeries plain = reference::cumulativeDistribution(
         std::vector<double>(first.begin(), first.end()),
-        std::vector<double>(second.begin(), second.end()), width.toFloat());
+        std::vector<double>(second.begin(), second.end()), binWidthFromText(width));
     QVERIFY(!plain.firstClasses.empty());
     QStringList expected{QStringLiteral("累積相対度数分布"),
                          QStringLiteral(" ,鉛直方向速度,合成速度"),
@@ -469,11 +470,11 @@ void tst_DistributionExport::eachChartMenuSavesItsOwnQuantity_data()
     QTest::newRow("acceleration") << 1
                                   << QStringList{"累積相対度数分布", " ,鉛直方向加速度,合成加速度",
                                                  "[m/s^2],[%],[%]"}
-                                  << "-100.099998,0.000000,0.000000";
+                                  << "-100.100000,0.000000,0.000000";
     QTest::newRow("angle") << 2
                            << QStringList{"累積相対度数分布", " ,体軸角度,頭部角度",
                                           "[deg],[%],[%]"}
-                           << "44.900002,0.000000,0.000000";
+                           << "44.900000,0.000000,0.000000";
 }
 
 void tst_DistributionExport::eachChartMenuSavesItsOwnQuantity()

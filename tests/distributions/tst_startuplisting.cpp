@@ -146,8 +146,7 @@ void tst_StartupListing::sameAsTheTablesOwnRead()
     query.exec(selectAll);
     const RecordRead expectedRead = expected.fill(query);
 
-    StartupListingRead read(connection.handle(), selectAll,
-                            cumulativeBinWidth.toString().toFloat());
+    StartupListingRead read(connection.handle(), selectAll, binWidthFromText(cumulativeBinWidth));
     StartupListing listing = read.take();
     RecordTableModel model;
     const RecordRead actualRead = model.setRecords(std::move(listing.records));
@@ -166,21 +165,25 @@ void tst_StartupListing::sameAsTheTablesOwnRead()
 
     // Each quantity whose values the width can class (the head angles of 2^40 it cannot), at
     // the width it was worked out for.
-    const float width = cumulativeBinWidth.toString().toFloat();
+    const BinWidth width = binWidthFromText(cumulativeBinWidth);
     for (const QuantityRule &rule : quantityRules) {
-        const std::optional<CumulativeSeries> computed = cumulativeDistribution(
-            expected.numbers(rule.firstColumn), expected.numbers(rule.secondColumn), width);
-        const std::optional<CumulativeSeries> ready =
+        const ColumnNumbers first = expected.numbers(rule.firstColumn);
+        const ColumnNumbers second = expected.numbers(rule.secondColumn);
+        const std::optional<CumulativeSeries> computed =
+            cumulativeDistribution(first.values, second.values, width);
+        const std::optional<ReadyCumulative> ready =
             takeReadyCumulative(listing.distributions, rule.firstColumn, rule.secondColumn, width);
         QCOMPARE(ready.has_value(), computed.has_value());
         if (!ready)
             continue;
+        QCOMPARE(ready->leftOut, first.missing + second.missing);
+        const CumulativeSeries &taken = ready->series;
         for (const auto &[name, actual, wanted] :
-             {std::tuple{"first classes", ready->firstClasses, computed->firstClasses},
-              {"first values", ready->firstValues, computed->firstValues},
-              {"second classes", ready->secondClasses, computed->secondClasses},
-              {"second values", ready->secondValues, computed->secondValues},
-              {"second at first", ready->secondValuesAtFirstClasses,
+             {std::tuple{"first classes", taken.firstClasses, computed->firstClasses},
+              {"first values", taken.firstValues, computed->firstValues},
+              {"second classes", taken.secondClasses, computed->secondClasses},
+              {"second values", taken.secondValues, computed->secondValues},
+              {"second at first", taken.secondValuesAtFirstClasses,
                computed->secondValuesAtFirstClasses}}) {
             const QString difference =
                 numberDifference(QString::fromLatin1(name), actual, wanted, NumberMatch::SameBits);
@@ -219,7 +222,7 @@ void tst_StartupListing::readsWhileTheCallerGoesOn()
         },
         &watch);
 
-    StartupListingRead read(connection.handle(), selectAll, 0.1f);
+    StartupListingRead read(connection.handle(), selectAll, binWidthFromText(u"0.1"));
     watch.callerWentOn.release();
     const StartupListing listing = read.take();
     sqlite3_progress_handler(connection.handle(), 0, nullptr, nullptr);
@@ -239,19 +242,21 @@ void tst_StartupListing::readyDistributionTakenOnceForItsColumnsAndWidth()
 {
     CumulativeSeries series;
     series.firstClasses = {1.0, 2.0};
+    const BinWidth tenth = binWidthFromText(u"0.1");
     std::vector<ReadyCumulative> ready{
-        {RecordColumn::VerticalVelocity, RecordColumn::ResultantVelocity, 0.1f, series}};
+        {RecordColumn::VerticalVelocity, RecordColumn::ResultantVelocity, tenth, series, 3}};
 
     QVERIFY(!takeReadyCumulative(ready, RecordColumn::VerticalVelocity,
-                                 RecordColumn::ResultantVelocity, 0.2f));
+                                 RecordColumn::ResultantVelocity, binWidthFromText(u"0.2")));
     QVERIFY(
-        !takeReadyCumulative(ready, RecordColumn::BodyAxisAngle, RecordColumn::HeadAngle, 0.1f));
-    const std::optional<CumulativeSeries> taken = takeReadyCumulative(
-        ready, RecordColumn::VerticalVelocity, RecordColumn::ResultantVelocity, 0.1f);
+        !takeReadyCumulative(ready, RecordColumn::BodyAxisAngle, RecordColumn::HeadAngle, tenth));
+    const std::optional<ReadyCumulative> taken = takeReadyCumulative(
+        ready, RecordColumn::VerticalVelocity, RecordColumn::ResultantVelocity, tenth);
     QVERIFY(taken);
-    QCOMPARE(taken->firstClasses, series.firstClasses);
+    QCOMPARE(taken->series.firstClasses, series.firstClasses);
+    QCOMPARE(taken->leftOut, std::size_t(3));
     QVERIFY(!takeReadyCumulative(ready, RecordColumn::VerticalVelocity,
-                                 RecordColumn::ResultantVelocity, 0.1f));
+                                 RecordColumn::ResultantVelocity, tenth));
 }
 
 void tst_StartupListing::damagedLeafPageFailsTheRead_data()
@@ -275,7 +280,7 @@ void tst_StartupListing::damagedLeafPageFailsTheRead()
         // Unchecked, SQLite lists that cell as a row of nothing, and every row after it.
         const Connection unchecked(path);
         QVERIFY(unchecked.opened);
-        StartupListingRead read(unchecked.handle(), selectAll, 0.1f);
+        StartupListingRead read(unchecked.handle(), selectAll, binWidthFromText(u"0.1"));
         RecordTableModel model;
         const RecordRead listed = model.setRecords(read.take().records);
         QVERIFY(!listed.error.isValid());
@@ -287,7 +292,7 @@ void tst_StartupListing::damagedLeafPageFailsTheRead()
     const Connection connection(path);
     QVERIFY(connection.opened);
     QVERIFY(checkPagesAsRead(connection.handle()));
-    StartupListingRead checked(connection.handle(), selectAll, 0.1f);
+    StartupListingRead checked(connection.handle(), selectAll, binWidthFromText(u"0.1"));
     StartupListing listing = checked.take();
     RecordTableModel model;
     const RecordRead read = model.setRecords(std::move(listing.records));

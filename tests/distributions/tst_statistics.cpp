@@ -377,7 +377,8 @@ void tst_Statistics::pinnedSharesOfTheSameListingAreTheCurrentSeries()
     // A listing pinned and drawn on its own classes lies exactly on its own curves and bars.
     std::mt19937 random(24);
     std::normal_distribution<double> value(2.3, 0.6);
-    for (const float width : {0.1f, 0.05f, 1.0f}) {
+    for (const char16_t *text : {u"0.1", u"0.05", u"1"}) {
+        const BinWidth width = binWidthFromText(text);
         Values first(500);
         Values second(500);
         for (std::size_t i = 0; i < first.size(); ++i) {
@@ -386,9 +387,9 @@ void tst_Statistics::pinnedSharesOfTheSameListingAreTheCurrentSeries()
         }
         const std::optional<CumulativeSeries> series = cumulativeDistribution(first, second, width);
         QVERIFY(series);
-        COMPARE_NUMBERS(cumulativeSharesAt(sortedValues(first), 500, series->firstClasses),
+        COMPARE_NUMBERS(cumulativeSharesAt(sortedValues(first), series->firstClasses),
                         series->firstValues, NumberMatch::SameBits);
-        COMPARE_NUMBERS(cumulativeSharesAt(sortedValues(second), 500, series->secondClasses),
+        COMPARE_NUMBERS(cumulativeSharesAt(sortedValues(second), series->secondClasses),
                         series->secondValues, NumberMatch::SameBits);
         const std::optional<Histogram> histogram = histogramDistribution(second, width);
         QVERIFY(histogram);
@@ -404,11 +405,12 @@ void tst_Statistics::tableRowsAndColumns()
     request.series.push_back(
         {QStringLiteral("鉛直方向"), {1, 2, 3, 4}, CumulativeMarks{2, 4, 3}, {}});
     request.series.push_back(
-        {QStringLiteral("合成"), {5}, CumulativeMarks{5, std::nullopt, 0}, {}});
+        {QStringLiteral("合成"), {5}, CumulativeMarks{5, std::nullopt, 0}, {}, 3});
     const StatisticsTable table = statisticsTable(request);
     QCOMPARE(table.columnLabels, (QStringList{QStringLiteral("鉛直方向"), QStringLiteral("合成")}));
     const QList<QStringList> expected{
         {QStringLiteral("件数"), "4", "1"},
+        {QStringLiteral("除外"), "0", "3"},
         {QStringLiteral("平均"), "2.500000", "5.000000"},
         {QStringLiteral("標準偏差 (n-1)"), "1.290994", ""},
         {QStringLiteral("最小"), "1.000000", "5.000000"},
@@ -428,7 +430,7 @@ void tst_Statistics::tableRowsAndColumns()
     // A histogram: one series, no percentile and no marks.
     StatisticsRequest histogram;
     histogram.series.push_back({QStringLiteral("z方向"), {1, 2}, std::nullopt, {}});
-    QCOMPARE(statisticsTable(histogram).rows.size(), 8);
+    QCOMPARE(statisticsTable(histogram).rows.size(), 9);
 }
 
 void tst_Statistics::tableWithAPinHasTheTestInTheCurrentColumns()
@@ -438,15 +440,16 @@ void tst_Statistics::tableWithAPinHasTheTestInTheCurrentColumns()
     request.currentDescription = QStringLiteral("月齢 6～12");
     request.pinnedDescription = QStringLiteral("全件");
     request.series.push_back(
-        {QStringLiteral("体軸"), {4, 5, 6}, CumulativeMarks{}, Values{1, 2, 3}});
+        {QStringLiteral("体軸"), {4, 5, 6}, CumulativeMarks{}, Values{1, 2, 3}, 2, 1});
     const StatisticsTable table = statisticsTable(request);
     QCOMPARE(table.columnLabels, (QStringList{QStringLiteral("体軸 (固定: 全件)"),
                                               QStringLiteral("体軸 (現在: 月齢 6～12)")}));
     QCOMPARE(table.rows[0], (QStringList{QStringLiteral("件数"), "3", "3"}));
-    QCOMPARE(table.rows[1], (QStringList{QStringLiteral("平均"), "2.000000", "5.000000"}));
-    QCOMPARE(table.rows[8],
+    QCOMPARE(table.rows[1], (QStringList{QStringLiteral("除外"), "1", "2"}));
+    QCOMPARE(table.rows[2], (QStringList{QStringLiteral("平均"), "2.000000", "5.000000"}));
+    QCOMPARE(table.rows[9],
              (QStringList{QStringLiteral("50パーセンタイル"), "2.000000", "5.000000"}));
-    QCOMPARE(table.rows[9], (QStringList{QStringLiteral("最小の階級"), "", ""}));
+    QCOMPARE(table.rows[10], (QStringList{QStringLiteral("最小の階級"), "", ""}));
     QCOMPARE(table.rows.at(table.rows.size() - 2), (QStringList{"KS D", "", "1.000000"}));
     QCOMPARE(table.rows.back(), (QStringList{QStringLiteral("KS p値 (正確)"), "", "0.1"}));
 }
@@ -498,7 +501,7 @@ void tst_Statistics::pValueStandsInTheRowOfItsMethod()
             {QStringLiteral("体軸"), currentSeries[s], std::nullopt, pinnedSeries[s]});
     const StatisticsTable table = statisticsTable(request);
     QCOMPARE(table.rows.mid(table.rows.size() - rows.size()), rows);
-    QCOMPARE(table.rows.size(), 8 + rows.size());
+    QCOMPARE(table.rows.size(), 9 + rows.size()); // 件数, 除外, 平均 ... 最大, then these
 }
 
 QTEST_APPLESS_MAIN(tst_Statistics)

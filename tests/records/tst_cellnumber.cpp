@@ -9,7 +9,8 @@
 #include <limits>
 
 // Cell texts read as numbers must come out exactly as QString::toDouble() reads them, and the
-// spellings of infinities and of not-a-number that it leaves out as those.
+// spellings of infinities and of not-a-number that it leaves out as those; every other text is a
+// missing value.
 class tst_CellNumber : public QObject
 {
     Q_OBJECT
@@ -67,11 +68,13 @@ void tst_CellNumber::readsLikeQtConversion()
     QFETCH(QString, text);
     bool ok = false;
     const double expected = text.toDouble(&ok);
-    const double actual = cellNumber(text);
-    if (ok)
-        QVERIFY2(sameBits(actual, expected), qPrintable(QString::number(actual, 'g', 17)));
-    else
-        QCOMPARE(actual, 0.0);
+    const std::optional<double> actual = cellNumber(text);
+    if (ok) {
+        QVERIFY(actual);
+        QVERIFY2(sameBits(*actual, expected), qPrintable(QString::number(*actual, 'g', 17)));
+    } else if (text != u"nan" && text != u"inf" && text != u"-inf") {
+        QVERIFY2(!actual, qPrintable(QString::number(actual.value_or(0), 'g', 17)));
+    }
 }
 
 void tst_CellNumber::readsRandomCellTextsLikeQtConversion()
@@ -89,7 +92,7 @@ void tst_CellNumber::readsRandomCellTextsLikeQtConversion()
         for (const QString &text : {QVariant(value).toString(), QString::number(value, 'f', 3),
                                     QString::number(value, 'e', 12)}) {
             const double expected = text.toDouble();
-            if (!sameBits(cellNumber(text), expected))
+            if (!sameBits(cellNumber(text).value_or(-expected), expected))
                 QFAIL(qPrintable(text));
         }
     }
@@ -101,6 +104,8 @@ void tst_CellNumber::readsEverySpellingOfInfinityAndNan_data()
     QTest::addColumn<double>("number");
     const double infinity = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Marks a text that holds no number.
+    const double missing = -1.0;
     const std::pair<const char *, double> cases[]{{"1e400", infinity},
                                                   {"-1e400", -infinity},
                                                   {" 1e999 ", infinity},
@@ -115,10 +120,10 @@ void tst_CellNumber::readsEverySpellingOfInfinityAndNan_data()
                                                   {"-nan", nan},
                                                   {"+NAN ", nan},
                                                   {" 12 ", 12.0},
-                                                  {"infinite", 0.0},
-                                                  {"in f", 0.0},
-                                                  {"nan1", 0.0},
-                                                  {"--inf", 0.0}};
+                                                  {"infinite", missing},
+                                                  {"in f", missing},
+                                                  {"nan1", missing},
+                                                  {"--inf", missing}};
     for (const auto &[text, number] : cases)
         QTest::newRow(text) << QString::fromLatin1(text) << number;
 }
@@ -127,7 +132,13 @@ void tst_CellNumber::readsEverySpellingOfInfinityAndNan()
 {
     QFETCH(QString, text);
     QFETCH(double, number);
-    const double actual = cellNumber(text);
+    const std::optional<double> read = cellNumber(text);
+    if (number == -1.0) {
+        QVERIFY(!read);
+        return;
+    }
+    QVERIFY(read);
+    const double actual = *read;
     if (std::isnan(number))
         QVERIFY2(std::isnan(actual), qPrintable(QString::number(actual)));
     else

@@ -342,7 +342,9 @@ void tst_RecordTableModel::cellsReadLikeVariantTexts()
                 failed = "text";
             else if (model.data(model.index(row, column)) != QVariant(text))
                 failed = "data";
-            else if (!sameBits(model.number(row, column), cellNumber(text)))
+            else if (const std::optional<double> byText = cellNumber(text);
+                     model.number(row, column).has_value() != byText.has_value() ||
+                     (byText && !sameBits(*model.number(row, column), *byText)))
                 failed = "number";
             else if (model.wholeNumber(row, column).value_or(0) != text.toInt() ||
                      model.wholeNumber(row, column) !=
@@ -361,12 +363,20 @@ void tst_RecordTableModel::cellsReadLikeVariantTexts()
         }
     }
     for (int column = 0; column < RecordColumn::Count; ++column) {
+        // The missing values left out and counted, the others in row order.
         std::vector<double> byCell;
-        for (int row = 0; row < rows.size(); ++row)
-            byCell.push_back(model.number(row, column));
+        std::size_t missing = 0;
+        for (int row = 0; row < rows.size(); ++row) {
+            if (const std::optional<double> number = model.number(row, column))
+                byCell.push_back(*number);
+            else
+                ++missing;
+        }
+        const ColumnNumbers numbers = model.numbers(column);
         const QString text = numberDifference(QStringLiteral("numbers(%1)").arg(column),
-                                              model.numbers(column), byCell, NumberMatch::SameBits);
+                                              numbers.values, byCell, NumberMatch::SameBits);
         QVERIFY2(text.isEmpty(), qPrintable(text));
+        QCOMPARE(numbers.missing, missing);
     }
 }
 
@@ -569,8 +579,8 @@ void tst_RecordTableModel::realsBesideDecimalsReadBack()
                                               .arg(QString::number(signedReal, 'g', 17))
                                               .arg(digits);
                     QVERIFY2(values.text(1) == realCellText(signedReal), qPrintable(where));
-                    QVERIFY2(sameBits(values.number(1), signedReal), qPrintable(where));
-                    QVERIFY2(sameBits(values.numbers()[1], signedReal), qPrintable(where));
+                    QVERIFY2(sameBits(values.number(1).value_or(0), signedReal), qPrintable(where));
+                    QVERIFY2(sameBits(values.numbers().values[1], signedReal), qPrintable(where));
                 }
             }
         }

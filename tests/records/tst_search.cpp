@@ -121,8 +121,8 @@ private slots:
     void newSearchStartsAtTheTopWithoutCurrentCell();
     void textColumnsCompareAsNumbers_data();
     void textColumnsCompareAsNumbers();
-    void cellsThatAreNoNumbersCountAsZero_data();
-    void cellsThatAreNoNumbersCountAsZero();
+    void cellsThatAreNoNumbersMeetNoRange_data();
+    void cellsThatAreNoNumbersMeetNoRange();
     void rangesReadCellsAsTheChartsDo_data();
     void rangesReadCellsAsTheChartsDo();
     void categoryFindsEveryCellShowingIt_data();
@@ -605,28 +605,32 @@ void tst_Search::textColumnsCompareAsNumbers()
     QCOMPARE(idsFoundIn(typedFolder.path(), conditions), expected);
 }
 
-void tst_Search::cellsThatAreNoNumbersCountAsZero_data()
+void tst_Search::cellsThatAreNoNumbersMeetNoRange_data()
 {
     QTest::addColumn<SearchConditions>("conditions");
     QTest::addColumn<QStringList>("fallIds");
     // Ages: 1 "abc", 2 "", 3 NULL, 4 "12abc", 5 "0x10", 6 the number 5, 7 "inf" (infinite, as
-    // the charts read it).
+    // the charts read it). The first five are missing values, as in the charts.
     SearchConditions c = defaults();
     c.ageMax = "5";
-    QTest::newRow("up to 5") << c << QStringList{"1", "2", "4", "5", "6"};
+    QTest::newRow("up to 5") << c << QStringList{"6"};
     c = defaults();
     c.ageMin = "0";
     c.ageMax = "0";
-    QTest::newRow("exactly 0") << c << QStringList{"1", "2", "4", "5"};
+    QTest::newRow("exactly 0") << c << QStringList{};
     c = defaults();
     c.ageMin = "1";
     QTest::newRow("from 1") << c << QStringList{"6", "7"};
     c = defaults();
+    c.ageMin = "-1e300";
+    QTest::newRow("from -1e300") << c << QStringList{"6", "7"};
+    c = defaults();
     c.ageMax = "-1";
     QTest::newRow("up to -1") << c << QStringList{};
+    QTest::newRow("no range") << defaults() << QStringList{"1", "2", "3", "4", "5", "6", "7"};
 }
 
-void tst_Search::cellsThatAreNoNumbersCountAsZero()
+void tst_Search::cellsThatAreNoNumbersMeetNoRange()
 {
     QFETCH(SearchConditions, conditions);
     QFETCH(QStringList, fallIds);
@@ -655,16 +659,17 @@ void tst_Search::rangesReadCellsAsTheChartsDo()
     QFETCH(QString, upper);
     idsFoundIn(folder, defaults());
     // The records whose age, as the charts read the cell the table shows, lies in the range;
-    // an empty cell meets no range, and a cell that is not a number meets none either.
+    // a missing value (an empty cell, a text that is no number) meets no range, and a cell that
+    // is not a number ("nan") meets none either.
     const QTableView &table = *KorvaneAccess(*window).tableWidget();
     QStringList expected;
     for (int row = 0; row < tableRows(table); ++row) {
         const QString cell = cellText(table, row, 11);
-        const double age = cellNumber(cell);
-        if (cellText(table, row, 0) == QStringLiteral("15"))
-            continue; // the NULL age
-        if ((lower.isEmpty() || age >= lower.toDouble()) &&
-            (upper.isEmpty() || age <= upper.toDouble()))
+        const std::optional<double> age = cellNumber(cell);
+        if (!age)
+            continue;
+        if ((lower.isEmpty() || *age >= lower.toDouble()) &&
+            (upper.isEmpty() || *age <= upper.toDouble()))
             expected.append(cellText(table, row, 0));
     }
     SearchConditions c = defaults();

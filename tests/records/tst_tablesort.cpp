@@ -167,7 +167,7 @@ void tst_TableSort::order()
     for (int row = 0; row < records.rowCount(); ++row) {
         const int id = descending[row];
         QVERIFY(records.wholeNumber(row, RecordColumn::FallId) == id);
-        QCOMPARE(records.number(row, RecordColumn::FallId), double(id));
+        QCOMPARE(records.number(row, RecordColumn::FallId), std::optional<double>(id));
         QCOMPARE(records.index(row, RecordColumn::FallId).data().toInt(), id);
         RecordTableModel unsorted;
         fill(unsorted, column, {literals[id - 1]});
@@ -183,13 +183,13 @@ void tst_TableSort::databaseOrderAgain()
     RecordTableModel records;
     fill(records, RecordColumn::VerticalVelocity, {"3", "1", "2"});
     QAbstractItemModelTester tester(&records);
-    const std::vector<double> numbers = records.numbers(RecordColumn::VerticalVelocity);
+    const std::vector<double> numbers = records.numbers(RecordColumn::VerticalVelocity).values;
 
     records.sort(RecordColumn::VerticalVelocity, Qt::DescendingOrder);
     QCOMPARE(shownIds(records), QList<int>({1, 3, 2}));
     QCOMPARE(records.storedRow(1), 2);
     // The charts read the values in the database's order, whatever is shown.
-    QVERIFY(records.numbers(RecordColumn::VerticalVelocity) == numbers);
+    QVERIFY(records.numbers(RecordColumn::VerticalVelocity).values == numbers);
     records.sort(-1);
     QCOMPARE(shownIds(records), databaseOrder(3));
 

@@ -1,48 +1,88 @@
 #pragma once
 
 // The distribution loops written out plainly, as a baseline for the test and the benchmark: every
-// class counts all values again. Only for widths that checkBinWidth finds usable. The class
-// bounds are worked out here too, from the table of units, not taken from the program.
+// class counts all values again, and every class value is written out as a decimal and read
+// back (for a width of whole units at the common scale that fit in 64 bits; others step in double
+// arithmetic from the index). Only for widths that checkBinWidth finds usable. The class bounds are
+// worked out here too, from the table of units, not taken from the program.
 // tools/reference/distribution_vectors.py computes the same from scratch in Python.
 
 #include "distributions/distribution.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace reference {
 
 // Truncation toward zero to a 32-bit integer; what does not fit, NaN too, gives the x86 result,
 // the smallest integer.
-inline double truncatedTo32Bits(double value)
+inline long long truncatedTo32Bits(double value)
 {
     const double whole = std::trunc(value);
     if (std::isnan(whole) || whole < double(INT32_MIN) || whole > double(INT32_MAX))
-        return double(INT32_MIN);
-    return whole;
+        return INT32_MIN;
+    return static_cast<long long>(whole);
 }
 
-// The unit the bounds are whole multiples of: 10^-k for widths below 1 (the smallest k >= 1 at
-// which width * 10^k reaches 1 in single precision), 1 below 10, 10 from there on.
-inline ClassBounds classBounds(double minimum, double maximum, float width)
+inline long long powerOfTen(int exponent)
 {
-    double lower = 0.0;
-    double upper = 0.0;
-    if (width >= 10.0f) {
-        lower = (truncatedTo32Bits(minimum * 0.1) - 1.0) * 10.0;
-        upper = (truncatedTo32Bits(maximum * 0.1) + 1.0) * 10.0;
-    } else if (width >= 1.0f) {
-        lower = truncatedTo32Bits(minimum) - 1.0;
-        upper = truncatedTo32Bits(maximum) + 1.0;
-    } else {
-        int k = 1;
-        while (k < 45 && static_cast<float>(width * std::pow(10.0, k)) < 1.0f)
-            ++k;
-        lower = (truncatedTo32Bits(minimum * std::pow(10.0, k)) - 1.0) * std::pow(10.0, -k);
-        upper = (truncatedTo32Bits(maximum * std::pow(10.0, k)) + 1.0) * std::pow(10.0, -k);
-    }
-    return {static_cast<float>(lower), static_cast<float>(upper)};
+    long long power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+// The double that the decimal units * 10^-scale reads as.
+inline double decimalValue(long long units, int scale)
+{
+    const std::string text = std::to_string(units) + "e-" + std::to_string(scale);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// A decimal whose units are at a given scale.
+struct Decimal
+{
+    long long units;
+    int scale;
+};
+
+inline Decimal atScale(Decimal decimal, int scale)
+{
+    return {decimal.units * powerOfTen(scale - decimal.scale), scale};
+}
+
+struct Bounds
+{
+    Decimal lower;
+    Decimal upper;
+};
+
+// The unit the bounds are whole multiples of: 10^-k for widths below 1 (the smallest k >= 1 at
+// which width * 10^k reaches 1), 1 below 10, 10 from there on.
+inline Bounds decimalBounds(double minimum, double maximum, const BinWidth &width)
+{
+    const long long units = width.decimal.units;
+    const int scale = width.decimal.scale;
+    if (scale < 0 || units >= 10 * powerOfTen(scale))
+        return {{(truncatedTo32Bits(minimum * 0.1) - 1) * 10, 0},
+                {(truncatedTo32Bits(maximum * 0.1) + 1) * 10, 0}};
+    if (units >= powerOfTen(scale))
+        return {{truncatedTo32Bits(minimum) - 1, 0}, {truncatedTo32Bits(maximum) + 1, 0}};
+    int k = 1;
+    while (units < powerOfTen(scale - k))
+        ++k;
+    return {{truncatedTo32Bits(minimum * std::pow(10.0, k)) - 1, k},
+            {truncatedTo32Bits(maximum * std::pow(10.0, k)) + 1, k}};
+}
+
+// Whether the widths' units at the classes' scale fit in 64 bits (the test's widths do, but
+// 1e20 does not).
+inline bool exactSteps(const BinWidth &width)
+{
+    return width.decimal.units > 0 && width.decimal.scale >= 0 && width.decimal.scale <= 9;
 }
 
 struct Extremes
@@ -61,69 +101,95 @@ inline void widen(Extremes &extremes, const std::vector<double> &values, std::si
     }
 }
 
-inline void appendSeries(const std::vector<double> &values, double start, float width, double upper,
-                         std::vector<double> &classes, std::vector<double> &fractions)
+// The share of the values at or below each class value; none without values.
+inline std::vector<double> shares(const std::vector<double> &values,
+                                  const std::vector<double> &classes)
 {
-    double classValue = start;
-    do {
-        classes.push_back(classValue);
+    std::vector<double> fractions;
+    if (values.empty())
+        return fractions;
+    for (const double classValue : classes) {
         int count = 0;
         for (const double value : values) {
             if (static_cast<float>(value) <= static_cast<float>(classValue))
                 ++count;
         }
         fractions.push_back(static_cast<double>(count) / static_cast<double>(values.size()));
-        classValue += width;
-    } while (static_cast<float>(classValue) <= upper + 2.0 * width);
+    }
+    return fractions;
 }
 
 inline CumulativeSeries cumulativeDistribution(const std::vector<double> &first,
-                                               const std::vector<double> &second, float width)
+                                               const std::vector<double> &second,
+                                               const BinWidth &width)
 {
-    Extremes extremes{first[0], first[0]};
-    widen(extremes, first, 1);
+    const std::vector<double> &seed = first.empty() ? second : first;
+    Extremes extremes{seed[0], seed[0]};
+    widen(extremes, first, 0);
     widen(extremes, second, 0);
+    const Bounds bounds = decimalBounds(extremes.minimum, extremes.maximum, width);
     CumulativeSeries series;
-    series.bounds = classBounds(extremes.minimum, extremes.maximum, width);
-    appendSeries(first, series.bounds.lower, width, series.bounds.upper, series.firstClasses,
-                 series.firstValues);
-    appendSeries(second, series.bounds.lower - width, width, series.bounds.upper,
-                 series.secondClasses, series.secondValues);
-    for (const double classValue : series.firstClasses) {
-        int count = 0;
-        for (const double value : second) {
-            if (static_cast<float>(value) <= static_cast<float>(classValue))
-                ++count;
-        }
-        series.secondValuesAtFirstClasses.push_back(static_cast<double>(count) /
-                                                    static_cast<double>(second.size()));
+    series.bounds = {decimalValue(bounds.lower.units, bounds.lower.scale),
+                     decimalValue(bounds.upper.units, bounds.upper.scale)};
+    if (exactSteps(width)) {
+        const int scale = std::max(bounds.lower.scale, width.decimal.scale);
+        const long long lower = atScale(bounds.lower, scale).units;
+        const long long step = atScale({width.decimal.units, width.decimal.scale}, scale).units;
+        const long long limit = atScale(bounds.upper, scale).units + 2 * step;
+        for (long long c = lower; c <= limit; c += step)
+            series.firstClasses.push_back(decimalValue(c, scale));
+        for (long long c = lower - step; c <= limit; c += step)
+            series.secondClasses.push_back(decimalValue(c, scale));
+    } else {
+        const double limit = series.bounds.upper + 2.0 * width.value;
+        const auto classValue = [&](long long i) {
+            return series.bounds.lower + double(i) * width.value;
+        };
+        long long last = 0;
+        while (static_cast<float>(classValue(last + 1)) <= limit)
+            ++last;
+        for (long long i = 0; i <= last; ++i)
+            series.firstClasses.push_back(classValue(i));
+        for (long long i = -1; i <= last; ++i)
+            series.secondClasses.push_back(classValue(i));
     }
+    series.firstValues = shares(first, series.firstClasses);
+    series.secondValues = shares(second, series.secondClasses);
+    series.secondValuesAtFirstClasses = shares(second, series.firstClasses);
     return series;
 }
 
 // Stops only once the lower edge has passed the largest value too, so that every value is counted.
-inline Histogram histogramDistribution(const std::vector<double> &values, float width)
+inline Histogram histogramDistribution(const std::vector<double> &values, const BinWidth &width)
 {
     Extremes extremes{values[0], values[0]};
     widen(extremes, values, 1);
+    const Bounds bounds = decimalBounds(extremes.minimum, extremes.maximum, width);
     Histogram histogram;
-    histogram.bounds = classBounds(extremes.minimum, extremes.maximum, width);
-    float lower = static_cast<float>(histogram.bounds.lower);
-    float upper = static_cast<float>(static_cast<double>(lower) + width);
-    for (std::size_t j = 0;; ++j) {
+    histogram.bounds = {decimalValue(bounds.lower.units, bounds.lower.scale),
+                        decimalValue(bounds.upper.units, bounds.upper.scale)};
+    // Edges L + j w, from the index.
+    const int scale = std::max(bounds.lower.scale, width.decimal.scale);
+    const auto edge = [&](long long j) {
+        if (!exactSteps(width))
+            return histogram.bounds.lower + double(j) * width.value;
+        const long long step = atScale({width.decimal.units, width.decimal.scale}, scale).units;
+        return decimalValue(atScale(bounds.lower, scale).units + j * step, scale);
+    };
+    for (long long j = 0;; ++j) {
+        const float lower = static_cast<float>(edge(j));
+        const float upper = static_cast<float>(edge(j + 1));
         if (j == 0)
-            histogram.edges.push_back(lower);
-        histogram.edges.push_back(upper);
+            histogram.edges.push_back(edge(0));
+        histogram.edges.push_back(edge(j + 1));
         histogram.frequencies.push_back(0.0);
         for (const double value : values) {
             const float rounded = static_cast<float>(value);
             if (lower <= rounded && rounded < upper)
-                histogram.frequencies[j] += 1.0;
+                histogram.frequencies.back() += 1.0;
         }
-        lower = static_cast<float>(static_cast<double>(lower) + width);
-        upper = static_cast<float>(static_cast<double>(upper) + width);
-        if (static_cast<float>(histogram.bounds.upper) < upper &&
-            lower > static_cast<float>(extremes.maximum))
+        if (static_cast<float>(histogram.bounds.upper) < static_cast<float>(edge(j + 2)) &&
+            static_cast<float>(edge(j + 1)) > static_cast<float>(extremes.maximum))
             break;
     }
     int maxCount = 0;

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QSqlError>
 #include <QTableView>
@@ -92,6 +93,15 @@ Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags, const QString &database
 
 Korvane::~Korvane()
 {
+    closeDatabase();
+}
+
+void Korvane::closeDatabase()
+{
+    // A window that released its connection leaves the default one to the next window.
+    if (!db.isValid())
+        return;
+    databaseOpen = false;
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
@@ -99,6 +109,7 @@ Korvane::~Korvane()
 
 void Korvane::openDatabase(const QString &fileName)
 {
+    openedFile = fileName;
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
         warnDriverMissing();
         return;
@@ -174,6 +185,9 @@ void Korvane::createWidgets(StartupListingRead &startupListing)
         searchLayout->addLayout(row);
     searchButton = new QPushButton(QStringLiteral("検索開始"), this);
     searchLayout->addWidget(searchButton);
+    listedCountLabel = new QLabel(this);
+    listedCountLabel->setObjectName(QStringLiteral("listedCountLabel"));
+    searchLayout->addWidget(listedCountLabel);
     connect(searchButton, &QPushButton::clicked, this, &Korvane::setSELECT);
     connect(searchButton, &QPushButton::clicked, this, &Korvane::updateGraph);
     // Return in a range field searches as the button does.
@@ -192,6 +206,17 @@ void Korvane::createWidgets(StartupListingRead &startupListing)
     outputGroup->setLayout(outputLayout);
     connect(tableOutputButton, &QPushButton::clicked, this, &Korvane::outputData);
     connect(situationButton, &QPushButton::clicked, this, &Korvane::outputSitu);
+
+    openDatabaseButton = new QPushButton(QStringLiteral("別のデータベースを開く..."), this);
+    openDatabaseButton->setToolTip(
+        QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText));
+    auto *databaseLayout = new QVBoxLayout;
+    databaseLayout->addWidget(openDatabaseButton);
+    databaseGroup = new QGroupBox(QStringLiteral("データベース"), this);
+    databaseGroup->setLayout(databaseLayout);
+    connect(openDatabaseButton, &QPushButton::clicked, this, &Korvane::openOtherDatabase);
+    auto *openShortcut = new QShortcut(QKeySequence::Open, this);
+    connect(openShortcut, &QShortcut::activated, this, &Korvane::openOtherDatabase);
 
     accelerationStepEdit = narrowEdit(cumulativeBinWidth.toString(), this);
     velocityStepEdit = narrowEdit(cumulativeBinWidth.toString(), this);
@@ -255,6 +280,7 @@ void Korvane::createWidgets(StartupListingRead &startupListing)
     panelSplitter->addWidget(searchGroup);
     panelSplitter->addWidget(graphSettingsGroup);
     panelSplitter->addWidget(outputGroup);
+    panelSplitter->addWidget(databaseGroup);
     panelScrollArea->setWidget(panelSplitter);
     tableSplitter->addWidget(panelScrollArea);
 
@@ -325,6 +351,7 @@ void Korvane::orderKeyboardFocus()
         {redrawButton, "redrawButton"},
         {tableOutputButton, "tableOutputButton"},
         {situationButton, "situationButton"},
+        {openDatabaseButton, "openDatabaseButton"},
         {tableWidget, "tableWidget"},
         {velocityChartArea, "velocityChartArea"},
         {accelerationChartArea, "accelerationChartArea"},

@@ -1,6 +1,7 @@
 // The main window's result table and search.
 #include "app/korvane.h"
 #include "app/messages.h"
+#include "records/listedcount.h"
 #include "records/maintable.h"
 #include "records/recordtablemodel.h"
 #include "records/recordtableview.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSplitter>
@@ -37,7 +39,13 @@ void Korvane::createTable()
     tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tableWidget, &QTableView::customContextMenuRequested, this,
             &Korvane::contextMenuEvent1);
+    showListedCount();
     createGraphPanel();
+}
+
+void Korvane::showListedCount()
+{
+    listedCountLabel->setText(listedCountText(rowCount, recordCount));
 }
 
 void Korvane::fillTable(QSqlQuery query)
@@ -45,6 +53,7 @@ void Korvane::fillTable(QSqlQuery query)
     readyDistributions.clear();
     const RecordRead read = recordModel->fill(query);
     rowCount = read.rows;
+    showListedCount();
     // The rows now hold other falls: no cell stays current or selected, and the view starts at
     // the top left, as after a first fill.
     tableWidget->selectionModel()->clear();

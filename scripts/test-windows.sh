@@ -2,7 +2,7 @@
 # Tests what scripts/build-windows.sh built: under Wine, in a Wine prefix of its own
 # (build-windows/wine) and a Japanese locale (ANSI code page 932), runs every test built for
 # Windows headless, installs the installer silently, starts the installed program on a demo
-# database under Xvfb until its window "Meridel" is up, and uninstalls it again.
+# database under Xvfb until its window "Meridel - <database>" is up, and uninstalls it again.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-windows"
@@ -80,7 +80,7 @@ wine "$installed/korvane.exe" "$(winepath -w "$demo")" &
 program=$!
 shown=""
 for _ in $(seq 120); do
-  if xwininfo -root -tree | grep -q '"Meridel"'; then
+  if xwininfo -root -tree | grep -q '"Meridel - '; then
     shown=yes
     break
   fi
@@ -88,8 +88,8 @@ for _ in $(seq 120); do
 done
 wineserver -k || true
 wait "$program" || true
-[ -n "$shown" ] || { echo "the installed program showed no window titled Meridel" >&2; exit 1; }
-echo "installed program: window \"Meridel\" shown"
+[ -n "$shown" ] || { echo "the installed program showed no window titled \"Meridel - ...\"" >&2; exit 1; }
+echo "installed program: window \"Meridel - ...\" shown"
 
 # --- The installed program as a user gets it: Qt's Japanese translations beside it, an icon and
 # version information in korvane.exe, Qt's texts in Japanese and the window icon when it runs,

@@ -1,4 +1,5 @@
 #include "app/korvane.h"
+#include "app/startup.h"
 #include "charts/painter.h"
 #include "charts/painter2.h"
 #include "distributions/statisticswindow.h"
@@ -107,6 +108,7 @@ private slots:
     void chartMenusHoldTheNewEntriesBelowASeparator();
     void savedPictureTakesTheFormatOfItsName_data();
     void savedPictureTakesTheFormatOfItsName();
+    void pictureDialogAsksWhereTheLastPictureWent();
     void pictureIsNotWrittenOverTheDatabaseOrAFolder_data();
     void pictureIsNotWrittenOverTheDatabaseOrAFolder();
     void copyKeyAndEntryPutThePictureOnTheClipboard();
@@ -193,6 +195,31 @@ void tst_Comparison::savedPictureTakesTheFormatOfItsName()
         QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral("加速度の累積相対度数分布")));
     }
     QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{saved});
+}
+
+void tst_Comparison::pictureDialogAsksWhereTheLastPictureWent()
+{
+    programSettings().remove(QStringLiteral("pictures"));
+    const KorvaneAccess internals(*fixtureHolder->window);
+    QTemporaryDir first;
+    QTemporaryDir second;
+    // Below a file, where nothing can be created.
+    QVERIFY(writeFile(second.filePath(QStringLiteral("blocker")), "kept"));
+    const QString unwritable = second.filePath(QStringLiteral("blocker/chart.png"));
+    ModalDriver driver({first.filePath(QStringLiteral("a.png")), unwritable, QString()});
+    for (QWidget *area : {internals.velocityChartArea(), internals.angleChartArea(),
+                          internals.accelerationChartArea()})
+        chartMenu(*fixtureHolder->window, area, QStringLiteral("画像として保存..."));
+    QCOMPARE(driver.messages(), QStringList{"エラー|画像ファイルを作成できません"});
+    const QList<SeenDialog> dialogs = driver.seen();
+    QCOMPARE(dialogs.size(), 4);
+    for (const int i : {0, 1, 3})
+        QCOMPARE(dialogs[i].title, QStringLiteral("画像の保存先を選択"));
+    // At first the home folder; then the folder of the picture saved, not of one that failed.
+    QCOMPARE(dialogs[0].directory, QDir::homePath());
+    QCOMPARE(dialogs[1].directory, QDir(first.path()).absolutePath());
+    QCOMPARE(dialogs[3].directory, QDir(first.path()).absolutePath());
+    QVERIFY(QFile::exists(first.filePath(QStringLiteral("a.png"))));
 }
 
 void tst_Comparison::pictureIsNotWrittenOverTheDatabaseOrAFolder_data()

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QSqlError>
@@ -320,6 +321,16 @@ void Korvane::createWidgets(StartupListingRead &startupListing)
 
     createTable();
     orderKeyboardFocus();
+    widenPanelArea();
+}
+
+void Korvane::widenPanelArea()
+{
+    // The panel as its filled lists need it, and room beside it for the vertical scroll bar, so
+    // that every control shows whole and the panel never scrolls sideways.
+    panelSplitter->adjustSize();
+    panelScrollArea->setMinimumWidth(panelSplitter->width() + 2 * panelScrollArea->frameWidth() +
+                                     panelScrollArea->verticalScrollBar()->sizeHint().width());
 }
 
 void Korvane::orderKeyboardFocus()

@@ -66,6 +66,8 @@ private:
     // Tab runs through the panels as they read, top to bottom and left to right, then the
     // table and the charts; the widgets on that path are named as their members.
     void orderKeyboardFocus();
+    // The panel's area is never narrower than the panel with a scroll bar beside it.
+    void widenPanelArea();
 
     KorvaneClass ui;
     // The connection; the exports read its file name to refuse writing over it.

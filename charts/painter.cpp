@@ -5,9 +5,11 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QImage>
 #include <QLine>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -85,6 +87,7 @@ void Painter::replaceContent(int kind, int chartMode, int histogramSeries, Paint
     unit = texts.unit;
     chartGeometry = std::move(geometry);
     updateComparison();
+    applyFit();
     update();
 }
 
@@ -92,6 +95,7 @@ void Painter::setComparison(std::shared_ptr<const PinnedListing> pinned)
 {
     pinnedListing = std::move(pinned);
     updateComparison();
+    applyFit();
     update();
 }
 
@@ -130,12 +134,48 @@ void Painter::updateComparison()
 
 ChartPicture Painter::picture() const
 {
-    return {title, size(), logicalDpiY(), [this](QPainter &painter) { draw(painter); }};
+    return {title, PainterClass::size, logicalDpiY(), [this](QPainter &painter) { draw(painter); }};
+}
+
+void Painter::fitInto(QSize room, QSize scrollBars, int minimumHeight)
+{
+    fitRoom = room;
+    fitScrollBars = scrollBars;
+    fitMinimumHeight = minimumHeight;
+    applyFit();
+}
+
+void Painter::applyFit()
+{
+    if (fitRoom.isEmpty() && shownFit.scale == 1.0 && shownFit.widgetSize == PainterClass::size)
+        return;
+    const ChartFit fit = chartFit(PainterClass::size, inkSize(), fitRoom, fitScrollBars);
+    if (fit == shownFit)
+        return;
+    shownFit = fit;
+    setMinimumHeight(std::min(fitMinimumHeight, fit.widgetSize.height()));
+    resize(fit.widgetSize);
+    update();
+}
+
+QSize Painter::inkSize() const
+{
+    // In the widget's resolution, so that its fonts take the pixels they take on screen.
+    QImage image(PainterClass::size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font());
+    draw(painter);
+    painter.end();
+    return ::inkSize(image, qRgb(255, 255, 255));
 }
 
 void Painter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.scale(shownFit.scale, shownFit.scale);
     draw(painter);
 }
 
@@ -143,7 +183,7 @@ void Painter::draw(QPainter &painter) const
 {
     if (mode != PainterMode::Cumulative && mode != PainterMode::Histogram)
         return;
-    fillBackground(painter, rect());
+    fillBackground(painter, QRect(QPoint(0, 0), PainterClass::size));
     paintComparison(painter, comparison);
     if (mode == PainterMode::Cumulative)
         paintCumulative(painter);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/chartcomparison.h"
+#include "charts/chartfit.h"
 #include "charts/chartimage.h"
 #include "charts/painterclass.h"
 #include "charts/paintergeometry.h"
@@ -58,15 +59,26 @@ public:
     void setComparison(std::shared_ptr<const PinnedListing> pinned);
     const ComparisonGeometry &comparisonGeometry() const { return comparison; }
 
-    // Paints the chart as its paint event does, onto any device of its size.
+    // Paints the chart at full size onto any device of the layout's size; the picture has
+    // that size too, however the widget is fitted.
     void draw(QPainter &painter) const;
     ChartPicture picture() const;
+
+    // Fits the chart into room, its scroll area's viewport without scroll bars (see chartFit),
+    // again whenever its content changes: where its ink would be cut off, the widget shrinks to
+    // the room (its minimum height at most minimumHeight) and its drawing is scaled down. An
+    // empty room shows it at full size.
+    void fitInto(QSize room, QSize scrollBars, int minimumHeight);
+    const ChartFit &fit() const { return shownFit; }
+    // The extent of what the chart draws at full size, from its origin.
+    QSize inkSize() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void replaceContent(int kind, int chartMode, int histogramSeries, PainterGeometry geometry);
+    void applyFit();
     void updateComparison();
     void paintCumulative(QPainter &painter) const;
     void paintHistogram(QPainter &painter) const;
@@ -81,4 +93,8 @@ private:
     std::optional<Data> chartData;
     std::shared_ptr<const PinnedListing> pinnedListing;
     ComparisonGeometry comparison;
+    QSize fitRoom;
+    QSize fitScrollBars;
+    int fitMinimumHeight = 0;
+    ChartFit shownFit{1.0, PainterClass::size};
 };

@@ -2,6 +2,7 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "app/windowlayout.h"
+#include "charts/chartareafit.h"
 #include "charts/painter.h"
 #include "distributions/percentile.h"
 #include "records/quantity.h"
@@ -20,6 +21,8 @@ void Korvane::createGraphPanel()
         chart->setMinimumHeight(MainWindowLayout::chartMinimumHeight);
         area = new QScrollArea(graphSplitter);
         area->setWidget(chart);
+        // A chart whose ink the area would cut off is drawn smaller.
+        new ChartAreaFit(area, chart, MainWindowLayout::chartMinimumHeight);
         graphSplitter->addWidget(area);
     };
     addChart(velocityChart, velocityChartArea);

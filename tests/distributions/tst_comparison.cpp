@@ -188,7 +188,8 @@ void tst_Comparison::savedPictureTakesTheFormatOfItsName()
     if (saved.endsWith(QStringLiteral(".png"))) {
         QImage image;
         QVERIFY(image.loadFromData(bytes));
-        QCOMPARE(image.size(), internals.accelerationChart()->size() * 2);
+        // Twice the chart's full size, however small its area shows it.
+        QCOMPARE(image.size(), QSize(1200, 800));
     } else if (start == "%PDF-") {
         QVERIFY(bytes.contains("/Title"));
     } else {
@@ -267,7 +268,7 @@ void tst_Comparison::copyKeyAndEntryPutThePictureOnTheClipboard()
     QVERIFY(QTest::qWaitForWindowActive(fixtureHolder->window.get()));
     QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
     QImage copied = QGuiApplication::clipboard()->image();
-    QCOMPARE(copied.size(), internals.angleChart()->size() * 2);
+    QCOMPARE(copied.size(), QSize(1200, 800));
     // The angle chart's picture: its title's pixels are the chart's, not another's.
     QCOMPARE(copied, chartImage(internals.angleChart()->picture()));
 

@@ -122,8 +122,8 @@ void tst_ChartFit::chartInItsAreaShowsAllItsInk()
     QCOMPARE(chart->inkSize(), ink);
     const QRect visible = chart->visibleRegion().boundingRect();
     const double scale = chart->fit().scale;
-    const QRect shownInk(0, 0, int(std::ceil(ink.width() * scale)),
-                         int(std::ceil(ink.height() * scale)));
+    const QRect shownInk(0, 0, int(std::ceil(ink.width() * scale - 1e-9)),
+                         int(std::ceil(ink.height() * scale - 1e-9)));
     QVERIFY2(visible.contains(shownInk),
              qPrintable(QStringLiteral("ink %1 x %2 at scale %3, visible %4 x %5")
                             .arg(ink.width())

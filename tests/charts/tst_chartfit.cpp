@@ -24,11 +24,16 @@ QImage fullDrawing(const Painter &chart)
     return image;
 }
 
-// A cumulative velocity chart with marks and labels.
-void drawVelocities(Painter &chart)
+// A cumulative velocity chart of classes 0.0, 0.1, ..., the last reaching 100 %: the more
+// classes, the farther right its largest class's mark and label stand.
+void drawCumulative(Painter &chart, int classCount = 5)
 {
-    const QList<double> classes{-2.0, -1.5, -1.0, -0.5, 0.0};
-    const QList<double> values{0.1, 0.3, 0.6, 0.9, 1.0};
+    QList<double> classes;
+    QList<double> values;
+    for (int i = 0; i < classCount; ++i) {
+        classes.append(0.1 * i);
+        values.append(double(i + 1) / classCount);
+    }
     chart.setData(Quantity::Velocity, classes, values, classes, values, 95, PainterMode::Cumulative,
                   0, 1);
 }
@@ -46,6 +51,7 @@ private slots:
     void inkLeavesTheFrameOut();
     void chartInItsAreaShowsAllItsInk_data();
     void chartInItsAreaShowsAllItsInk();
+    void fitFollowsTheContent();
 };
 
 void tst_ChartFit::fitKeepsOrScales_data()
@@ -114,7 +120,7 @@ void tst_ChartFit::chartInItsAreaShowsAllItsInk()
     area.resize(areaSize);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
-    drawVelocities(*chart);
+    drawCumulative(*chart);
 
     const QImage full = fullDrawing(*chart);
     const QSize ink = inkSize(full, qRgb(255, 255, 255));
@@ -153,6 +159,31 @@ void tst_ChartFit::chartInItsAreaShowsAllItsInk()
     QTRY_COMPARE(chart->size(), QSize(600, 400));
     QCOMPARE(chart->fit().scale, 1.0);
     QCOMPARE(chart->minimumHeight(), 345);
+}
+
+void tst_ChartFit::fitFollowsTheContent()
+{
+    QScrollArea area;
+    auto *chart = new Painter;
+    area.setWidget(chart);
+    new ChartAreaFit(&area, chart, 345);
+    drawCumulative(*chart, 5);
+    const int shortInk = chart->inkSize().width();
+    drawCumulative(*chart, 100);
+    const int longInk = chart->inkSize().width();
+    QVERIFY2(shortInk + 10 < longInk,
+             qPrintable(QStringLiteral("%1, %2").arg(shortInk).arg(longInk)));
+    drawCumulative(*chart, 5);
+    area.resize((shortInk + longInk) / 2 + 2 * area.frameWidth(), 500);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QCOMPARE(chart->fit().scale, 1.0);
+    drawCumulative(*chart, 100);
+    QVERIFY(chart->fit().scale < 1.0);
+    QVERIFY(chart->visibleRegion().boundingRect().width() >= longInk * chart->fit().scale - 1e-9);
+    drawCumulative(*chart, 5);
+    QCOMPARE(chart->fit().scale, 1.0);
+    QCOMPARE(chart->size(), QSize(600, 400));
 }
 
 QTEST_MAIN(tst_ChartFit)

@@ -149,7 +149,11 @@ void Painter::applyFit()
 {
     if (fitRoom.isEmpty() && shownFit.scale == 1.0 && shownFit.widgetSize == PainterClass::size)
         return;
-    const ChartFit fit = chartFit(PainterClass::size, inkSize(), fitRoom, fitScrollBars);
+    // Where the whole layout fits, its ink needs no measuring (a full-size drawing).
+    const bool layoutFits = fitRoom.expandedTo(PainterClass::size) == fitRoom;
+    const ChartFit fit = layoutFits
+                             ? ChartFit{1.0, PainterClass::size}
+                             : chartFit(PainterClass::size, inkSize(), fitRoom, fitScrollBars);
     if (fit == shownFit)
         return;
     shownFit = fit;

@@ -1,6 +1,7 @@
 #include "app/databasedialog.h"
 
 #include "app/messages.h"
+#include "app/rememberedfolder.h"
 #include "app/startpath.h"
 #include "app/startup.h"
 
@@ -55,11 +56,9 @@ private:
 
 QString databaseDialogFolder(const QSettings &settings)
 {
-    const QString last = settings.value(lastFolderKey).toString();
-    if (!last.isEmpty() && QFileInfo(last).isDir())
-        return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return rememberedFolder(settings, lastFolderKey,
+                            QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
 std::optional<StartRequest> chooseDatabase(QSettings &settings)

@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QSqlError>
 #include <QTableView>
@@ -95,6 +97,15 @@ Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags, const QString &database
 
 Korvane::~Korvane()
 {
+    closeDatabase();
+}
+
+void Korvane::closeDatabase()
+{
+    // A window that released its connection leaves the default one to the next window.
+    if (!db.isValid())
+        return;
+    databaseOpen = false;
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
@@ -102,6 +113,7 @@ Korvane::~Korvane()
 
 void Korvane::openDatabase(const QString &fileName)
 {
+    openedFile = fileName;
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
         warnDriverMissing();
         return;
@@ -178,6 +190,9 @@ void Korvane::createWidgets(StartupListingRead &startupListing)
         searchLayout->addLayout(row);
     searchButton = new QPushButton(QStringLiteral("検索開始"), this);
     searchLayout->addWidget(searchButton);
+    listedCountLabel = new QLabel(this);
+    listedCountLabel->setObjectName(QStringLiteral("listedCountLabel"));
+    searchLayout->addWidget(listedCountLabel);
     connectGuarded(searchButton, this, [this] { setSELECT(); });
     connectGuarded(searchButton, this, [this] { updateGraph(); });
     // Return in a range field searches as the button does.
@@ -196,6 +211,18 @@ void Korvane::createWidgets(StartupListingRead &startupListing)
     outputGroup->setLayout(outputLayout);
     connectGuarded(tableOutputButton, this, [this] { outputData(); });
     connectGuarded(situationButton, this, [this] { outputSitu(); });
+
+    openDatabaseButton = new QPushButton(QStringLiteral("別のデータベースを開く..."), this);
+    openDatabaseButton->setToolTip(
+        QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText));
+    auto *databaseLayout = new QVBoxLayout;
+    databaseLayout->addWidget(openDatabaseButton);
+    databaseGroup = new QGroupBox(QStringLiteral("データベース"), this);
+    databaseGroup->setLayout(databaseLayout);
+    connectGuarded(openDatabaseButton, this, [this] { openOtherDatabase(); });
+    auto *openShortcut = new QShortcut(QKeySequence::Open, this);
+    connect(openShortcut, &QShortcut::activated, this,
+            guardedAction(this, openDatabaseButton->text(), [this] { openOtherDatabase(); }));
 
     accelerationStepEdit = narrowEdit(cumulativeBinWidth.toString(), this);
     velocityStepEdit = narrowEdit(cumulativeBinWidth.toString(), this);
@@ -259,6 +286,7 @@ void Korvane::createWidgets(StartupListingRead &startupListing)
     panelSplitter->addWidget(searchGroup);
     panelSplitter->addWidget(graphSettingsGroup);
     panelSplitter->addWidget(outputGroup);
+    panelSplitter->addWidget(databaseGroup);
     panelScrollArea->setWidget(panelSplitter);
     tableSplitter->addWidget(panelScrollArea);
 
@@ -298,6 +326,16 @@ void Korvane::createWidgets(StartupListingRead &startupListing)
 
     createTable();
     orderKeyboardFocus();
+    widenPanelArea();
+}
+
+void Korvane::widenPanelArea()
+{
+    // The panel as its filled lists need it, and room beside it for the vertical scroll bar, so
+    // that every control shows whole and the panel never scrolls sideways.
+    panelSplitter->adjustSize();
+    panelScrollArea->setMinimumWidth(panelSplitter->width() + 2 * panelScrollArea->frameWidth() +
+                                     panelScrollArea->verticalScrollBar()->sizeHint().width());
 }
 
 void Korvane::orderKeyboardFocus()
@@ -329,6 +367,7 @@ void Korvane::orderKeyboardFocus()
         {redrawButton, "redrawButton"},
         {tableOutputButton, "tableOutputButton"},
         {situationButton, "situationButton"},
+        {openDatabaseButton, "openDatabaseButton"},
         {tableWidget, "tableWidget"},
         {velocityChartArea, "velocityChartArea"},
         {accelerationChartArea, "accelerationChartArea"},

@@ -53,6 +53,8 @@ public:
 
     // False when the database could not be opened; the warning has then been shown.
     bool isDatabaseOpen() const { return databaseOpen; }
+    // The database file as it was opened, relative to the working folder or absolute.
+    QString databaseFile() const { return openedFile; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -64,11 +66,14 @@ private:
     // Tab runs through the panels as they read, top to bottom and left to right, then the
     // table and the charts; the widgets on that path are named as their members.
     void orderKeyboardFocus();
+    // The panel's area is never narrower than the panel with a scroll bar beside it.
+    void widenPanelArea();
 
     KorvaneClass ui;
     // The connection; the exports read its file name to refuse writing over it.
     QSqlDatabase db;
     bool databaseOpen = false;
+    QString openedFile;
     // Read by createTable (records/korvane_records.cpp).
     QStringList headerLabels;
     int recordCount = 0;
@@ -119,12 +124,18 @@ private:
     QHBoxLayout *causeRow = nullptr;
     QVBoxLayout *searchLayout = nullptr;
     QPushButton *searchButton = nullptr;
+    // Below the button: how many records are listed, of how many (records/korvane_records.cpp).
+    QLabel *listedCountLabel = nullptr;
 
     // The output panel; its buttons run outputData (export/) and outputSitu (situation/).
     QVBoxLayout *outputLayout = nullptr;
     QGroupBox *outputGroup = nullptr;
     QPushButton *tableOutputButton = nullptr;
     QPushButton *situationButton = nullptr;
+
+    // The database panel after them; its button opens another database (app/korvane_database.cpp).
+    QGroupBox *databaseGroup = nullptr;
+    QPushButton *openDatabaseButton = nullptr;
 
     // The graph settings; the graph panel and the distributions (distributions/) read them.
     QGroupBox *graphSettingsGroup = nullptr;
@@ -159,6 +170,7 @@ public slots:
 private:
     void createTable();
     void fillTable(QSqlQuery query);
+    void showListedCount();
 
     // The video menu and the time-series export (video/, export/) read its current row.
     QTableView *tableWidget = nullptr;
@@ -316,6 +328,28 @@ private:
 
     // The dialog of the export that is running; released when it ends.
     std::unique_ptr<ExportProgressDialog> progressDialog;
+
+    // app/korvane_database.cpp: another database opened while the program runs, and the end of
+    // the window's other windows with it.
+public:
+    // Opens a database file (in the working folder) in a new main window, which replaces this
+    // one; false, after its warning, when it could not be opened.
+    using DatabaseOpener = std::function<bool(const QString &databaseFile)>;
+    // Ctrl+O and openDatabaseButton ask for a database and hand it to opener; without one they
+    // do nothing.
+    void setDatabaseOpener(DatabaseOpener opener);
+
+protected:
+    // Closing the window closes the program's other windows too, so that the program ends.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void openOtherDatabase();
+    void closeOtherWindows();
+    // Releases the default connection for a window of another database.
+    void closeDatabase();
+
+    DatabaseOpener databaseOpener;
 
     // video/korvane_video.cpp: the result table's menu and the video player.
 public slots:

@@ -1,5 +1,5 @@
 #include "app/databasedialog.h"
-#include "app/korvane.h"
+#include "app/mainwindowkeeper.h"
 #include "app/messages.h"
 #include "app/startpath.h"
 #include "app/startup.h"
@@ -39,16 +39,15 @@ int main(int argc, char *argv[])
     // Started without a path (the Start menu, a launcher) away from any database: ask for one.
     if (asksForDatabase(request)) {
         QSettings settings = programSettings();
+        // A cancelled dialog ends the program, as the user chose.
         const std::optional<StartRequest> chosen = chooseDatabase(settings);
-        if (!chosen) {
-            warnDatabaseNotFound();
+        if (!chosen)
             return 0;
-        }
         request = *chosen;
     }
 
-    Korvane window(nullptr, {}, request.database);
-    if (!showMainWindow(window))
+    MainWindowKeeper windows;
+    if (!windows.open(request.database))
         return 0;
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     return app.exec();

@@ -3,6 +3,7 @@
 #include "app/korvane.h"
 #include "app/qtoptions.h"
 #include "app/startpath.h"
+#include "records/maintable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,7 +137,11 @@ bool showMainWindow(Korvane &window)
 {
     if (!window.isDatabaseOpen())
         return false;
-    window.setWindowTitle(QStringLiteral("Meridel"));
+    // "Meridel - Korvane.db": the database's name after the program's; its path as the file the
+    // window shows.
+    window.setWindowTitle(programTitle() + QStringLiteral(" - ") +
+                          QFileInfo(window.databaseFile()).fileName());
+    window.setWindowFilePath(QFileInfo(window.databaseFile()).absoluteFilePath());
     window.setWindowState(Qt::WindowMaximized);
     window.show();
     return true;

@@ -2,21 +2,37 @@
 #include "app/actionguard.h"
 #include "app/korvane.h"
 #include "app/messages.h"
+#include "app/rememberedfolder.h"
+#include "app/startup.h"
 #include "charts/chartimage.h"
 #include "charts/imagefiledialog.h"
 #include "export/textfilesaver.h"
 
+#include <QDir>
 #include <QMenu>
+#include <QSettings>
 #include <QShortcut>
+
+namespace {
+
+// The folder of the latest picture saved, where the next one is asked for.
+const QString pictureFolderKey = QStringLiteral("pictures/lastFolder");
+
+} // namespace
 
 void Korvane::saveChartImage(QWidget *dialogParent, const ChartPicture &picture)
 {
-    const std::optional<ChartImageTarget> target = askChartImageFile(dialogParent);
+    QSettings settings = programSettings();
+    const std::optional<ChartImageTarget> target = askChartImageFile(
+        dialogParent, rememberedFolder(settings, pictureFolderKey, QDir::homePath()));
     if (!target)
         return;
     const QByteArray bytes = chartImageBytes(picture, target->format);
-    if (bytes.isEmpty() || !saveBytes(target->path, db.databaseName(), bytes))
+    if (bytes.isEmpty() || !saveBytes(target->path, db.databaseName(), bytes)) {
         warnFileNotSaved(this, QStringLiteral("画像ファイルを作成できません"));
+        return;
+    }
+    rememberFolderOf(settings, pictureFolderKey, target->path);
 }
 
 void Korvane::addChartImageActions(QMenu &menu, QWidget *dialogParent, const ChartPicture &picture)

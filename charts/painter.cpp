@@ -6,9 +6,11 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QImage>
 #include <QLine>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -144,12 +146,14 @@ void Painter::replaceContent(std::optional<Data> data, int kind, int chartMode, 
     chartGeometry = std::move(geometry);
     comparison = std::move(drawing);
     leftOut = {};
+    applyFit();
     update();
 }
 
 void Painter::setValuesLeftOut(qint64 count)
 {
     leftOut = leftOutNote(count);
+    applyFit();
     update();
 }
 
@@ -165,6 +169,7 @@ void Painter::setListingDescription(const QString &description)
         pinnedListing.get(), chartData ? &*chartData : nullptr, mode, chartGeometry, description);
     listingDescription = description;
     comparison = std::move(drawing);
+    applyFit();
     update();
 }
 
@@ -178,18 +183,59 @@ void Painter::setComparison(std::shared_ptr<const PinnedListing> pinned, Compari
 {
     pinnedListing = std::move(pinned);
     comparison = std::move(drawing);
+    applyFit();
     update();
 }
 
 ChartPicture Painter::picture() const
 {
-    return {title, size(), logicalDpiY(),
+    return {title, PainterClass::size, logicalDpiY(),
             [this](QPainter &painter, ChartSurface surface) { draw(painter, surface); }};
+}
+
+void Painter::fitInto(QSize room, QSize scrollBars, int minimumHeight)
+{
+    fitRoom = room;
+    fitScrollBars = scrollBars;
+    fitMinimumHeight = minimumHeight;
+    applyFit();
+}
+
+void Painter::applyFit()
+{
+    if (fitRoom.isEmpty() && shownFit.scale == 1.0 && shownFit.widgetSize == PainterClass::size)
+        return;
+    // Where the whole layout fits, its ink needs no measuring (a full-size drawing).
+    const bool layoutFits = fitRoom.expandedTo(PainterClass::size) == fitRoom;
+    const ChartFit fit = layoutFits
+                             ? ChartFit{1.0, PainterClass::size}
+                             : chartFit(PainterClass::size, inkSize(), fitRoom, fitScrollBars);
+    if (fit == shownFit)
+        return;
+    shownFit = fit;
+    setMinimumHeight(std::min(fitMinimumHeight, fit.widgetSize.height()));
+    resize(fit.widgetSize);
+    update();
+}
+
+QSize Painter::inkSize() const
+{
+    // In the widget's resolution, so that its fonts take the pixels they take on screen.
+    QImage image(PainterClass::size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font());
+    draw(painter);
+    painter.end();
+    return ::inkSize(image, qRgb(255, 255, 255));
 }
 
 void Painter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.scale(shownFit.scale, shownFit.scale);
     draw(painter);
 }
 
@@ -197,7 +243,7 @@ void Painter::draw(QPainter &painter, ChartSurface surface) const
 {
     if (mode != PainterMode::Cumulative && mode != PainterMode::Histogram)
         return;
-    fillBackground(painter, rect());
+    fillBackground(painter, QRect(QPoint(0, 0), PainterClass::size));
     paintComparison(painter, comparison, surface);
     if (mode == PainterMode::Cumulative)
         paintCumulative(painter, surface);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/chartcomparison.h"
+#include "charts/chartfit.h"
 #include "charts/chartimage.h"
 #include "charts/painterclass.h"
 #include "charts/paintergeometry.h"
@@ -70,10 +71,20 @@ public:
     void setComparison(std::shared_ptr<const PinnedListing> pinned, ComparisonGeometry drawing);
     const ComparisonGeometry &comparisonGeometry() const { return comparison; }
 
-    // Paints the chart as its paint event does, onto any device of its size; on a vector
-    // surface its curves and bars as the shapes of its geometry.
+    // Paints the chart at full size onto any device of the layout's size (the picture has that
+    // size too, however the widget is fitted); on a vector surface its curves and bars as the
+    // shapes of its geometry.
     void draw(QPainter &painter, ChartSurface surface = ChartSurface::Pixels) const;
     ChartPicture picture() const;
+
+    // Fits the chart into room, its scroll area's viewport without scroll bars (see chartFit),
+    // again whenever its content changes: where its ink would be cut off, the widget shrinks to
+    // the room (its minimum height at most minimumHeight) and its drawing is scaled down. An
+    // empty room shows it at full size.
+    void fitInto(QSize room, QSize scrollBars, int minimumHeight);
+    const ChartFit &fit() const { return shownFit; }
+    // The extent of what the chart draws at full size, from its origin.
+    QSize inkSize() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -85,6 +96,7 @@ private:
                         PainterGeometry geometry);
     void paintCumulative(QPainter &painter, ChartSurface surface) const;
     void paintHistogram(QPainter &painter, ChartSurface surface) const;
+    void applyFit();
 
     PainterClass ui;
     QString title;
@@ -98,4 +110,8 @@ private:
     std::shared_ptr<const PinnedListing> pinnedListing;
     QString listingDescription;
     ComparisonGeometry comparison;
+    QSize fitRoom;
+    QSize fitScrollBars;
+    int fitMinimumHeight = 0;
+    ChartFit shownFit{1.0, PainterClass::size};
 };

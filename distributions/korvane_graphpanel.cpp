@@ -3,6 +3,7 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "app/windowlayout.h"
+#include "charts/chartareafit.h"
 #include "charts/painter.h"
 #include "distributions/percentile.h"
 #include "records/quantity.h"
@@ -22,6 +23,8 @@ void Korvane::createGraphPanel()
         chart->setListingDescription(listedConditions);
         area = new QScrollArea(graphSplitter);
         area->setWidget(chart);
+        // A chart whose ink the area would cut off is drawn smaller.
+        new ChartAreaFit(area, chart, MainWindowLayout::chartMinimumHeight);
         graphSplitter->addWidget(area);
     };
     addChart(velocityChart, velocityChartArea);

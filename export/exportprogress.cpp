@@ -1,5 +1,7 @@
 #include "export/exportprogress.h"
 
+#include "records/maintable.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -12,6 +14,7 @@ constexpr qint64 eventInterval = 30; // ms
 ExportProgressDialog::ExportProgressDialog(int maximum)
     : QProgressDialog(QStringLiteral("データの書出し中"), QStringLiteral("Cancel"), 0, maximum)
 {
+    setWindowTitle(programTitle());
     setWindowModality(Qt::ApplicationModal);
     // Stays at its end until the export is over, so that a late Cancel is not forgotten.
     setAutoReset(false);

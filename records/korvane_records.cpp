@@ -3,6 +3,7 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "charts/painter.h"
+#include "records/listedcount.h"
 #include "records/maintable.h"
 #include "records/quantity.h"
 #include "records/recordtablemodel.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSplitter>
@@ -44,7 +46,13 @@ void Korvane::createTable()
     connect(tableWidget, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
         runAction(this, menuActionName(), [&] { contextMenuEvent1(pos); });
     });
+    showListedCount();
     createGraphPanel();
+}
+
+void Korvane::showListedCount()
+{
+    listedCountLabel->setText(listedCountText(rowCount, recordCount));
 }
 
 void Korvane::fillTable(QSqlQuery query)
@@ -52,6 +60,7 @@ void Korvane::fillTable(QSqlQuery query)
     readyDistributions.clear();
     const RecordRead read = recordModel->fill(query);
     rowCount = read.rows;
+    showListedCount();
     // The rows now hold other falls: no cell stays current or selected, and the view starts at
     // the top left, as after a first fill.
     tableWidget->selectionModel()->clear();

@@ -1,5 +1,10 @@
 #include "records/maintable.h"
 
+QString programTitle()
+{
+    return QStringLiteral("Meridel");
+}
+
 QString databaseFileName()
 {
     return QStringLiteral("Korvane.db");

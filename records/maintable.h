@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// The title of the program's windows, "Meridel".
+QString programTitle();
+
 // The database file a folder must hold, which the program opens in its working folder.
 QString databaseFileName();
 

@@ -3,7 +3,7 @@
 # (build-windows/wine), a Japanese locale (ANSI code page 932) and the fonts of a Japanese Windows
 # in kind, runs every test built for Windows headless; reads the manifests back; installs the
 # installer silently for every user and for the user alone, starts the installed program on demo
-# databases (under Xvfb until its window "Meridel" is up), checks what each install wrote and that
+# databases (under Xvfb until its window "Meridel - <database>" is up), checks what each install wrote and that
 # uninstalling leaves nothing.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -206,7 +206,7 @@ wine "$installed/korvane.exe" "$(winepath -w "$demo")" &
 program=$!
 shown=""
 for _ in $(seq 120); do
-  if xwininfo -root -tree | grep -q '"Meridel'; then
+  if xwininfo -root -tree | grep -q '"Meridel - '; then
     shown=yes
     break
   fi
@@ -214,8 +214,8 @@ for _ in $(seq 120); do
 done
 wineserver -k || true
 wait "$program" || true
-[ -n "$shown" ] || fail "the installed program showed no window titled Meridel"
-echo "installed program: window \"Meridel\" shown"
+[ -n "$shown" ] || fail "the installed program showed no window titled \"Meridel - ...\""
+echo "installed program: window \"Meridel - ...\" shown"
 
 # --- The installed program as a user gets it: Qt's Japanese translations beside it, an icon and
 # version information in korvane.exe, Qt's texts in Japanese and the window icon when it runs,

@@ -450,7 +450,11 @@ void tst_CommandLine::programWorksFromTheNamedFolder()
     QVERIFY2(run.finished, qPrintable(run.standardError));
     QCOMPARE(run.exitCode, 0);
     const QMap<QString, QString> report = probeReport(probeFolder.path());
-    QCOMPARE(report.value("title"), QStringLiteral("Meridel"));
+    // The database's name after the program's: a folder's Korvane.db, or the file named.
+    const QString named = QFileInfo(arguments.last()).fileName();
+    QCOMPARE(report.value("title"),
+             QStringLiteral("Meridel - ") +
+                 (named.contains(u'.') ? named : QStringLiteral("Korvane.db")));
     QCOMPARE(report.value("rows"), rows);
     // The videos are looked up below the working folder.
     QCOMPARE(report.value("folder"), QDir(QDir(dir.path()).filePath(folder)).canonicalPath());

@@ -217,6 +217,7 @@ void tst_ConditionPanel::tabFollowsTheLayout()
                           "redrawButton",
                           "tableOutputButton",
                           "situationButton",
+                          "openDatabaseButton",
                           "tableWidget"}));
     auto *charts = window.findChild<QScrollArea *>("velocityChartArea");
     QVERIFY(charts);

@@ -26,7 +26,7 @@ private slots:
     void refusedChoiceIsExplainedAndAskedAgain();
     void dialogStartsInTheLastDatabasesFolder();
     void programAsksOpensAndRemembers();
-    void programCancelledWarnsAndEnds();
+    void programCancelledEndsSilently();
 
 private:
     QString path(const QString &below) const { return QDir(dir.path()).filePath(below); }
@@ -207,7 +207,7 @@ void tst_DatabaseDialog::programAsksOpensAndRemembers()
     QCOMPARE(report.value("rows"), QStringLiteral("2"));
 }
 
-void tst_DatabaseDialog::programCancelledWarnsAndEnds()
+void tst_DatabaseDialog::programCancelledEndsSilently()
 {
     QTemporaryDir probe;
     const ProgramRun run =
@@ -218,8 +218,8 @@ void tst_DatabaseDialog::programCancelledWarnsAndEnds()
     QCOMPARE(run.exitCode, 0);
     const QMap<QString, QString> report = probeReport(probe.path());
     QVERIFY(report.value("dialog").startsWith(QStringLiteral("データベースを開く|")));
-    QCOMPARE(report.value("message"),
-             QStringLiteral("Warning!|データベースファイルが見つかりません。"));
+    // The user chose to end: no advice about where a database belongs.
+    QVERIFY2(!report.contains("message"), qPrintable(report.value("message")));
     QVERIFY(!report.contains("rows"));
     QVERIFY(!QFile::exists(path("empty/Korvane.db")));
 }

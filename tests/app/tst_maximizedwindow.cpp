@@ -1,11 +1,19 @@
 #include "app/korvane.h"
 #include "app/startup.h"
+#include "charts/chartfit.h"
+#include "charts/painter.h"
 #include "fixturedatabase.h"
 #include "korvaneaccess.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QMargins>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,6 +93,35 @@ enum class Step
 
 const QSize resizedSize(800, 500);
 
+// Where a chart's full-size drawing puts ink, from its origin.
+QSize fullInk(const Painter &chart)
+{
+    const ChartPicture picture = chart.picture();
+    QImage image(picture.size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(chart.font());
+    picture.draw(painter, ChartSurface::Pixels);
+    painter.end();
+    return inkSize(image, qRgb(255, 255, 255));
+}
+
+// Records whose values spread the charts' labels over their whole width.
+QList<FallRecord> spreadRecords()
+{
+    QList<FallRecord> records(40);
+    for (int i = 0; i < records.size(); ++i) {
+        records[i].fallId = i + 1;
+        records[i].verticalVelocity = -0.1 * i;
+        records[i].resultantVelocity = 0.1 * i;
+        records[i].verticalAcceleration = -15.0 * i;
+        records[i].resultantAcceleration = 15.0 * i;
+        records[i].bodyAxisAngle = 4.5 * i;
+        records[i].headAngle = 180 - 4.5 * i;
+    }
+    return records;
+}
+
 } // namespace
 
 class tst_MaximizedWindow : public QObject
@@ -95,6 +132,7 @@ private slots:
     void initTestCase();
     void splitterCoversTheWindow_data();
     void splitterCoversTheWindow();
+    void chartsAndPanelShowWhole();
 
 private:
     // The window manager has done the step and the widget knows the size the server gave it.
@@ -112,7 +150,7 @@ void tst_MaximizedWindow::initTestCase()
     restrictPluginPathToExecutableFolder(*qApp);
     QVERIFY(dir.isValid());
     QVERIFY(QDir::setCurrent(dir.path()));
-    QVERIFY(writeFallDatabase("Korvane.db", QList<FallRecord>(3)));
+    QVERIFY(writeFallDatabase("Korvane.db", spreadRecords()));
     window = std::make_unique<Korvane>();
     QVERIFY(showMainWindow(*window));
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -120,14 +158,25 @@ void tst_MaximizedWindow::initTestCase()
 
 bool tst_MaximizedWindow::settled(Step step) const
 {
+    // The server counts device pixels, the widgets logical ones (QT_SCALE_FACTOR): the same up
+    // to rounding; at scale 1, exactly the same.
+    const qreal ratio = window->devicePixelRatio();
+    const auto same = [ratio](int logical, int device) {
+        return std::abs(logical * ratio - device) < ratio;
+    };
+    const auto sameRect = [same](QRect logical, QRect device) {
+        return same(logical.x(), device.x()) && same(logical.y(), device.y()) &&
+               same(logical.width(), device.width()) && same(logical.height(), device.height());
+    };
     const ServerGeometry server = serverGeometry(window->winId());
-    if (!server.framed() || window->size() != server.client)
+    if (!server.framed() || !same(window->width(), server.client.width()) ||
+        !same(window->height(), server.client.height()))
         return false;
     const bool maximized = window->windowState() & Qt::WindowMaximized;
     switch (step) {
     case Step::Start:
     case Step::Maximize:
-        return maximized && server.frame == window->screen()->availableGeometry();
+        return maximized && sameRect(window->screen()->availableGeometry(), server.frame);
     case Step::Unmaximize:
         return !maximized && server.client == normalSize;
     case Step::Resize:
@@ -170,6 +219,57 @@ void tst_MaximizedWindow::splitterCoversTheWindow()
     const QSize serverSize = serverGeometry(window->winId()).client;
     QCOMPARE(window->size(), serverSize);
     QCOMPARE(KorvaneAccess(*window).mainSplitter()->geometry(), QRect(QPoint(0, 0), serverSize));
+}
+
+// Run at screen scales (QT_SCALE_FACTOR) too: each chart's visible rectangle on the screen holds
+// all of its ink, and the search panel shows every control without scrolling sideways.
+void tst_MaximizedWindow::chartsAndPanelShowWhole()
+{
+    QVERIFY2(QTest::qWaitFor([this] { return settled(Step::Start); }),
+             "the window manager did not maximize the window");
+    QCoreApplication::processEvents();
+    const KorvaneAccess internals(*window);
+    const QString screen = QStringLiteral("%1x%2 at %3")
+                               .arg(window->screen()->size().width())
+                               .arg(window->screen()->size().height())
+                               .arg(window->devicePixelRatio());
+    const QImage shot = window->screen()
+                            ->grabWindow(window->winId())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    const double ratio = window->devicePixelRatio();
+    for (Painter *chart :
+         {internals.velocityChart(), internals.accelerationChart(), internals.angleChart()}) {
+        const QSize ink = fullInk(*chart);
+        const double scale = chart->fit().scale;
+        const QRect shownInk(0, 0, int(std::ceil(ink.width() * scale - 1e-9)),
+                             int(std::ceil(ink.height() * scale - 1e-9)));
+        const QRect visible = chart->visibleRegion().boundingRect();
+        qInfo("%s: %s visible %dx%d, ink %dx%d drawn at %.3f", qPrintable(screen),
+              qPrintable(chart->texts().title), visible.width(), visible.height(), ink.width(),
+              ink.height(), scale);
+        QVERIFY2(visible.contains(shownInk), qPrintable(chart->texts().title));
+        // On the screen, the ink within the visible rectangle reaches as far as the drawing's.
+        const QRect onScreen(chart->mapTo(window.get(), visible.topLeft()) * ratio,
+                             visible.size() * ratio);
+        const QSize seen = inkSize(shot.copy(onScreen), qRgb(255, 255, 255));
+        QVERIFY2(std::abs(seen.width() - shownInk.width() * ratio) <= 2 * ratio &&
+                     std::abs(seen.height() - shownInk.height() * ratio) <= 2 * ratio,
+                 qPrintable(QStringLiteral("%1: %2x%3 on the screen")
+                                .arg(chart->texts().title)
+                                .arg(seen.width())
+                                .arg(seen.height())));
+    }
+    QScrollArea *panel = internals.panelScrollArea();
+    QVERIFY(!panel->horizontalScrollBar()->isVisible());
+    QComboBox *foot = internals.footCombo();
+    const QRect footInView(foot->mapTo(panel->viewport(), QPoint(0, 0)), foot->size());
+    QVERIFY(footInView.right() <= panel->viewport()->rect().right());
+    internals.handCombo()->setFocus();
+    QTRY_VERIFY(internals.handCombo()->hasFocus());
+    QTest::keyClick(internals.handCombo(), Qt::Key_Tab);
+    QTRY_VERIFY(foot->hasFocus());
+    QCOMPARE(panel->horizontalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(tst_MaximizedWindow)

@@ -142,7 +142,8 @@ void tst_Startup::showsTheMaximizedMeridelWindow()
     Korvane window;
     QCOMPARE(window.objectName(), QStringLiteral("KorvaneClass"));
     QVERIFY(showMainWindow(window));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Meridel"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Meridel - Korvane.db"));
+    QCOMPARE(window.windowFilePath(), QDir::current().absoluteFilePath("Korvane.db"));
     QVERIFY(window.windowState() & Qt::WindowMaximized);
     QVERIFY(window.isVisible());
 }

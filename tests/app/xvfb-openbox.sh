@@ -2,8 +2,9 @@
 # Runs a Qt Test executable on a real X server with a window manager, fresh again and again:
 # for each screen size an Xvfb on a free display with openbox, then RUNS starts of the test.
 # Fails (never skips) when Xvfb, openbox or xprop is missing or the display does not come up.
-# Usage: xvfb-openbox.sh TEST RUNS SIZE... [-- ARGUMENT...]   (SIZE as 1366x768; the arguments
-# go to each start of TEST)
+# Usage: xvfb-openbox.sh TEST RUNS SIZE... [-- ARGUMENT...]   (SIZE as 1366x768, or as
+# 1366x768@1.25 for Qt's scale factor QT_SCALE_FACTOR=1.25 there; the arguments go to each start
+# of TEST)
 set -uo pipefail
 
 test_program=$1
@@ -74,7 +75,12 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 status=0
 for size in "${sizes[@]}"; do
-  start_display "$size" || exit 1
+  if [[ "$size" == *@* ]]; then
+    export QT_SCALE_FACTOR="${size#*@}"
+  else
+    unset QT_SCALE_FACTOR
+  fi
+  start_display "${size%@*}" || exit 1
   failed=0
   for run in $(seq "$runs"); do
     # Each start on a session bus of its own, as on a desktop: without one, Qt's accessibility

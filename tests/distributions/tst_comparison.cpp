@@ -1,4 +1,5 @@
 #include "app/korvane.h"
+#include "app/startup.h"
 #include "charts/chartcomparison.h"
 #include "charts/painter.h"
 #include "charts/painter2.h"
@@ -109,6 +110,7 @@ private slots:
     void chartMenusHoldTheNewEntriesBelowASeparator();
     void savedPictureTakesTheFormatOfItsName_data();
     void savedPictureTakesTheFormatOfItsName();
+    void pictureDialogAsksWhereTheLastPictureWent();
     void pictureIsNotWrittenOverTheDatabaseOrAFolder_data();
     void pictureIsNotWrittenOverTheDatabaseOrAFolder();
     void copyKeyAndEntryPutThePictureOnTheClipboard();
@@ -189,13 +191,39 @@ void tst_Comparison::savedPictureTakesTheFormatOfItsName()
     if (saved.endsWith(QStringLiteral(".png"))) {
         QImage image;
         QVERIFY(image.loadFromData(bytes));
-        QCOMPARE(image.size(), internals.accelerationChart()->size() * 2);
+        // Twice the chart's full size, however small its area shows it.
+        QCOMPARE(image.size(), QSize(1200, 800));
     } else if (start == "%PDF-") {
         QVERIFY(bytes.contains("/Title"));
     } else {
         QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral("加速度の累積相対度数分布")));
     }
     QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{saved});
+}
+
+void tst_Comparison::pictureDialogAsksWhereTheLastPictureWent()
+{
+    programSettings().remove(QStringLiteral("pictures"));
+    const KorvaneAccess internals(*fixtureHolder->window);
+    QTemporaryDir first;
+    QTemporaryDir second;
+    // Below a file, where nothing can be created.
+    QVERIFY(writeFile(second.filePath(QStringLiteral("blocker")), "kept"));
+    const QString unwritable = second.filePath(QStringLiteral("blocker/chart.png"));
+    ModalDriver driver({first.filePath(QStringLiteral("a.png")), unwritable, QString()});
+    for (QWidget *area : {internals.velocityChartArea(), internals.angleChartArea(),
+                          internals.accelerationChartArea()})
+        chartMenu(*fixtureHolder->window, area, QStringLiteral("画像として保存..."));
+    QCOMPARE(driver.messages(), QStringList{"エラー|画像ファイルを作成できません"});
+    const QList<SeenDialog> dialogs = driver.seen();
+    QCOMPARE(dialogs.size(), 4);
+    for (const int i : {0, 1, 3})
+        QCOMPARE(dialogs[i].title, QStringLiteral("画像の保存先を選択"));
+    // At first the home folder; then the folder of the picture saved, not of one that failed.
+    QCOMPARE(dialogs[0].directory, QDir::homePath());
+    QCOMPARE(dialogs[1].directory, QDir(first.path()).absolutePath());
+    QCOMPARE(dialogs[3].directory, QDir(first.path()).absolutePath());
+    QVERIFY(QFile::exists(first.filePath(QStringLiteral("a.png"))));
 }
 
 void tst_Comparison::pictureIsNotWrittenOverTheDatabaseOrAFolder_data()
@@ -243,7 +271,7 @@ void tst_Comparison::copyKeyAndEntryPutThePictureOnTheClipboard()
     QVERIFY(QTest::qWaitForWindowActive(fixtureHolder->window.get()));
     QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
     QImage copied = QGuiApplication::clipboard()->image();
-    QCOMPARE(copied.size(), internals.angleChart()->size() * 2);
+    QCOMPARE(copied.size(), QSize(1200, 800));
     // The angle chart's picture: its title's pixels are the chart's, not another's.
     QCOMPARE(copied, chartImage(internals.angleChart()->picture()));
 

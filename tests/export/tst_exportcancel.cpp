@@ -95,13 +95,19 @@ void tst_ExportCancel::cancelLeavesTheFileAsItWas()
     QVERIFY(writeFile(target, "old contents\n"));
 
     ModalDriver driver({target});
-    ProgressCanceller canceller;
+    QString title;
+    ProgressCanceller canceller([&title](const QProgressDialog &dialog) {
+        title = dialog.windowTitle();
+        return true;
+    });
     if (distribution)
         window.calculateData1();
     else
         window.outputTable();
 
     QVERIFY(canceller.pressed());
+    // Titled as the program's window is.
+    QCOMPARE(title, QStringLiteral("Meridel"));
     // The question before replacing the file, nothing after it.
     QCOMPARE(driver.messages().size(), 1);
     QCOMPARE(fileBytes(target), QByteArray("old contents\n"));

@@ -177,7 +177,7 @@ void tst_Package::unpackedProgramListsTheRecords()
                                       probeEnvironment(probe) + QStringList{"QT_DEBUG_PLUGINS=1"});
     QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.standardError));
     const QMap<QString, QString> report = probeReport(probe);
-    QCOMPARE(report.value("title"), QStringLiteral("Meridel"));
+    QCOMPARE(report.value("title"), QStringLiteral("Meridel - Korvane.db"));
     QCOMPARE(report.value("rows"), QStringLiteral("3"));
     QCOMPARE(report.value("icon"), QStringLiteral("64x64"));
     QCOMPARE(report.value("yes-button"), QStringLiteral("はい(&Y)"));

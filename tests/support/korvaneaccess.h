@@ -55,6 +55,7 @@ struct KorvaneAccess
     QSplitter *mainSplitter() const { return window.mainSplitter; }
     QSplitter *tableSplitter() const { return window.tableSplitter; }
     QSplitter *graphSplitter() const { return window.graphSplitter; }
+    QScrollArea *panelScrollArea() const { return window.panelScrollArea; }
 
     // The chart row and its last computation.
     Painter *velocityChart() const { return window.velocityChart; }

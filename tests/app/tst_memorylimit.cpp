@@ -1,4 +1,5 @@
 #include "app/korvane.h"
+#include "app/startup.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "tools/demodatabase.h"
@@ -73,6 +74,7 @@ std::vector<std::unique_ptr<char[]>> takeAddressSpace()
 // opens the situation window and pictures both windows.
 int runLimited(int argc, char **argv)
 {
+    shareHeapArenas(); // as main() does
     QApplication app(argc, argv);
     QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
     Korvane window;

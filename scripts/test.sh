@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests headless; "asan" does so in build-asan/ under the sanitizers.
+# Builds everything and runs all tests headless; "asan" does so in build-asan/ under the sanitizers,
+# "tsan" builds and runs the core's thread tests in build-tsan/ under ThreadSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode="${1:-}"

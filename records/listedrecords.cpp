@@ -93,13 +93,16 @@ private:
     // Throws SQLite's failure: std::bad_alloc for lack of memory, its message otherwise.
     [[noreturn]] void fail(int result)
     {
-        if (result == SQLITE_NOMEM || !converter)
-            throw std::bad_alloc();
-        QSqlError error(QString(),
-                        QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(converter))),
-                        QSqlError::StatementError, QString::number(result));
+        const bool outOfMemory = result == SQLITE_NOMEM || !converter;
+        QSqlError error;
+        if (!outOfMemory)
+            error = QSqlError(QString(),
+                              QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(converter))),
+                              QSqlError::StatementError, QString::number(result));
         if (select)
-            sqlite3_reset(select);
+            sqlite3_reset(select); // for the next text
+        if (outOfMemory)
+            throw std::bad_alloc();
         throw ConversionFailure{std::move(error)};
     }
 

@@ -131,8 +131,12 @@ void tst_ReadFaults::rowsBeforeTheFailureStay()
     QCOMPARE(sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     const std::unique_ptr<sqlite3, CloseConnection> connection(opened);
     std::optional<HeapLimit> limit;
-    if (hugeBlobAt > 0)
+    if (hugeBlobAt > 0) {
+        if (sqlite3_memory_used() == 0)
+            QSKIP("This SQLite counts none of its memory (SQLITE_DEFAULT_MEMSTATUS=0), so it has "
+                  "no heap limit to make it fail with.");
         limit.emplace(32'000'000);
+    }
 
     StatementRows statement(connection.get(), faultStatement(errorAfter, oddTextAt, hugeBlobAt));
     auto reading =

@@ -10,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    shareHeapArenas();
     // The command line is answered before the window system is reached, so that help, version
     // and usage errors need no display. It is read as the system passes it (the arguments' own
     // bytes on Unix, the UTF-16 command line on Windows), so that any folder name is found;

@@ -3,17 +3,11 @@
 #include <QSemaphore>
 #include <QThreadPool>
 #include <memory>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
 // The fills' own buffers take a few kilobytes.
 constexpr uint paintThreadStack = 1 << 20;
-// The C library's heaps that threads share: beyond them, each thread that allocates would reserve
-// an arena of 64 MB of address space.
-constexpr int heapArenas = 2;
 // A thread that has not started by then never will.
 constexpr int startWait = 10000; // ms
 
@@ -27,9 +21,6 @@ struct StartGate
 
 void keepPaintThreadsRunning()
 {
-#ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, heapArenas);
-#endif
     QThreadPool &pool = *QThreadPool::globalInstance();
     pool.setExpiryTimeout(-1);
     pool.setStackSize(paintThreadStack);

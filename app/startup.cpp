@@ -16,6 +16,9 @@
 #include <QTranslator>
 #include <cerrno>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
@@ -67,6 +70,14 @@ void setProgramIcon()
     for (const QFileInfo &file : files)
         icon.addFile(file.filePath());
     QGuiApplication::setWindowIcon(icon);
+}
+
+void shareHeapArenas()
+{
+#ifdef __GLIBC__
+    constexpr int heapArenas = 2;
+    mallopt(M_ARENA_MAX, heapArenas);
+#endif
 }
 
 void setUpApplication(QCoreApplication &app, QTranslator &translator)

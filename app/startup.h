@@ -8,6 +8,11 @@ class QCoreApplication;
 class QTranslator;
 class Korvane;
 
+// Threads share two of the C library's heaps: beyond them, each thread that allocates would
+// reserve an arena of 64 MB of address space, which a program that ran out of memory lacks. A
+// setting of the whole process, made before any thread starts.
+void shareHeapArenas();
+
 // Plug-ins (the SQL driver among them) are looked up beside the executable only.
 void restrictPluginPathToExecutableFolder(QCoreApplication &app);
 

@@ -1,5 +1,6 @@
 #include "records/copiedrows.h"
 
+#include <new>
 #include <sqlite3.h>
 
 namespace {
@@ -57,8 +58,11 @@ void copyRow(sqlite3_stmt *statement, int present, bool utf8, CopiedRows &rows)
             cell.value.offset = rows.bytes.size();
             const auto *first = static_cast<const char *>(data);
             rows.bytes.insert(rows.bytes.end(), first, first + cell.size);
+        } else if (cell.type != SQLITE_NULL &&
+                   sqlite3_errcode(sqlite3_db_handle(statement)) == SQLITE_NOMEM) {
+            throw std::bad_alloc(); // no memory to convert the text (or expand the blob)
         } else {
-            cell.size = 0;
+            cell.size = 0; // an empty blob
         }
         rows.cells.push_back(cell);
     }

@@ -42,7 +42,7 @@ struct CopiedRows
 };
 
 // Appends the statement's current row: its first present columns as they are, the others up to
-// rows.columns as NULL.
+// rows.columns as NULL. Throws std::bad_alloc when SQLite has no memory to give a cell's bytes.
 void copyRow(sqlite3_stmt *statement, int present, bool utf8, CopiedRows &rows);
 
 // Batches of copied rows on their way from the thread that steps a statement to the one that

@@ -16,11 +16,19 @@ namespace {
 
 constexpr int rowsPerBatch = 1024;
 
+// SQLite refused to convert a text, for another reason than memory.
+struct ConversionFailure
+{
+    QSqlError error;
+};
+
 // Texts as Qt's driver reads them: SQLite's own conversion to UTF-16.
 class ShownText
 {
 public:
-    explicit ShownText(bool utf8Texts) : utf8(utf8Texts) {}
+    ShownText(bool utf8Texts, int textLengthLimit) : utf8(utf8Texts), lengthLimit(textLengthLimit)
+    {
+    }
     ~ShownText()
     {
         sqlite3_finalize(select);
@@ -50,23 +58,56 @@ private:
     // SQLite converts a bound text as it converts a stored one.
     QString sqliteConversion(QByteArrayView text)
     {
-        if (!select &&
-            (sqlite3_open_v2(":memory:", &converter, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-             sqlite3_prepare_v2(converter, "SELECT ?", -1, &select, nullptr) != SQLITE_OK))
-            throw std::bad_alloc();
-        if (sqlite3_bind_text(select, 1, text.data(), int(text.size()), SQLITE_TRANSIENT) !=
-                SQLITE_OK ||
-            sqlite3_step(select) != SQLITE_ROW) {
-            sqlite3_reset(select);
-            throw std::bad_alloc();
-        }
+        if (!select)
+            openConverter();
+        const int bound =
+            sqlite3_bind_text(select, 1, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        if (bound != SQLITE_OK)
+            fail(bound);
+        const int stepped = sqlite3_step(select);
+        if (stepped != SQLITE_ROW)
+            fail(stepped);
+        // The text is not empty, so no text means that its conversion found no memory.
         const auto *converted = static_cast<const QChar *>(sqlite3_column_text16(select, 0));
+        if (!converted)
+            fail(SQLITE_NOMEM);
         QString shown(converted, sqlite3_column_bytes16(select, 0) / qsizetype(sizeof(QChar)));
         sqlite3_reset(select);
         return shown;
     }
 
+    void openConverter()
+    {
+        sqlite3_close(converter); // of a former attempt
+        converter = nullptr;
+        const int opened = sqlite3_open_v2(":memory:", &converter, SQLITE_OPEN_READWRITE, nullptr);
+        if (opened != SQLITE_OK)
+            fail(opened);
+        if (lengthLimit > 0)
+            sqlite3_limit(converter, SQLITE_LIMIT_LENGTH, lengthLimit);
+        const int prepared = sqlite3_prepare_v2(converter, "SELECT ?", -1, &select, nullptr);
+        if (prepared != SQLITE_OK)
+            fail(prepared);
+    }
+
+    // Throws SQLite's failure: std::bad_alloc for lack of memory, its message otherwise.
+    [[noreturn]] void fail(int result)
+    {
+        const bool outOfMemory = result == SQLITE_NOMEM || !converter;
+        QSqlError error;
+        if (!outOfMemory)
+            error = QSqlError(QString(),
+                              QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(converter))),
+                              QSqlError::StatementError, QString::number(result));
+        if (select)
+            sqlite3_reset(select); // for the next text
+        if (outOfMemory)
+            throw std::bad_alloc();
+        throw ConversionFailure{std::move(error)};
+    }
+
     const bool utf8;
+    const int lengthLimit;
     sqlite3 *converter = nullptr;
     sqlite3_stmt *select = nullptr;
 };
@@ -104,12 +145,15 @@ void appendCell(Cells &cells, const CopiedCell &cell, QByteArrayView bytes, Show
     }
 }
 
-// Appends every row of the batch; a failure leaves part of a row appended.
+// Appends every row of the batch; a failure leaves part of a row appended. Memory runs out in
+// the middle of failingRow, if the batch has it.
 void appendRows(const CopiedRows &batch, std::array<StoredColumn, 18> &columns, ShownText &shown,
-                bool utf8)
+                bool utf8, int failingRow)
 {
     for (int row = 0; row < batch.rows; ++row) {
         for (int column = 0; column < RecordColumn::Count; ++column) {
+            if (row == failingRow && column == RecordColumn::Count / 2)
+                throw std::bad_alloc();
             const CopiedCell &cell = batch.cell(row, column);
             const QByteArrayView bytes = batch.bytesOf(cell);
             std::visit([&](auto &cells) { appendCell(cells, cell, bytes, shown, utf8); },
@@ -118,27 +162,47 @@ void appendRows(const CopiedRows &batch, std::array<StoredColumn, 18> &columns, 
     }
 }
 
-// The rows whose every cell was appended, and whether memory ran out.
+// The row of the numberth batch in whose middle memory runs out; none (-1) for the others.
+int failingRow(const ReadFaults &faults, int number, const CopiedRows &batch)
+{
+    return number == faults.appendingOutOfMemoryAt ? batch.rows / 2 : -1;
+}
+
+// Why one side of the read stopped early: memory ran out, or SQLite could not convert a text.
+struct Stop
+{
+    bool outOfMemory = false;
+    std::optional<QSqlError> conversion;
+
+    bool early() const { return outOfMemory || conversion; }
+};
+
+// The rows whose every cell was appended, and why appending stopped early.
 struct Appended
 {
     int rows = 0;
-    bool outOfMemory = false;
+    Stop stop;
 };
 
-// Appends the batches that come until none is left, and gives each back. Running out of memory
-// stops the handover.
-Appended appendHandedRows(RowHandover &handover, std::array<StoredColumn, 18> &columns, bool utf8)
+// Appends the batches that come until none is left, and gives each back. A failure stops the
+// handover.
+Appended appendHandedRows(RowHandover &handover, std::array<StoredColumn, 18> &columns, bool utf8,
+                          const ReadFaults &faults)
 {
     Appended appended;
     try {
-        ShownText shown(utf8);
+        ShownText shown(utf8, faults.textLengthLimit);
+        int number = 0;
         while (std::optional<CopiedRows> batch = handover.next()) {
-            appendRows(*batch, columns, shown, utf8);
+            appendRows(*batch, columns, shown, utf8, failingRow(faults, ++number, *batch));
             appended.rows += batch->rows;
             handover.giveBack(std::move(*batch));
         }
     } catch (const std::bad_alloc &) {
-        appended.outOfMemory = true;
+        appended.stop.outOfMemory = true;
+        handover.stop();
+    } catch (ConversionFailure &failure) {
+        appended.stop.conversion.emplace(std::move(failure.error));
         handover.stop();
     } catch (...) {
         handover.stop(); // the stepping side must not wait for it
@@ -187,7 +251,7 @@ std::array<StoredColumn, 18> ListedRecords::emptyColumns()
     return columns;
 }
 
-ListedRecords readListedRecords(StatementRows &rows)
+ListedRecords readListedRecords(StatementRows &rows, const ReadFaults &faults)
 {
     ListedRecords records;
     RecordRead &read = records.read;
@@ -199,12 +263,16 @@ ListedRecords readListedRecords(StatementRows &rows)
     RowHandover handover;
     std::future<Appended> appending;
     try {
-        appending = std::async(std::launch::async,
-                               [&] { return appendHandedRows(handover, records.columns, utf8); });
+        if (faults.noThread)
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        appending = std::async(std::launch::async, [&] {
+            return appendHandedRows(handover, records.columns, utf8, faults);
+        });
     } catch (const std::system_error &) {
     }
-    bool copyFailed = false;
-    int rowsHere = 0; // appended by this thread, when there is no other
+    Appended here;  // the rows appended by this thread, when there is no other
+    int copied = 0; // batches
     const auto emptyBatch = [&handover] {
         CopiedRows batch = handover.emptyBatch();
         batch.columns = RecordColumn::Count;
@@ -215,38 +283,45 @@ ListedRecords readListedRecords(StatementRows &rows)
         const FinishedHandover finished(handover);
         std::optional<ShownText> shownHere;
         if (!appending.valid())
-            shownHere.emplace(utf8);
+            shownHere.emplace(utf8, faults.textLengthLimit);
+        const auto handOn = [&](CopiedRows &batch) {
+            if (++copied == faults.steppingOutOfMemoryAt)
+                throw std::bad_alloc();
+            if (shownHere) {
+                appendRows(batch, records.columns, *shownHere, utf8,
+                           failingRow(faults, copied, batch));
+                here.rows += batch.rows;
+                batch.clear();
+                return true;
+            }
+            const bool passed = handover.pass(std::move(batch));
+            batch = emptyBatch();
+            return passed;
+        };
         CopiedRows batch = emptyBatch();
         bool handing = true;
         while (handing && rows.next()) {
             copyRow(rows.statement(), present, utf8, batch);
-            if (batch.rows < rowsPerBatch)
-                continue;
-            if (shownHere) {
-                appendRows(batch, records.columns, *shownHere, utf8);
-                rowsHere += batch.rows;
-                batch.clear();
-            } else {
-                handing = handover.pass(std::move(batch));
-                batch = emptyBatch();
-            }
+            if (batch.rows == rowsPerBatch)
+                handing = handOn(batch);
         }
-        if (shownHere) {
-            appendRows(batch, records.columns, *shownHere, utf8);
-            rowsHere += batch.rows;
-        } else if (handing) {
-            handover.pass(std::move(batch));
-        }
+        if (handing && batch.rows > 0)
+            handOn(batch);
     } catch (const std::bad_alloc &) {
-        copyFailed = true;
+        here.stop.outOfMemory = true;
+    } catch (ConversionFailure &failure) {
+        here.stop.conversion.emplace(std::move(failure.error));
     }
-    const Appended appended = appending.valid() ? appending.get() : Appended{rowsHere, false};
+    const Appended appended = appending.valid() ? appending.get() : Appended{here.rows, {}};
     read.rows = appended.rows;
-    if (copyFailed || appended.outOfMemory) {
+    const Stop &stop = here.stop.early() ? here.stop : appended.stop;
+    if (stop.early()) {
         // The rows that fit stay listed.
         for (StoredColumn &column : records.columns)
             std::visit([&read](auto &cells) { cells.truncate(read.rows); }, column);
-        read.error = QSqlError(QString(), QStringLiteral("out of memory"), QSqlError::UnknownError);
+        read.error = stop.outOfMemory ? QSqlError(QString(), QStringLiteral("out of memory"),
+                                                  QSqlError::UnknownError)
+                                      : *stop.conversion;
     } else {
         read.error = rows.error();
     }

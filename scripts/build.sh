@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds everything: into build/, or with
-# "asan" into build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, then configures and builds everything: into build/, with "asan" into
+# build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer, or with "tsan" the core and
+# its thread tests into build-tsan/ under ThreadSanitizer (a Release build, warnings as errors).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode="${1:-}"
@@ -12,5 +13,9 @@ case "$mode" in
     cmake_build "the program (asan)" "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DKORVANE_SANITIZE=ON
     ;;
-  *) echo "usage: $0 [asan]" >&2; exit 2 ;;
+  tsan)
+    cmake_build "the core (tsan)" "$root/build-tsan" -DCMAKE_BUILD_TYPE=Release \
+      -DKORVANE_SANITIZE_THREAD=ON -DCMAKE_CXX_FLAGS=-Werror
+    ;;
+  *) echo "usage: $0 [asan|tsan]" >&2; exit 2 ;;
 esac

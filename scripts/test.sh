@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests headless; "asan" does so in build-asan/ under the sanitizers.
+# Builds everything and runs all tests headless; "asan" does so in build-asan/ under the sanitizers,
+# "tsan" builds and runs the core's thread tests in build-tsan/ under ThreadSanitizer.
 # KORVANE_TESTS, when set, is a ctest regular expression that narrows the tests run (the build
 # stays whole).
 set -euo pipefail

@@ -30,26 +30,25 @@ bool makeLayout(const QDir &root)
 {
     QFile other(root.filePath("other.db"));
     if (!root.mkpath("db") ||
-        !writeFallDatabase(root.filePath("db/Korvane.db"), {FallRecord{}, FallRecord{}}) ||
+        !writeFallDatabase(root.filePath("db/Korvane.db"), QList<FallRecord>(2)) ||
         !root.mkpath(QStringLiteral("転倒データ")) ||
         !writeFallDatabase(root.filePath(QStringLiteral("転倒データ/Korvane.db")),
-                           {FallRecord{}, FallRecord{}}) ||
+                           QList<FallRecord>(2)) ||
         !root.mkpath(beyondCodePageFolder) ||
         !writeFallDatabase(root.filePath(beyondCodePageFolder + QStringLiteral("/Korvane.db")),
-                           {FallRecord{}, FallRecord{}}) ||
+                           QList<FallRecord>(2)) ||
         !root.mkpath("empty") || !root.mkpath("odd/Korvane.db") ||
         !other.open(QIODevice::WriteOnly) || !root.mkpath("export") ||
-        !writeFallDatabase(root.filePath("export/falls 2024.sqlite"),
-                           {FallRecord{}, FallRecord{}, FallRecord{}}))
+        !writeFallDatabase(root.filePath("export/falls 2024.sqlite"), QList<FallRecord>(3)))
         return false;
 #ifndef Q_OS_WIN
     // A folder that only a program without root's file-access capabilities cannot look into.
     if (!root.mkpath("locked") ||
-        !writeFallDatabase(root.filePath("locked/Korvane.db"), {FallRecord{}}) ||
+        !writeFallDatabase(root.filePath("locked/Korvane.db"), QList<FallRecord>(1)) ||
         !QFile::setPermissions(root.filePath("locked"), QFileDevice::Permissions()))
         return false;
     // A database of another name that only such a program cannot read.
-    if (!writeFallDatabase(root.filePath("unreadable.sqlite"), {FallRecord{}}) ||
+    if (!writeFallDatabase(root.filePath("unreadable.sqlite"), QList<FallRecord>(1)) ||
         !QFile::setPermissions(root.filePath("unreadable.sqlite"), QFileDevice::Permissions()))
         return false;
 #endif

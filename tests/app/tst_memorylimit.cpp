@@ -1,4 +1,5 @@
 #include "app/korvane.h"
+#include "app/startup.h"
 #include "charts/painter.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
@@ -190,6 +191,7 @@ const std::map<QString, Action> &actions()
 // action; it says the messages shown and whether the window changed.
 int runLimited(int argc, char **argv)
 {
+    shareHeapArenas(); // as main() does
     QApplication app(argc, argv);
     QDir::setCurrent(QString::fromLocal8Bit(argv[2]));
     const QString name = QString::fromLocal8Bit(argv[3]);

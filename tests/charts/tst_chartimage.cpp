@@ -247,17 +247,17 @@ void tst_ChartImage::vectorFilesHoldTheChartsTexts()
         for (const QChar c : title)
             utf16.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
         QVERIFY(bytes.contains("/Title (" + utf16 + ')'));
+        // Drawn, not a picture of the chart.
+        QVERIFY(!bytes.contains("/Subtype /Image"));
 #ifdef Q_OS_WIN
-        // pdftotext, a Linux program, reads the page's texts in the Linux tests.
-        return;
+        QSKIP(
+            "The page's texts are read by pdftotext, a Linux program: checked in the Linux tests.");
 #endif
         const QString text = pdfText(bytes);
         QVERIFY2(text.contains(title), qPrintable(text));
         // The characters drawn, not the Kangxi radical ⽅ (U+2F45) that shares 方's glyph.
         QVERIFY2(text.contains(QStringLiteral("鉛直方向")), qPrintable(text));
         QVERIFY2(!text.contains(QChar(0x2f45)), qPrintable(text));
-        // Drawn, not a picture of the chart.
-        QVERIFY(!bytes.contains("/Subtype /Image"));
         return;
     }
 #ifdef KORVANE_HAS_SVG

@@ -1,7 +1,10 @@
 // The handover of copied rows between the thread that steps a statement and the one that
 // appends them: every batch in order, at most two on their way, and a stop that frees both sides.
+// The checks are made on the test's own thread, and a failing one stops the handover first, so
+// that the thread it leaves behind is not left waiting.
 #include "records/copiedrows.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 #include <chrono>
 #include <future>
@@ -38,16 +41,21 @@ private slots:
 void tst_CopiedRows::everyBatchArrivesInOrder()
 {
     RowHandover handover;
+    // The batches that came back not empty, and those the using side refused.
     auto stepping = std::async(std::launch::async, [&handover] {
+        int unclean = 0;
+        int refused = 0;
         for (int batch = 1; batch <= 200; ++batch) {
             CopiedRows rows = handover.emptyBatch();
-            QVERIFY(rows.cells.empty() && rows.bytes.empty() && rows.rows == 0);
+            unclean += !rows.cells.empty() || !rows.bytes.empty() || rows.rows != 0;
             rows = batchOf(batch % 7 + 1);
             rows.bytes.push_back(char(batch));
-            QVERIFY(handover.pass(std::move(rows)));
+            refused += !handover.pass(std::move(rows));
         }
         handover.finish();
+        return std::pair(unclean, refused);
     });
+    const auto stopped = qScopeGuard([&handover] { handover.stop(); });
     int batches = 0;
     while (std::optional<CopiedRows> rows = handover.next()) {
         ++batches;
@@ -55,7 +63,7 @@ void tst_CopiedRows::everyBatchArrivesInOrder()
         QCOMPARE(rows->bytes, std::vector<char>{char(batches)});
         handover.giveBack(std::move(*rows));
     }
-    stepping.get();
+    QCOMPARE(stepping.get(), std::pair(0, 0));
     QCOMPARE(batches, 200);
 }
 
@@ -65,6 +73,7 @@ void tst_CopiedRows::atMostTwoBatchesOnTheirWay()
     QVERIFY(handover.pass(batchOf(1)));
     QVERIFY(handover.pass(batchOf(2)));
     auto third = std::async(std::launch::async, [&handover] { return handover.emptyBatch(); });
+    const auto stopped = qScopeGuard([&handover] { handover.stop(); });
     QCOMPARE(third.wait_for(200ms), std::future_status::timeout);
     QCOMPARE(handover.next()->rows, 1);
     QCOMPARE(third.wait_for(10s), std::future_status::ready);
@@ -80,6 +89,7 @@ void tst_CopiedRows::stopFreesTheSteppingSide()
         CopiedRows rows = handover.emptyBatch();
         return handover.pass(std::move(rows));
     });
+    const auto stopped = qScopeGuard([&handover] { handover.stop(); });
     QCOMPARE(waiting.wait_for(200ms), std::future_status::timeout);
     handover.stop();
     QCOMPARE(waiting.wait_for(10s), std::future_status::ready);

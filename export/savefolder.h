@@ -66,6 +66,8 @@ public:
     bool replace();
 
 private:
+    friend class SaveFolder;
+
     std::unique_ptr<State> state;
 };
 

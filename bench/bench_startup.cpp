@@ -1,7 +1,10 @@
 // Start-up, search, redraw, situation window, memory and quit on large databases, against the
-// least any reader must do: a C program that reads every column of every row through SQLite's
-// own interface and keeps nothing. Every measurement runs in a fresh process of its own, so that
-// peak memory and caches are its own; whole processes are timed from outside, medians of five.
+// least any reader must do: bench_bareread, a program built with SQLite alone (no Qt library)
+// that reads every column of every row through SQLite's own interface and keeps nothing. Every
+// measurement runs in a fresh process of its own, so that peak memory and caches are its own;
+// whole processes are timed from outside, wall time and CPU time (user and system, from
+// getrusage of the children), medians of five. Start-up and the bare read run on 1 core, 2 cores
+// and all cores the benchmark may use, the child pinned with sched_setaffinity.
 // Usage: bench_startup [records ...]   (default 10000 300000 1000000)
 #include "app/korvane.h"
 #include "app/startup.h"
@@ -22,9 +25,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <sqlite3.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <vector>
 
@@ -72,50 +74,6 @@ void print(const char *key, double value)
 {
     std::printf("%s %.9g\n", key, value);
     std::fflush(stdout);
-}
-
-// Every column of every row of the main table read through SQLite's interface, each as its own
-// type, nothing kept.
-void runCApiRead()
-{
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *statement = nullptr;
-    double sum = 0.0;
-    qint64 bytes = 0, rows = 0;
-    if (sqlite3_open_v2("Korvane.db", &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT * FROM Korvane", -1, &statement, nullptr) == SQLITE_OK) {
-        const int columns = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            ++rows;
-            for (int column = 0; column < columns; ++column) {
-                switch (sqlite3_column_type(statement, column)) {
-                case SQLITE_INTEGER:
-                    sum += double(sqlite3_column_int64(statement, column));
-                    break;
-                case SQLITE_FLOAT:
-                    sum += sqlite3_column_double(statement, column);
-                    break;
-                case SQLITE_TEXT:
-                    bytes += sqlite3_column_text(statement, column) ? 1 : 0;
-                    bytes += sqlite3_column_bytes(statement, column);
-                    break;
-                case SQLITE_BLOB:
-                    bytes += sqlite3_column_blob(statement, column) ? 1 : 0;
-                    bytes += sqlite3_column_bytes(statement, column);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    print("read", timer.nsecsElapsed() / 1e9);
-    print("rows", double(rows));
-    print("checksum", sum + double(bytes));
 }
 
 // The charts of the situation window on screen, found as a user sees them: those of the one
@@ -200,17 +158,79 @@ void runWindow(const QElapsedTimer &sinceExec)
 
 using Figures = QHash<QString, double>;
 
-// Runs one measurement in a child process in the database's folder; "process" is its whole time.
-Figures measureOnce(const QString &mode, const QString &folder)
+// The bare reader, beside this program.
+QString bareReader()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bareread");
+}
+
+// Whether the bare reader runs without any Qt library, as ldd lists its libraries.
+bool bareReaderWithoutQt()
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {bareReader()});
+    if (!ldd.waitForFinished(-1) || ldd.exitCode() != 0)
+        return false;
+    return !ldd.readAllStandardOutput().contains("libQt");
+}
+
+// The first count of the cores this process may use; all of them for 0.
+std::vector<int> firstCores(int count)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    std::vector<int> cores;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return cores;
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET(core, &allowed) && (count == 0 || int(cores.size()) < count))
+            cores.push_back(core);
+    return cores;
+}
+
+double childCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A measurement: a mode of this program ("capi" runs the bare reader), on some cores.
+struct Run
+{
+    QString mode;
+    QString folder;
+    std::vector<int> cores; // empty: as this process
+};
+
+// Runs one measurement in a child process in the database's folder: "process" is its whole
+// wall time, "cpu" its CPU time.
+Figures measureOnce(const Run &run)
 {
     QProcess child;
-    child.setWorkingDirectory(folder);
+    child.setWorkingDirectory(run.folder);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const std::vector<int> cores = run.cores;
+    child.setChildProcessModifier([cores] {
+        if (cores.empty())
+            return;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (const int core : cores)
+            CPU_SET(core, &set);
+        sched_setaffinity(0, sizeof set, &set);
+    });
+    const double cpuBefore = childCpuSeconds();
     QElapsedTimer timer;
     timer.start();
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode});
+    if (run.mode == QLatin1String("capi"))
+        child.start(bareReader(), {});
+    else
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), run.mode});
     child.waitForFinished(-1);
-    Figures figures{{QStringLiteral("process"), timer.nsecsElapsed() / 1e9}};
+    Figures figures{{QStringLiteral("process"), timer.nsecsElapsed() / 1e9},
+                    {QStringLiteral("cpu"), childCpuSeconds() - cpuBefore}};
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() == 2)
@@ -219,25 +239,24 @@ Figures measureOnce(const QString &mode, const QString &folder)
     return figures;
 }
 
-// The median of five runs of each mode, figure by figure. The modes take turns, so that a
-// change in the machine's load meets them alike.
-std::vector<Figures> measure(const std::vector<std::pair<QString, QString>> &modesAndFolders)
+// The median of five runs of each measurement, figure by figure. The measurements take turns,
+// so that a change in the machine's load meets them alike.
+std::vector<Figures> measure(const std::vector<Run> &runs)
 {
-    constexpr int runs = 5;
-    std::vector<std::vector<Figures>> all(modesAndFolders.size());
-    for (int run = 0; run < runs; ++run)
-        for (std::size_t mode = 0; mode < modesAndFolders.size(); ++mode)
-            all[mode].push_back(
-                measureOnce(modesAndFolders[mode].first, modesAndFolders[mode].second));
+    constexpr int repetitions = 5;
+    std::vector<std::vector<Figures>> all(runs.size());
+    for (int repetition = 0; repetition < repetitions; ++repetition)
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            all[i].push_back(measureOnce(runs[i]));
     std::vector<Figures> medians;
-    for (const std::vector<Figures> &figuresOfMode : all) {
+    for (const std::vector<Figures> &figuresOfRun : all) {
         Figures median;
-        for (const QString &key : figuresOfMode.front().keys()) {
+        for (const QString &key : figuresOfRun.front().keys()) {
             std::vector<double> values;
-            for (const Figures &figures : figuresOfMode)
+            for (const Figures &figures : figuresOfRun)
                 values.push_back(figures.value(key));
             std::sort(values.begin(), values.end());
-            median.insert(key, values[runs / 2]);
+            median.insert(key, values[repetitions / 2]);
         }
         medians.push_back(median);
     }
@@ -279,27 +298,36 @@ void report(int records)
         !writeDatabase(empty.path(), 0))
         return;
 
-    const std::vector<Figures> figures = measure({{QStringLiteral("capi"), ordinary.path()},
-                                                  {QStringLiteral("startquit"), ordinary.path()},
-                                                  {QStringLiteral("window"), ordinary.path()},
-                                                  {QStringLiteral("window"), oneCategory.path()},
-                                                  {QStringLiteral("window"), manyCategories.path()},
-                                                  {QStringLiteral("window"), empty.path()}});
+    std::printf("\n%d records\n", records);
+    std::printf("%-10s %-26s %9s %9s %9s %9s\n", "cores", "", "wall s", "cpu s", "x wall", "x cpu");
+    for (const int count : {1, 2, 0}) {
+        const std::vector<int> cores = firstCores(count);
+        const std::vector<Figures> pair =
+            measure({{QStringLiteral("capi"), ordinary.path(), cores},
+                     {QStringLiteral("startquit"), ordinary.path(), cores}});
+        const QByteArray label = QByteArray::number(qsizetype(cores.size()));
+        std::printf("%-10s %-26s %9.3f %9.3f\n", label.constData(), "bare read (no Qt)",
+                    pair[0].value("process"), pair[0].value("cpu"));
+        std::printf("%-10s %-26s %9.3f %9.3f %8.2fx %8.2fx\n", label.constData(),
+                    "start-up to drawn window", pair[1].value("process"), pair[1].value("cpu"),
+                    pair[1].value("process") / pair[0].value("process"),
+                    pair[1].value("cpu") / pair[0].value("cpu"));
+    }
+
+    const std::vector<Figures> figures =
+        measure({{QStringLiteral("capi"), ordinary.path(), {}},
+                 {QStringLiteral("window"), ordinary.path(), {}},
+                 {QStringLiteral("window"), oneCategory.path(), {}},
+                 {QStringLiteral("window"), manyCategories.path(), {}},
+                 {QStringLiteral("window"), empty.path(), {}}});
     const Figures &read = figures[0];
-    const Figures &startAndQuit = figures[1];
-    const Figures &window = figures[2];
-    const Figures &single = figures[3];
-    const Figures &many = figures[4];
-    const Figures &none = figures[5];
-    const double readProcess = read.value("process");
+    const Figures &window = figures[1];
+    const Figures &single = figures[2];
+    const Figures &many = figures[3];
+    const Figures &none = figures[4];
     const double readLoop = read.value("read");
 
-    std::printf("\n%d records (listed %.0f)\n", records, window.value("rows"));
-    std::printf("%-44s %9.3f s (its read loop %.3f s)\n", "C-API read of every cell, whole process",
-                readProcess, readLoop);
-    std::printf("%-44s %9.3f s  %7.2fx C-API read  (aim 1.3x)\n",
-                "start-up to a drawn window and quit", startAndQuit.value("process"),
-                startAndQuit.value("process") / readProcess);
+    std::printf("all cores, listed %.0f; bare read loop %.3f s\n", window.value("rows"), readLoop);
     std::printf("%-44s %9.3f s  %7.2fx read loop  (aim 1.2x)\n",
                 "search listing every record, with redraw", window.value("searchredraw"),
                 window.value("searchredraw") / readLoop);
@@ -328,11 +356,6 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceExec;
     sinceExec.start();
-    // The plain reader is a program without Qt.
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "capi") == 0) {
-        runCApiRead();
-        return 0;
-    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -350,6 +373,10 @@ int main(int argc, char *argv[])
             counts.push_back(records);
     if (counts.empty())
         counts = {10000, 300000, 1000000};
+    if (!bareReaderWithoutQt()) {
+        std::printf("%s is missing or loads a Qt library\n", qPrintable(bareReader()));
+        return 1;
+    }
     for (const int records : counts)
         report(records);
     return 0;

@@ -77,58 +77,24 @@ void Korvane::outputDatas()
     if (folder.isEmpty())
         return;
     const std::vector<TimeSeriesFile> files = timeSeriesFiles();
-    // The progress counts the rows read, then the files written.
-    const int fileCount = int(files.size());
-    progressDialog = std::make_unique<ExportProgressDialog>(fileCount);
-    const auto steps = [fileCount](qint64 rows) {
-        return int(std::min<qint64>(rows, std::numeric_limits<int>::max() - fileCount));
+    // The progress counts the rows written; replacing the files is its last step.
+    progressDialog = std::make_unique<ExportProgressDialog>(1);
+    const auto steps = [](qint64 rows) {
+        return int(std::min<qint64>(rows, std::numeric_limits<int>::max() - 1));
     };
-    // Every table is read before any file is replaced, so a failure or a cancel leaves the folder
-    // as it was.
-    const FallTimeSeries series = readFallTimeSeries(
-        files, fall->subjectId, fall->fallNumber, [&](qint64 read, qint64 total) {
-            progressDialog->setMaximum(steps(total) + fileCount);
-            return progressDialog->advance(steps(read));
-        });
-    if (series.cancelled) {
-        progressDialog.reset();
-        return;
-    }
-    if (series.failedFile >= 0) {
-        progressDialog.reset();
-        warnFileNotSaved(
-            this, timeSeriesNotReadMessage(files[series.failedFile].fileName, series.failure));
-        return;
-    }
-    // A cancel stops at the next file or line: the files replaced before it stay replaced. The
-    // folder is opened once, so all seven files go into the folder chosen.
+    // The folder is opened once, so all seven files go into the folder chosen.
     const SaveFolder target(folder);
-    EncodingLoss lost;
-    const int filesStart = progressDialog->maximum() - fileCount;
-    for (int step = 0; step < fileCount; ++step) {
-        const TextLines &lines = series.lines[std::size_t(step)];
-        const auto lineWritten = [&] { return progressDialog->advance(filesStart + step); };
-        EncodingLoss fileLost;
-        const bool saved = progressDialog->advance(filesStart + step) &&
-                           saveTextFileIn(
-                               target, files[step].fileName, db.databaseName(),
-                               [&](LineWriter &out) {
-                                   writeLines(out, lines, lineWritten);
-                                   if (progressDialog->wasCanceled())
-                                       out.discard();
-                               },
-                               &fileLost);
-        if (progressDialog->wasCanceled())
-            break;
-        if (!saved) {
-            progressDialog.reset();
-            warnFileNotSaved(this, files[step].failureMessage);
-            return;
-        }
-        addEncodingLoss(lost, fileLost);
-    }
-    progressDialog->advance(progressDialog->maximum());
+    const FallTimeSeriesSave save =
+        saveFallTimeSeries(target, files, fall->subjectId, fall->fallNumber, db.databaseName(),
+                           [&](qint64 written, qint64 total) {
+                               progressDialog->setMaximum(steps(total) + 1);
+                               return progressDialog->advance(steps(written));
+                           });
     progressDialog.reset();
-    if (lost.characters > 0)
-        warnCharactersNotWritten(this, lost);
+    if (save.cancelled)
+        return;
+    if (save.failedFile >= 0)
+        warnFileNotSaved(this, save.failure);
+    else if (save.lost.characters > 0)
+        warnCharactersNotWritten(this, save.lost);
 }

@@ -22,6 +22,13 @@ SaveReplaceHook::~SaveReplaceHook()
     replaceHookStep() = {};
 }
 
+bool SaveFolder::save(const QString &name, const QString &keptFile,
+                      const std::function<bool(QIODevice &)> &write) const
+{
+    const std::unique_ptr<StagedSave> staged = stage(name, keptFile, write);
+    return staged && staged->replace();
+}
+
 void runSaveReplaceHook()
 {
     if (replaceHookStep())

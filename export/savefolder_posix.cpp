@@ -221,29 +221,58 @@ bool SaveFolder::mayReplace(const QString &name, const QString &keptFile) const
     return target && mayReplaceEntry(*target, DatabaseFiles(keptFile));
 }
 
-bool SaveFolder::save(const QString &name, const QString &keptFile,
-                      const std::function<bool(QIODevice &)> &write) const
+struct StagedSave::State
 {
-    if (!isOpen())
-        return false;
-    const QByteArray entryName = QFile::encodeName(name);
-    const DatabaseFiles database(keptFile);
-    const std::optional<Entry> target = followLinks(descriptor, entryName);
-    if (!target || !mayReplaceEntry(*target, database))
-        return false;
-    TemporaryFile file(target->folder);
-    std::optional<mode_t> mode;
-    if (target->status)
-        mode = target->status->st_mode & 0777;
-    if (!file.isOpen() || !file.write(write, mode))
-        return false;
+    State(const QString &folder, QByteArray name, const QString &keptFile, Entry entry)
+        : path(folder), entryName(std::move(name)), database(keptFile), target(std::move(entry))
+    {
+    }
+
+    QString path;
+    QByteArray entryName;
+    DatabaseFiles database;
+    Entry target;
+    std::optional<TemporaryFile> file; // made once the target may be replaced
+};
+
+StagedSave::StagedSave(std::unique_ptr<State> staged) : state(std::move(staged))
+{
+}
+
+StagedSave::~StagedSave() = default;
+
+bool StagedSave::replace()
+{
     runSaveReplaceHook();
     // The folder's path must still lead to the held folder, or the file would land where the
     // user no longer looks: a swapped folder fails the save.
-    const SaveFolder now(path);
+    const SaveFolder now(state->path);
     const std::optional<Entry> current =
-        now.isOpen() ? followLinks(now.descriptor, entryName) : std::nullopt;
-    if (!current || !sameEntry(*target, *current) || !mayReplaceEntry(*current, database))
+        now.isOpen() ? followLinks(now.descriptor, state->entryName) : std::nullopt;
+    if (!current || !sameEntry(state->target, *current) ||
+        !mayReplaceEntry(*current, state->database))
         return false;
-    return file.moveTo(target->name);
+    return state->file->moveTo(state->target.name);
+}
+
+std::unique_ptr<StagedSave> SaveFolder::stage(const QString &name, const QString &keptFile,
+                                              const std::function<bool(QIODevice &)> &write) const
+{
+    if (!isOpen())
+        return nullptr;
+    QByteArray entryName = QFile::encodeName(name);
+    std::optional<Entry> target = followLinks(descriptor, entryName);
+    if (!target)
+        return nullptr;
+    auto state = std::make_unique<StagedSave::State>(path, std::move(entryName), keptFile,
+                                                     std::move(*target));
+    if (!mayReplaceEntry(state->target, state->database))
+        return nullptr;
+    state->file.emplace(state->target.folder);
+    std::optional<mode_t> mode;
+    if (state->target.status)
+        mode = state->target.status->st_mode & 0777;
+    if (!state->file->isOpen() || !state->file->write(write, mode))
+        return nullptr;
+    return std::make_unique<StagedSave>(std::move(state));
 }

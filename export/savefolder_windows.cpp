@@ -217,27 +217,58 @@ bool SaveFolder::mayReplace(const QString &name, const QString &keptFile) const
     return mayReplacePath(end, keptFile);
 }
 
-bool SaveFolder::save(const QString &name, const QString &keptFile,
-                      const std::function<bool(QIODevice &)> &write) const
+struct StagedSave::State
+{
+    std::unique_ptr<SaveFolder> linkedFolder; // the folder a link led to, held while staged
+    QString path;
+    HANDLE folder = INVALID_HANDLE_VALUE;
+    QString end;
+    QString keptFile;
+    std::optional<TemporaryFile> file;
+};
+
+StagedSave::StagedSave(std::unique_ptr<State> staged) : state(std::move(staged))
+{
+}
+
+StagedSave::~StagedSave() = default;
+
+bool StagedSave::replace()
+{
+    runSaveReplaceHook();
+    const Handle now(openFolder(state->path, false));
+    if (now.get() == INVALID_HANDLE_VALUE || !sameFolder(now.get(), state->folder) ||
+        !mayReplacePath(state->end, state->keptFile))
+        return false;
+    return state->file->moveTo(state->end);
+}
+
+std::unique_ptr<StagedSave> SaveFolder::stage(const QString &name, const QString &keptFile,
+                                              const std::function<bool(QIODevice &)> &write) const
 {
     // A link is replaced at its end, in the folder held there.
     const QString end = isOpen() ? entryEnd(path, name) : QString();
     if (end.isEmpty())
-        return false;
+        return nullptr;
     const QFileInfo target(end);
-    if (!sameName(folderPath(target.absolutePath()), path))
-        return SaveFolder(target.absolutePath()).save(target.fileName(), keptFile, write);
+    if (!sameName(folderPath(target.absolutePath()), path)) {
+        auto linked = std::make_unique<SaveFolder>(target.absolutePath());
+        std::unique_ptr<StagedSave> staged = linked->stage(target.fileName(), keptFile, write);
+        if (staged)
+            staged->state->linkedFolder = std::move(linked);
+        return staged;
+    }
     // The folder is held unshared for deleting, so it cannot be renamed or swapped while the
     // file is written; its path is checked against the held handle once more before the move.
     if (!mayReplacePath(end, keptFile))
-        return false;
-    TemporaryFile file(path);
-    if (!file.isOpen() || !file.write(write))
-        return false;
-    runSaveReplaceHook();
-    const Handle now(openFolder(path, false));
-    if (now.get() == INVALID_HANDLE_VALUE || !sameFolder(now.get(), handle) ||
-        !mayReplacePath(end, keptFile))
-        return false;
-    return file.moveTo(end);
+        return nullptr;
+    auto state = std::make_unique<StagedSave::State>();
+    state->path = path;
+    state->folder = handle;
+    state->end = end;
+    state->keptFile = keptFile;
+    state->file.emplace(path);
+    if (!state->file->isOpen() || !state->file->write(write))
+        return nullptr;
+    return std::make_unique<StagedSave>(std::move(state));
 }

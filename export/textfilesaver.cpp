@@ -92,16 +92,35 @@ bool saveFile(const QString &path, const QString &keptFile,
     return SaveFolder(target.absolutePath()).save(target.fileName(), keptFile, write);
 }
 
-bool saveTextFileIn(const SaveFolder &folder, const QString &name, const QString &keptFile,
-                    const std::function<void(LineWriter &)> &writeLines, EncodingLoss *lost)
+namespace {
+
+// Writes the lines that writeLines produces to a file; lost gets what the encoding lost.
+std::function<bool(QIODevice &)> textWriter(const std::function<void(LineWriter &)> &writeLines,
+                                            EncodingLoss *lost)
 {
-    return folder.save(name, keptFile, [&writeLines, lost](QIODevice &file) {
+    return [&writeLines, lost](QIODevice &file) {
         LineWriter writer(file, systemTextEncoder());
         writeLines(writer);
         if (lost)
             *lost = writer.lostCharacters();
         return writer.flush();
-    });
+    };
+}
+
+} // namespace
+
+bool saveTextFileIn(const SaveFolder &folder, const QString &name, const QString &keptFile,
+                    const std::function<void(LineWriter &)> &writeLines, EncodingLoss *lost)
+{
+    return folder.save(name, keptFile, textWriter(writeLines, lost));
+}
+
+std::unique_ptr<StagedSave> stageTextFileIn(const SaveFolder &folder, const QString &name,
+                                            const QString &keptFile,
+                                            const std::function<void(LineWriter &)> &writeLines,
+                                            EncodingLoss *lost)
+{
+    return folder.stage(name, keptFile, textWriter(writeLines, lost));
 }
 
 bool saveBytes(const QString &path, const QString &keptFile, const QByteArray &bytes)

@@ -7,9 +7,11 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <functional>
+#include <memory>
 
 class QIODevice;
 class SaveFolder;
+class StagedSave;
 
 // The encoder of every exported file: the system's 8-bit encoding (the ANSI code page on
 // Windows, UTF-8 elsewhere).
@@ -71,3 +73,10 @@ bool saveTextFile(const QString &path, const QString &keptFile,
 bool saveTextFileIn(const SaveFolder &folder, const QString &name, const QString &keptFile,
                     const std::function<void(LineWriter &)> &writeLines,
                     EncodingLoss *lost = nullptr);
+
+// The first half of saveTextFileIn: the complete file beside its target, which it replaces only
+// through StagedSave::replace (see SaveFolder::stage); null when it could not be written.
+std::unique_ptr<StagedSave> stageTextFileIn(const SaveFolder &folder, const QString &name,
+                                            const QString &keptFile,
+                                            const std::function<void(LineWriter &)> &writeLines,
+                                            EncodingLoss *lost = nullptr);

@@ -1,5 +1,6 @@
 #include "export/timeseriescsv.h"
 
+#include "export/savefolder.h"
 #include "export/textfilesaver.h"
 #include "records/csvfield.h"
 #include "records/realtext.h"
@@ -126,29 +127,30 @@ QString timeSeriesBlobText(const QByteArray &bytes)
     return QStringLiteral("X'") + QString::fromLatin1(bytes.toHex().toUpper()) + u'\'';
 }
 
-TextLines timeSeriesLines(QSqlQuery &query, QSqlError &error, const std::function<bool()> &rowRead)
+QSqlError writeTimeSeriesLines(LineWriter &out, QSqlQuery &query,
+                               const std::function<bool()> &rowWritten)
 {
     StatementRows rows(query);
-    TextLines lines;
+    QString line;
     while (rows.next()) {
-        FieldsLine record(lines.text);
+        line.clear();
+        FieldsLine record(line);
         for (int column = 0; column < rows.columns(); ++column)
             appendCell(record, rows, column);
         if (rows.columns() == 0)
             record.appendEmpty();
         record.end();
-        lines.ends.push_back(lines.text.size());
-        if (rowRead && !rowRead())
+        out.writeLine(line);
+        if (rowWritten && !rowWritten())
             break;
     }
-    error = rows.error();
-    return lines;
+    return rows.error();
 }
 
 namespace {
 
 // The rows of each table (0 for a missing one), stopping at the first that cannot be counted.
-std::vector<qint64> countRows(const QStringList &tables, FallTimeSeries &series)
+std::vector<qint64> countRows(const QStringList &tables, FallTimeSeriesSave &save)
 {
     std::vector<qint64> rows;
     for (const QString &table : tables) {
@@ -156,65 +158,101 @@ std::vector<qint64> countRows(const QStringList &tables, FallTimeSeries &series)
         query.setForwardOnly(true);
         query.exec(QStringLiteral("SELECT count(*) FROM ") + sqlIdentifier(table));
         rows.push_back(query.next() ? query.value(0).toLongLong() : 0);
-        series.failure = tableReadFailure(query, table);
-        if (!series.failure.isEmpty()) {
-            series.failedFile = int(rows.size()) - 1;
+        const QString failure = tableReadFailure(query, table);
+        if (!failure.isEmpty()) {
+            save.failedFile = int(rows.size()) - 1;
+            save.failure = failure;
             break;
         }
     }
     return rows;
 }
 
+// A file written beside its target and what its encoding lost.
+struct StagedFile
+{
+    std::unique_ptr<StagedSave> save;
+    EncodingLoss lost;
+};
+
+// Replaces the files staged, in order, up to the first whose move fails, which is named in save.
+void replaceStaged(std::vector<StagedFile> &staged, const std::vector<TimeSeriesFile> &files,
+                   FallTimeSeriesSave &save)
+{
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        if (!staged[i].save->replace()) {
+            save.failedFile = int(i);
+            save.failure = files[i].failureMessage;
+            return;
+        }
+        addEncodingLoss(save.lost, staged[i].lost);
+    }
+}
+
 } // namespace
 
-FallTimeSeries readFallTimeSeries(const std::vector<TimeSeriesFile> &files, int subjectId,
-                                  int fallNumber,
-                                  const std::function<bool(qint64, qint64)> &rowsRead)
+FallTimeSeriesSave saveFallTimeSeries(const SaveFolder &folder,
+                                      const std::vector<TimeSeriesFile> &files, int subjectId,
+                                      int fallNumber, const QString &keptFile,
+                                      const std::function<bool(qint64, qint64)> &rowsWritten)
 {
-    FallTimeSeries series;
+    FallTimeSeriesSave save;
     QStringList tables;
     for (const TimeSeriesFile &file : files)
         tables.append(timeSeriesTableName(file.tablePattern, subjectId, fallNumber));
-    const std::vector<qint64> counts = countRows(tables, series);
-    if (series.failedFile >= 0)
-        return series;
+    const std::vector<qint64> counts = countRows(tables, save);
+    if (save.failedFile >= 0) {
+        save.failure =
+            timeSeriesNotReadMessage(files[std::size_t(save.failedFile)].fileName, save.failure);
+        return save;
+    }
     qint64 total = 0;
     for (const qint64 count : counts)
         total += count;
-    qint64 read = 0;
-    const auto rowRead = [&] {
-        series.cancelled = rowsRead && !rowsRead(++read, std::max(read, total));
-        return !series.cancelled;
+    qint64 written = 0;
+    const auto rowWritten = [&] {
+        save.cancelled = rowsWritten && !rowsWritten(++written, std::max(written, total));
+        return !save.cancelled;
     };
-    for (const QString &table : tables) {
+    std::vector<StagedFile> staged;
+    for (std::size_t i = 0; i < files.size(); ++i) {
         QSqlQuery query;
         query.setForwardOnly(true);
-        query.exec(QStringLiteral("SELECT * FROM ") + sqlIdentifier(table));
-        QSqlError error;
-        series.lines.push_back(timeSeriesLines(query, error, rowRead));
-        if (series.cancelled)
-            break;
-        // A missing table has no records, so its file is empty.
-        series.failure = tableReadFailure(error, table);
-        if (!series.failure.isEmpty()) {
-            series.failedFile = int(series.lines.size()) - 1;
-            break;
+        query.exec(QStringLiteral("SELECT * FROM ") + sqlIdentifier(tables[qsizetype(i)]));
+        QString readFailure;
+        StagedFile file;
+        file.save = stageTextFileIn(
+            folder, files[i].fileName, keptFile,
+            [&](LineWriter &out) {
+                // A missing table has no records, so its file is empty.
+                readFailure = tableReadFailure(writeTimeSeriesLines(out, query, rowWritten),
+                                               tables[qsizetype(i)]);
+                if (save.cancelled || !readFailure.isEmpty())
+                    out.discard();
+            },
+            &file.lost);
+        if (save.cancelled)
+            return save;
+        save.failedFile = int(i);
+        if (!readFailure.isEmpty()) {
+            save.failure = timeSeriesNotReadMessage(files[i].fileName, readFailure);
+            return save;
         }
+        if (!file.save) {
+            // As a file that cannot be created: the files before it are saved.
+            save.failure = files[i].failureMessage;
+            replaceStaged(staged, files, save);
+            return save;
+        }
+        save.failedFile = -1;
+        staged.push_back(std::move(file));
     }
-    return series;
+    replaceStaged(staged, files, save);
+    return save;
 }
 
 QString timeSeriesNotReadMessage(const QString &fileName, const QString &failure)
 {
     return QStringLiteral("%1のデータをデータベースから読み込めません。\n%2")
         .arg(fileName, failure);
-}
-
-void writeLines(LineWriter &out, const TextLines &lines, const std::function<bool()> &lineWritten)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        out.writeLine(lines.line(i));
-        if (lineWritten && !lineWritten())
-            return;
-    }
 }

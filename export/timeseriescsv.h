@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/encodingloss.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -7,6 +9,7 @@
 
 class LineWriter;
 class QSqlError;
+class SaveFolder;
 class QSqlQuery;
 class QByteArray;
 
@@ -34,46 +37,31 @@ void appendTimeSeriesFields(QString &line, const QStringList &texts);
 // encoding does not have).
 QString timeSeriesBlobText(const QByteArray &bytes);
 
-// Lines held end to end in one text, each ending where ends says.
-struct TextLines
-{
-    QString text;
-    std::vector<qsizetype> ends;
+// Writes one line per record that the executed query returns, each as it is read; rowWritten is
+// called after each, and the writing stops when it returns false. Returns why the reading stopped
+// early (no error when every record was read).
+QSqlError writeTimeSeriesLines(LineWriter &out, QSqlQuery &query,
+                               const std::function<bool()> &rowWritten = {});
 
-    qsizetype size() const { return qsizetype(ends.size()); }
-    QStringView line(qsizetype index) const
-    {
-        const qsizetype start = index > 0 ? ends[std::size_t(index) - 1] : 0;
-        return QStringView(text).mid(start, ends[std::size_t(index)] - start);
-    }
+// How the export of a fall's files ended.
+struct FallTimeSeriesSave
+{
+    bool cancelled = false; // stopped by rowsWritten: no file replaced
+    int failedFile = -1;    // the file that could not be read or saved, or -1
+    QString failure;        // the message for it
+    EncodingLoss lost;      // what the encoding could not carry in the files saved
 };
 
-// The lines of one file: one per record that the executed query returns; error gets why the
-// reading stopped early (no error when every record was read). rowRead is called after each row;
-// the reading stops when it returns false.
-TextLines timeSeriesLines(QSqlQuery &query, QSqlError &error,
-                          const std::function<bool()> &rowRead = {});
-
-// The seven files of one fall, read in full before any of them is written.
-struct FallTimeSeries
-{
-    std::vector<TextLines> lines; // parallel to timeSeriesFiles(); empty for a missing table
-    int failedFile = -1;          // the file whose table could not be read, or -1
-    QString failure;              // the database's reason
-    bool cancelled = false;       // the reading was stopped by rowsRead
-};
-
-// Reads the fall's tables on the default connection, stopping at the first that cannot be read,
-// so that a locked database is waited for once. rowsRead gets the rows read so far and the rows
-// all the tables hold, counted first; the reading stops when it returns false.
-FallTimeSeries readFallTimeSeries(const std::vector<TimeSeriesFile> &files, int subjectId,
-                                  int fallNumber,
-                                  const std::function<bool(qint64, qint64)> &rowsRead = {});
+// Saves the fall's tables as the files into folder, each table written as it is read, and
+// replaces the existing files only once every new one is complete. A table that cannot be read
+// or a cancel leaves every file as it was; a file that cannot be written ends the export with its
+// failure message, the files before it saved. The rows all the tables hold are counted first, on
+// the default connection, so that a locked database is waited for once; rowsWritten gets the rows
+// written so far and that count, and the export stops when it returns false.
+FallTimeSeriesSave saveFallTimeSeries(const SaveFolder &folder,
+                                      const std::vector<TimeSeriesFile> &files, int subjectId,
+                                      int fallNumber, const QString &keptFile,
+                                      const std::function<bool(qint64, qint64)> &rowsWritten = {});
 
 // The message of a file whose table could not be read.
 QString timeSeriesNotReadMessage(const QString &fileName, const QString &failure);
-
-// Writes lines, each as it is; lineWritten is called after each, and the writing stops when it
-// returns false.
-void writeLines(LineWriter &out, const TextLines &lines,
-                const std::function<bool()> &lineWritten = {});

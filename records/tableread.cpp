@@ -61,7 +61,7 @@ QString tableReadFailure(const QSqlError &error, const QString &table)
     const NoBusyWait noWait;
     QSqlQuery schema;
     schema.prepare(QStringLiteral(
-        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+        "SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE"));
     schema.addBindValue(table);
     const bool present = schema.exec() && schema.next();
     if (schema.lastError().isValid())

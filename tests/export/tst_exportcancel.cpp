@@ -11,8 +11,8 @@
 #include <QtTest>
 
 // Cancel in an export's progress dialog stops the export: the target stays as it was, nothing
-// is left beside it and nothing is said. In the time-series export the files replaced before the
-// cancel stay replaced.
+// is left beside it and nothing is said. In the time-series export every file stays as it was,
+// also those whose new files were complete.
 
 namespace {
 
@@ -46,7 +46,7 @@ private slots:
     void cancelLeavesTheFileAsItWas_data();
     void cancelLeavesTheFileAsItWas();
     void cancelWhileReadingLeavesTheFolderAsItWas();
-    void cancelWhileWritingKeepsTheFilesReplacedBefore();
+    void cancelWhileWritingLeavesTheFolderAsItWas();
 
 private:
     QTemporaryDir home;
@@ -124,7 +124,7 @@ void tst_ExportCancel::cancelWhileReadingLeavesTheFolderAsItWas()
     setCurrentCell(*KorvaneAccess(window).tableWidget(), 0, 0);
 
     ModalDriver driver({folder.path()});
-    // Pressed while the rows are read, before any file is written.
+    // Pressed while the rows are read and written, before any file is replaced.
     ProgressCanceller canceller([](const QProgressDialog &dialog) {
         return dialog.value() < dialog.maximum() - int(seriesFiles.size());
     });
@@ -138,7 +138,7 @@ void tst_ExportCancel::cancelWhileReadingLeavesTheFolderAsItWas()
     QVERIFY(!KorvaneAccess(window).progressDialog());
 }
 
-void tst_ExportCancel::cancelWhileWritingKeepsTheFilesReplacedBefore()
+void tst_ExportCancel::cancelWhileWritingLeavesTheFolderAsItWas()
 {
     Korvane &window = *fixture.window;
     QTemporaryDir folder;
@@ -147,17 +147,19 @@ void tst_ExportCancel::cancelWhileWritingKeepsTheFilesReplacedBefore()
     setCurrentCell(*KorvaneAccess(window).tableWidget(), 0, 0);
 
     ModalDriver driver({folder.path()});
-    // Pressed while motion.3d, the last file, is written.
-    ProgressCanceller canceller(
-        [](const QProgressDialog &dialog) { return dialog.value() >= dialog.maximum() - 1; });
+    // Pressed half-way through motion.3d, the last file, the other six written in full.
+    const int sixFiles = int(seriesFiles.size()) - 1;
+    ProgressCanceller canceller([sixFiles](const QProgressDialog &dialog) {
+        return dialog.value() > sixFiles + motionSamples / 2 &&
+               dialog.value() < sixFiles + motionSamples;
+    });
     window.outputDatas();
 
     QVERIFY(canceller.pressed());
     QVERIFY(driver.messages().isEmpty());
     QCOMPARE(entries(folder.path()), sortedSeriesFiles());
-    for (const QString &name : seriesFiles.mid(0, seriesFiles.size() - 1))
-        QCOMPARE(fileBytes(folder.filePath(name)), systemFileBytes("1.5,\n"));
-    QCOMPARE(fileBytes(folder.filePath("motion.3d")), QByteArray("old\n"));
+    for (const QString &name : seriesFiles)
+        QCOMPARE(fileBytes(folder.filePath(name)), QByteArray("old\n"));
     QVERIFY(!KorvaneAccess(window).progressDialog());
 }
 

@@ -42,6 +42,9 @@ private slots:
     void blobCells();
     void numberCells_data();
     void numberCells();
+    void everyKindOfCellAsBefore();
+    void longTablesLineByLine();
+    void readFailureHalfWayLeavesTheFiles();
 
 private:
     // Exports the fall of the given row into folder, answering the dialogs.
@@ -94,6 +97,29 @@ FallRecord recordOfFall(const QVariant &subjectId, const QVariant &fallNumber)
     record.fallNumber = fallNumber;
     return record;
 }
+
+// Rows of every kind of cell: numbers, NULLs, empty and quoted texts, texts the files' encoding
+// may lack, BLOBs of text, of a NUL and of no text, and a text that is not UTF-8.
+const QStringList everyKindOfCell{
+    "CREATE TABLE accel_5_2 (a, b, c, d)",
+    "INSERT INTO accel_5_2 VALUES (1, 1.5, 'a,b', 'say \"hi\"'), (NULL, 2, '', 3), "
+    "('', NULL, 4, 5), (-0.0, 1e21, 0.00001, 9223372036854775807)",
+    "INSERT INTO accel_5_2 VALUES (x'414243', x'610062', x'fffe01', 'a \"b\", c'), "
+    "('한글', '𠮷田', '〜', '頭部'), (CAST(x'ff41' AS TEXT), 7, x'', 8), "
+    "(0.1 + 0.2, -1e999, 'x', NULL)",
+    "CREATE TABLE motion_5_2 (f INTEGER)",
+    "INSERT INTO motion_5_2 VALUES (1), (NULL), (3)",
+};
+
+// The file the export writes of them.
+const QString everyKindOfCellText = QStringLiteral("1,1.5,\"a,b\",\"say \"\"hi\"\"\",\n"
+                                                   ",2,,3,\n"
+                                                   ",,4,5,\n"
+                                                   "0,1e+21,1e-05,9223372036854775807,\n"
+                                                   "ABC,X'610062',X'FFFE01',\"a \"\"b\"\", c\",\n"
+                                                   "한글,𠮷田,〜,頭部,\n"
+                                                   "\uFFFDA,7,,8,\n"
+                                                   "0.30000000000000004,-inf,x,\n");
 
 QStringList sorted(QStringList names)
 {
@@ -467,6 +493,85 @@ void tst_TimeSeriesExport::numberCells()
     exportRow(1, folder.path());
     QCOMPARE(fileBytes(folder.filePath(QStringLiteral("accel.csv"))),
              "1," + written + ",2," + systemFileBytes(QStringLiteral("\n")));
+}
+
+void tst_TimeSeriesExport::everyKindOfCellAsBefore()
+{
+    QVERIFY(runOnDatabase(fixture->folder.filePath(QStringLiteral("Korvane.db")), everyKindOfCell));
+    QTemporaryDir folder;
+    exportRow(1, folder.path());
+    QCOMPARE(fileBytes(folder.filePath(QStringLiteral("accel.csv"))),
+             systemFileBytes(everyKindOfCellText));
+    QCOMPARE(fileBytes(folder.filePath(QStringLiteral("motion.3d"))),
+             systemFileBytes(QStringLiteral("1,\n,\n3,\n")));
+    QCOMPARE(fileBytes(folder.filePath(QStringLiteral("vel.csv"))), QByteArray());
+}
+
+void tst_TimeSeriesExport::longTablesLineByLine()
+{
+    // Lines of many lengths across many of the writer's blocks, in two files.
+    constexpr int rows = 40000;
+    const QString table = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO %2 SELECT i, i + 0.25, CASE WHEN i % 7 = 0 THEN NULL ELSE "
+        "substr('頭部,着地部位', 1 + i % 5) END, -i FROM n");
+    QVERIFY(runOnDatabase(fixture->folder.filePath(QStringLiteral("Korvane.db")),
+                          {"CREATE TABLE accel_5_2 (i INTEGER, r REAL, t TEXT, n INTEGER)",
+                           table.arg(rows).arg("accel_5_2"),
+                           "CREATE TABLE motion_5_2 (i INTEGER, r REAL, t TEXT, n INTEGER)",
+                           table.arg(rows / 2).arg("motion_5_2")}));
+    const auto expected = [](int count) {
+        QString text;
+        for (int i = 1; i <= count; ++i) {
+            const QString cell = QStringLiteral("頭部,着地部位").mid(i % 5);
+            text += QStringLiteral("%1,%1.25,%2,-%1,\n")
+                        .arg(i)
+                        .arg(i % 7 == 0            ? QString()
+                             : cell.contains(u',') ? u'"' + cell + u'"'
+                                                   : cell);
+        }
+        return text;
+    };
+    QTemporaryDir folder;
+    exportRow(1, folder.path());
+    QCOMPARE(fileBytes(folder.filePath(QStringLiteral("accel.csv"))),
+             systemFileBytes(expected(rows)));
+    QCOMPARE(fileBytes(folder.filePath(QStringLiteral("motion.3d"))),
+             systemFileBytes(expected(rows / 2)));
+}
+
+void tst_TimeSeriesExport::readFailureHalfWayLeavesTheFiles()
+{
+    // angle_head_5_2, a view, counts its rows but fails to read past row 20,000 ("integer
+    // overflow").
+    QVERIFY(runOnDatabase(
+        fixture->folder.filePath(QStringLiteral("Korvane.db")),
+        {"CREATE TABLE accel_5_2 (t REAL)", "INSERT INTO accel_5_2 VALUES (1.5)",
+         "CREATE TABLE numbers (i INTEGER)",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+         "INSERT INTO numbers SELECT i FROM n",
+         "CREATE VIEW angle_head_5_2 AS SELECT i, CASE WHEN i > 20000 THEN "
+         "abs(-9223372036854775807 - 1) ELSE i END FROM numbers"}));
+    QTemporaryDir folder;
+    for (const QString &name : fileNames)
+        QVERIFY(writeFile(folder.filePath(name), "old\n"));
+
+    const QList<SeenDialog> seen = exportRow(1, folder.path());
+
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].kind, SeenDialog::Message);
+    QCOMPARE(seen[1].title, QStringLiteral("エラー"));
+    QVERIFY2(
+        seen[1].text.startsWith(QStringLiteral("angle_head.csvのデータをデータベースから読み込め"
+                                               "ません。\n")),
+        qPrintable(seen[1].text));
+    QVERIFY2(seen[1].text.contains(QStringLiteral("integer overflow")), qPrintable(seen[1].text));
+    QCOMPARE(QDir(folder.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+             sorted(fileNames));
+    for (const QString &name : fileNames)
+        QCOMPARE(fileBytes(folder.filePath(name)), QByteArray("old\n"));
+    QVERIFY(!KorvaneAccess(*fixture->window).progressDialog());
 }
 
 QTEST_MAIN(tst_TimeSeriesExport)

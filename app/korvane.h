@@ -74,7 +74,7 @@ private:
     QSqlDatabase db;
     bool databaseOpen = false;
     QString openedFile;
-    // Read by createTable (records/korvane_records.cpp).
+    // Read by createTable (app/korvane_records.cpp).
     QStringList headerLabels;
     int recordCount = 0;
     // The listed records, owned by the window: first filled by the start-up pass, refilled by
@@ -87,7 +87,7 @@ private:
     QSplitter *graphSplitter = nullptr;
     QScrollArea *panelScrollArea = nullptr;
 
-    // The search panel; setSELECT (records/korvane_records.cpp) reads its fields.
+    // The search panel; setSELECT (app/korvane_records.cpp) reads its fields.
     QGroupBox *searchGroup = nullptr;
     QLabel *ageTildeLabel = nullptr;
     QLabel *heightTildeLabel = nullptr;
@@ -124,7 +124,7 @@ private:
     QHBoxLayout *causeRow = nullptr;
     QVBoxLayout *searchLayout = nullptr;
     QPushButton *searchButton = nullptr;
-    // Below the button: how many records are listed, of how many (records/korvane_records.cpp).
+    // Below the button: how many records are listed, of how many (app/korvane_records.cpp).
     QLabel *listedCountLabel = nullptr;
 
     // The output panel; its buttons run outputData (export/) and outputSitu (situation/).
@@ -163,7 +163,7 @@ private:
     QCheckBox *cumulativeCheck = nullptr;
     QCheckBox *histogramCheck = nullptr;
 
-    // records/korvane_records.cpp: the result table and the search.
+    // app/korvane_records.cpp: the result table and the search.
 public slots:
     void setSELECT();
 
@@ -177,7 +177,7 @@ private:
     // The rows of the latest fill; the distributions and the situation window read it.
     int rowCount = 0;
 
-    // distributions/korvane_graphpanel.cpp: the chart row and the graph settings' slots.
+    // app/korvane_graphpanel.cpp: the chart row and the graph settings' slots.
 public slots:
     void updateGraph();
     void checkBoxControl1();
@@ -215,7 +215,7 @@ private:
     QScrollArea *accelerationChartArea = nullptr;
     QScrollArea *angleChartArea = nullptr;
 
-    // distributions/korvane_distributions.cpp: the distribution of the listed records.
+    // app/korvane_distributions.cpp: the distribution of the listed records.
 private:
     // Empties the distribution lists that both computations fill.
     void clearDistribution();
@@ -248,7 +248,7 @@ private:
     double rangeUpper = 0.0;
     double rangeLower = 0.0;
 
-    // distributions/korvane_distributioncsv.cpp: the distribution CSV export.
+    // app/korvane_distributioncsv.cpp: the distribution CSV export.
 public slots:
     void calculateData1();
     void calculateData2();
@@ -260,7 +260,7 @@ private:
     void outputCumulativeCsv(int kind);
     void outputHistogramCsv(int kind);
 
-    // situation/korvane_situation.cpp: the situation tally and its window.
+    // app/korvane_situation.cpp: the situation tally and its window.
 public slots:
     void outputSitu();
 
@@ -288,7 +288,7 @@ private:
     QPointer<QSplitter> situationSplitter;
     QPointer<QVBoxLayout> situationLayout;
 
-    // charts/korvane_chartimage.cpp: a chart's picture saved as a file or copied.
+    // app/korvane_chartimage.cpp: a chart's picture saved as a file or copied.
 private:
     // Asks for a PNG, PDF or SVG file and saves the chart's picture there, warning on failure.
     void saveChartImage(QWidget *dialogParent, const ChartPicture &picture);
@@ -297,7 +297,7 @@ private:
     // Ctrl+C copies the picture while the widget or a child of it has the focus.
     void connectChartCopyKey(QWidget *area, const std::function<ChartPicture()> &picture);
 
-    // distributions/korvane_comparison.cpp: the statistics window and the pinned listing.
+    // app/korvane_comparison.cpp: the statistics window and the pinned listing.
 private:
     // The entries of the statistics and the pin, after the pictures' entries.
     void addChartComparisonActions(QMenu &menu, int kind);
@@ -310,7 +310,7 @@ private:
     // The listing kept for comparison, which every distribution chart draws too; null for none.
     std::shared_ptr<const PinnedListing> pinnedListing;
 
-    // export/korvane_export.cpp: the table and time-series exports, and the save they share.
+    // app/korvane_export.cpp: the table and time-series exports, and the save they share.
 public slots:
     void outputData();
     void outputTable();
@@ -351,7 +351,7 @@ private:
 
     DatabaseOpener databaseOpener;
 
-    // video/korvane_video.cpp: the result table's menu and the video player.
+    // app/korvane_video.cpp: the result table's menu and the video player.
 public slots:
     void displayVideo(int row, int column);
     void loop(int);

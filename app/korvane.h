@@ -35,8 +35,9 @@ class RecordTableModel;
 class VideoPlayer;
 
 // The main window: search panel, graph settings, output buttons, result table and chart row.
-// Its declarations are grouped by the file that defines them; a slot lives in the folder of the
-// feature it serves (the result table's menu with the video, the table export with the exports).
+// Each panel is a class of its own; the window keeps pointers to their widgets. Its declarations
+// are grouped by the file of app/ that defines them, one file for each feature a slot serves (the
+// result table's menu with the video, the table export with the exports).
 class Korvane : public QWidget
 {
     Q_OBJECT
@@ -63,6 +64,8 @@ private:
     void openDatabase(const QString &fileName);
     // Builds the window while the start-up listing is read, then shows it.
     void createWidgets(StartupListingRead &startupListing);
+    // The splitters that hold the panels, the result table and the chart row.
+    void arrangePanels();
     // Tab runs through the panels as they read, top to bottom and left to right, then the
     // table and the charts; the widgets on that path are named as their members.
     void orderKeyboardFocus();
@@ -78,14 +81,22 @@ private:
     QStringList headerLabels;
     int recordCount = 0;
     // The listed records, owned by the window: first filled by the start-up pass, refilled by
-    // fillTable (records/); every feature reads them here.
+    // fillTable; every feature reads them here.
     RecordTableModel *recordModel = nullptr;
-    // tableSplitter gets the result table (records/), graphSplitter the charts (distributions/).
+    // tableSplitter gets the result table, graphSplitter is the chart row.
     QSplitter *tableSplitter = nullptr;
     QSplitter *panelSplitter = nullptr;
     QSplitter *mainSplitter = nullptr;
     QSplitter *graphSplitter = nullptr;
     QScrollArea *panelScrollArea = nullptr;
+
+    // app/korvane_panels.cpp: each panel built, its widgets taken as the members below and its
+    // buttons connected to the slots.
+    void addSearchPanel();
+    void addGraphSettingsPanel();
+    void addOutputPanel();
+    void addDatabasePanel();
+    void addChartArea();
 
     // The search panel; setSELECT (app/korvane_records.cpp) reads its fields.
     QGroupBox *searchGroup = nullptr;
@@ -127,7 +138,7 @@ private:
     // Below the button: how many records are listed, of how many (app/korvane_records.cpp).
     QLabel *listedCountLabel = nullptr;
 
-    // The output panel; its buttons run outputData (export/) and outputSitu (situation/).
+    // The output panel; its buttons run outputData and outputSitu.
     QVBoxLayout *outputLayout = nullptr;
     QGroupBox *outputGroup = nullptr;
     QPushButton *tableOutputButton = nullptr;
@@ -137,7 +148,7 @@ private:
     QGroupBox *databaseGroup = nullptr;
     QPushButton *openDatabaseButton = nullptr;
 
-    // The graph settings; the graph panel and the distributions (distributions/) read them.
+    // The graph settings; the graph panel and the distributions read them.
     QGroupBox *graphSettingsGroup = nullptr;
     QLineEdit *accelerationStepEdit = nullptr;
     QLineEdit *velocityStepEdit = nullptr;
@@ -172,7 +183,7 @@ private:
     void fillTable(QSqlQuery query);
     void showListedCount();
 
-    // The video menu and the time-series export (video/, export/) read its current row.
+    // The video menu and the time-series export read its current row.
     QTableView *tableWidget = nullptr;
     // The rows of the latest fill; the distributions and the situation window read it.
     int rowCount = 0;
@@ -305,7 +316,7 @@ private:
     void pinListing();
     void unpinListing();
 
-    // The search's conditions of the listed records as text; setSELECT (records/) sets it.
+    // The search's conditions of the listed records as text; setSELECT sets it.
     QString listedConditions = noConditions.toString();
     // The listing kept for comparison, which every distribution chart draws too; null for none.
     std::shared_ptr<const PinnedListing> pinnedListing;

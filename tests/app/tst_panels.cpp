@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
-#include <memory>
+#include <map>
 
 // The main window's panels built alone, without a window or a database: what they open with and
 // their own wiring.

@@ -29,4 +29,4 @@ while IFS= read -r -d '' file; do
     wrong=1
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(find app records distributions charts situation export video tools \( -name '*.cpp' -o -name '*.h' \) -print0)
-[ "$wrong" -eq 0 ] || { echo "includes between folders must point one way (see README, Code layout)" >&2; exit 1; }
+[ "$wrong" -eq 0 ] || { echo "includes between folders must point one way (see docs/design.md, Code layout)" >&2; exit 1; }

@@ -52,6 +52,6 @@ while IFS= read -r -d '' file; do
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p' "$file")
 done < <(find "${layers[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0)
 [ "$wrong" -eq 0 ] || {
-  echo "includes between folders must point down the order in scripts/check-includes.sh" >&2
+  echo "includes between folders must point down the order of scripts/check-includes.sh (see docs/design.md, Code layout)" >&2
   exit 1
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Refreshes the README's pictures in docs/ (main window, a histogram, situation window, a
+# Refreshes the manual's pictures in docs/ (main window, a histogram, situation window, a
 # comparison of two listings and its statistics window) from
 # the demo database: runs the program maximized on a 1366x768 screen under Xvfb and openbox with
 # the UI probe preloaded, which takes the pictures from inside the running program and then

@@ -152,7 +152,7 @@ void tst_Package::passesLintian()
     qInfo().noquote() << "lintian:" << lintian.standardOutput;
     QVERIFY2(lintian.finished && lintian.exitCode == 0,
              qPrintable(lintian.standardOutput + lintian.standardError));
-    // No error and no warning, as the README promises; information tags may stay.
+    // No error and no warning, as docs/install.md promises; information tags may stay.
     QVERIFY(!lintian.standardOutput.contains("E: "));
     QVERIFY2(!lintian.standardOutput.contains("W: "), qPrintable(lintian.standardOutput));
 }

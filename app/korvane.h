@@ -35,8 +35,9 @@ class RecordTableModel;
 class VideoPlayer;
 
 // The main window: search panel, graph settings, output buttons, result table and chart row.
-// Its declarations are grouped by the file that defines them; a slot lives in the folder of the
-// feature it serves (the result table's menu with the video, the table export with the exports).
+// Each panel is a class of its own; the window keeps pointers to their widgets. Its declarations
+// are grouped by the file of app/ that defines them, one file for each feature a slot serves (the
+// result table's menu with the video, the table export with the exports).
 class Korvane : public QWidget
 {
     Q_OBJECT
@@ -63,6 +64,8 @@ private:
     void openDatabase(const QString &fileName);
     // Builds the window while the start-up listing is read, then shows it.
     void createWidgets(StartupListingRead &startupListing);
+    // The splitters that hold the panels, the result table and the chart row.
+    void arrangePanels();
     // Tab runs through the panels as they read, top to bottom and left to right, then the
     // table and the charts; the widgets on that path are named as their members.
     void orderKeyboardFocus();
@@ -74,20 +77,28 @@ private:
     QSqlDatabase db;
     bool databaseOpen = false;
     QString openedFile;
-    // Read by createTable (records/korvane_records.cpp).
+    // Read by createTable (app/korvane_records.cpp).
     QStringList headerLabels;
     int recordCount = 0;
     // The listed records, owned by the window: first filled by the start-up pass, refilled by
-    // fillTable (records/); every feature reads them here.
+    // fillTable; every feature reads them here.
     RecordTableModel *recordModel = nullptr;
-    // tableSplitter gets the result table (records/), graphSplitter the charts (distributions/).
+    // tableSplitter gets the result table, graphSplitter is the chart row.
     QSplitter *tableSplitter = nullptr;
     QSplitter *panelSplitter = nullptr;
     QSplitter *mainSplitter = nullptr;
     QSplitter *graphSplitter = nullptr;
     QScrollArea *panelScrollArea = nullptr;
 
-    // The search panel; setSELECT (records/korvane_records.cpp) reads its fields.
+    // app/korvane_panels.cpp: each panel built, its widgets taken as the members below and its
+    // buttons connected to the slots.
+    void addSearchPanel();
+    void addGraphSettingsPanel();
+    void addOutputPanel();
+    void addDatabasePanel();
+    void addChartArea();
+
+    // The search panel; setSELECT (app/korvane_records.cpp) reads its fields.
     QGroupBox *searchGroup = nullptr;
     QLabel *ageTildeLabel = nullptr;
     QLabel *heightTildeLabel = nullptr;
@@ -124,10 +135,10 @@ private:
     QHBoxLayout *causeRow = nullptr;
     QVBoxLayout *searchLayout = nullptr;
     QPushButton *searchButton = nullptr;
-    // Below the button: how many records are listed, of how many (records/korvane_records.cpp).
+    // Below the button: how many records are listed, of how many (app/korvane_records.cpp).
     QLabel *listedCountLabel = nullptr;
 
-    // The output panel; its buttons run outputData (export/) and outputSitu (situation/).
+    // The output panel; its buttons run outputData and outputSitu.
     QVBoxLayout *outputLayout = nullptr;
     QGroupBox *outputGroup = nullptr;
     QPushButton *tableOutputButton = nullptr;
@@ -137,7 +148,7 @@ private:
     QGroupBox *databaseGroup = nullptr;
     QPushButton *openDatabaseButton = nullptr;
 
-    // The graph settings; the graph panel and the distributions (distributions/) read them.
+    // The graph settings; the graph panel and the distributions read them.
     QGroupBox *graphSettingsGroup = nullptr;
     QLineEdit *accelerationStepEdit = nullptr;
     QLineEdit *velocityStepEdit = nullptr;
@@ -163,7 +174,7 @@ private:
     QCheckBox *cumulativeCheck = nullptr;
     QCheckBox *histogramCheck = nullptr;
 
-    // records/korvane_records.cpp: the result table and the search.
+    // app/korvane_records.cpp: the result table and the search.
 public slots:
     void setSELECT();
 
@@ -172,12 +183,12 @@ private:
     void fillTable(QSqlQuery query);
     void showListedCount();
 
-    // The video menu and the time-series export (video/, export/) read its current row.
+    // The video menu and the time-series export read its current row.
     QTableView *tableWidget = nullptr;
     // The rows of the latest fill; the distributions and the situation window read it.
     int rowCount = 0;
 
-    // distributions/korvane_graphpanel.cpp: the chart row and the graph settings' slots.
+    // app/korvane_graphpanel.cpp: the chart row and the graph settings' slots.
 public slots:
     void updateGraph();
     void checkBoxControl1();
@@ -215,7 +226,7 @@ private:
     QScrollArea *accelerationChartArea = nullptr;
     QScrollArea *angleChartArea = nullptr;
 
-    // distributions/korvane_distributions.cpp: the distribution of the listed records.
+    // app/korvane_distributions.cpp: the distribution of the listed records.
 private:
     // Empties the distribution lists that both computations fill.
     void clearDistribution();
@@ -248,7 +259,7 @@ private:
     double rangeUpper = 0.0;
     double rangeLower = 0.0;
 
-    // distributions/korvane_distributioncsv.cpp: the distribution CSV export.
+    // app/korvane_distributioncsv.cpp: the distribution CSV export.
 public slots:
     void calculateData1();
     void calculateData2();
@@ -260,7 +271,7 @@ private:
     void outputCumulativeCsv(int kind);
     void outputHistogramCsv(int kind);
 
-    // situation/korvane_situation.cpp: the situation tally and its window.
+    // app/korvane_situation.cpp: the situation tally and its window.
 public slots:
     void outputSitu();
 
@@ -288,7 +299,7 @@ private:
     QPointer<QSplitter> situationSplitter;
     QPointer<QVBoxLayout> situationLayout;
 
-    // charts/korvane_chartimage.cpp: a chart's picture saved as a file or copied.
+    // app/korvane_chartimage.cpp: a chart's picture saved as a file or copied.
 private:
     // Asks for a PNG, PDF or SVG file and saves the chart's picture there, warning on failure.
     void saveChartImage(QWidget *dialogParent, const ChartPicture &picture);
@@ -297,7 +308,7 @@ private:
     // Ctrl+C copies the picture while the widget or a child of it has the focus.
     void connectChartCopyKey(QWidget *area, const std::function<ChartPicture()> &picture);
 
-    // distributions/korvane_comparison.cpp: the statistics window and the pinned listing.
+    // app/korvane_comparison.cpp: the statistics window and the pinned listing.
 private:
     // The entries of the statistics and the pin, after the pictures' entries.
     void addChartComparisonActions(QMenu &menu, int kind);
@@ -305,12 +316,12 @@ private:
     void pinListing();
     void unpinListing();
 
-    // The search's conditions of the listed records as text; setSELECT (records/) sets it.
+    // The search's conditions of the listed records as text; setSELECT sets it.
     QString listedConditions = noConditions.toString();
     // The listing kept for comparison, which every distribution chart draws too; null for none.
     std::shared_ptr<const PinnedListing> pinnedListing;
 
-    // export/korvane_export.cpp: the table and time-series exports, and the save they share.
+    // app/korvane_export.cpp: the table and time-series exports, and the save they share.
 public slots:
     void outputData();
     void outputTable();
@@ -351,7 +362,7 @@ private:
 
     DatabaseOpener databaseOpener;
 
-    // video/korvane_video.cpp: the result table's menu and the video player.
+    // app/korvane_video.cpp: the result table's menu and the video player.
 public slots:
     void displayVideo(int row, int column);
     void loop(int);

@@ -2,8 +2,6 @@
 #include "app/actionguard.h"
 #include "app/korvane.h"
 #include "app/messages.h"
-#include "app/windowlayout.h"
-#include "charts/chartareafit.h"
 #include "charts/painter.h"
 #include "distributions/percentile.h"
 #include "records/quantity.h"
@@ -12,30 +10,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
-#include <QSplitter>
 #include <array>
 
 void Korvane::createGraphPanel()
 {
-    const auto addChart = [this](Painter *&chart, QScrollArea *&area) {
-        chart = new Painter;
-        chart->setMinimumHeight(MainWindowLayout::chartMinimumHeight);
+    for (Painter *chart : {velocityChart, accelerationChart, angleChart})
         chart->setListingDescription(listedConditions);
-        area = new QScrollArea(graphSplitter);
-        area->setWidget(chart);
-        // A chart whose ink the area would cut off is drawn smaller.
-        new ChartAreaFit(area, chart, MainWindowLayout::chartMinimumHeight);
-        graphSplitter->addWidget(area);
-    };
-    addChart(velocityChart, velocityChartArea);
-    velocityChartArea->setMaximumHeight(MainWindowLayout::velocityChartAreaMaximumHeight);
-    addChart(accelerationChart, accelerationChartArea);
-    accelerationChartArea->resize(accelerationChartArea->sizeHint());
-    addChart(angleChart, angleChartArea);
-    angleChartArea->resize(angleChartArea->sizeHint());
-
-    for (QScrollArea *area : {velocityChartArea, accelerationChartArea, angleChartArea})
-        area->setContextMenuPolicy(Qt::CustomContextMenu);
     const auto connectMenu = [this](QScrollArea *area, void (Korvane::*openMenu)(const QPoint &)) {
         connect(area, &QScrollArea::customContextMenuRequested, this,
                 [this, openMenu](const QPoint &pos) {

@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -169,33 +170,7 @@ void appendCell(Cells &cells, sqlite3_stmt *statement, int column, ShownText &sh
     }
 }
 
-// Appends the statement's current row: its first present columns as they are, the others as
-// NULL. A failure leaves part of the row appended; memory runs out in its middle when failing.
-void appendRow(sqlite3_stmt *statement, int present, std::array<StoredColumn, 18> &columns,
-               ShownText &shown, bool utf8, bool failing)
-{
-    for (int column = 0; column < RecordColumn::Count; ++column) {
-        if (failing && column == RecordColumn::Count / 2)
-            throw std::bad_alloc();
-        StoredColumn &stored = columns[std::size_t(column)];
-        if (auto *values = std::get_if<ValueColumn>(&stored)) {
-            if (column < present)
-                appendCell(*values, statement, column, shown, utf8);
-            else
-                values->appendNull();
-        } else {
-            auto &categories = std::get<CategoryColumn>(stored);
-            if (column < present)
-                appendCell(categories, statement, column, shown, utf8);
-            else
-                categories.appendNull();
-        }
-    }
-}
-
-} // namespace
-
-bool isCategoryColumn(int column)
+constexpr bool categoryColumn(int column)
 {
     switch (column) {
     case RecordColumn::LandingPart:
@@ -208,6 +183,38 @@ bool isCategoryColumn(int column)
     default:
         return false;
     }
+}
+
+// Appends the current row's cell of the column, or NULL where the statement has no such column.
+// Memory runs out in the middle of the row when failing.
+template <int Column>
+void appendStoredCell(sqlite3_stmt *statement, int present, std::array<StoredColumn, 18> &columns,
+                      ShownText &shown, bool utf8, bool failing)
+{
+    if (Column == RecordColumn::Count / 2 && failing)
+        throw std::bad_alloc();
+    using Cells = std::conditional_t<categoryColumn(Column), CategoryColumn, ValueColumn>;
+    Cells &cells = *std::get_if<Cells>(&columns[Column]);
+    if (Column < present)
+        appendCell(cells, statement, Column, shown, utf8);
+    else
+        cells.appendNull();
+}
+
+// Appends the statement's current row: its first present columns as they are, the others as
+// NULL. A failure leaves part of the row appended.
+template <int... Columns>
+void appendRow(sqlite3_stmt *statement, int present, std::array<StoredColumn, 18> &columns,
+               ShownText &shown, bool utf8, bool failing, std::integer_sequence<int, Columns...>)
+{
+    (appendStoredCell<Columns>(statement, present, columns, shown, utf8, failing), ...);
+}
+
+} // namespace
+
+bool isCategoryColumn(int column)
+{
+    return categoryColumn(column);
 }
 
 std::array<StoredColumn, 18> ListedRecords::emptyColumns()
@@ -234,7 +241,8 @@ ListedRecords readListedRecords(StatementRows &rows, const ReadFaults &faults)
         ShownText shown(utf8, faults.textLengthLimit);
         while (rows.next()) {
             appendRow(rows.statement(), present, records.columns, shown, utf8,
-                      read.rows + 1 == faults.outOfMemoryAtRow);
+                      read.rows + 1 == faults.outOfMemoryAtRow,
+                      std::make_integer_sequence<int, RecordColumn::Count>());
             ++read.rows;
         }
     } catch (const std::bad_alloc &) {

@@ -25,8 +25,10 @@ int main()
     double sum = 0.0;
     long long bytes = 0;
     long long rows = 0;
+    // Without SQLite's lock around each call, as Qt's driver opens the program's connection.
     const bool opened =
-        sqlite3_open_v2("Korvane.db", &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_open_v2("Korvane.db", &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK &&
         sqlite3_prepare_v2(db, "SELECT * FROM Korvane", -1, &statement, nullptr) == SQLITE_OK;
     if (opened) {
         const int columns = sqlite3_column_count(statement);

@@ -371,8 +371,10 @@ std::optional<CumulativeSeries> cumulativeDistribution(const std::vector<double>
     series.secondClasses = classValues(grid, -1, last);
     series.firstValues = cumulativeFractions(first, series.firstClasses, width.value);
     series.secondValues = cumulativeFractions(second, series.secondClasses, width.value);
-    series.secondValuesAtFirstClasses =
-        cumulativeFractions(second, series.firstClasses, width.value);
+    // The second series' classes are the first's with one more in front.
+    if (!series.secondValues.empty())
+        series.secondValuesAtFirstClasses.assign(series.secondValues.begin() + 1,
+                                                 series.secondValues.end());
     return series;
 }
 

@@ -21,6 +21,27 @@ std::optional<ReadyCumulative> takeReadyCumulative(std::vector<ReadyCumulative> 
     return taken;
 }
 
+namespace {
+
+// The cumulative distribution of the quantity's two columns; nothing where it cannot be computed,
+// or memory runs out (the charts compute what is missing, and say so when memory runs out then).
+std::optional<ReadyCumulative> readyCumulative(const ListedRecords &records,
+                                               const QuantityRule &rule, const BinWidth &binWidth)
+{
+    try {
+        const ColumnNumbers first = columnNumbers(records.columns[std::size_t(rule.firstColumn)]);
+        const ColumnNumbers second = columnNumbers(records.columns[std::size_t(rule.secondColumn)]);
+        if (std::optional<CumulativeSeries> series =
+                cumulativeDistribution(first.values, second.values, binWidth))
+            return ReadyCumulative{rule.firstColumn, rule.secondColumn, binWidth,
+                                   std::move(*series), first.missing + second.missing};
+    } catch (const std::bad_alloc &) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 StartupListing readStartupListing(sqlite3 *connection, const QString &sql, const BinWidth &binWidth)
 {
     StartupListing listing;
@@ -30,20 +51,24 @@ StartupListing readStartupListing(sqlite3 *connection, const QString &sql, const
     }
     if (listing.records.read.rows == 0)
         return listing;
+    // The quantities side by side, each on a thread of its own where one starts.
     try {
+        std::vector<std::future<std::optional<ReadyCumulative>>> quantities;
+        quantities.reserve(quantityRules.size());
         for (const QuantityRule &rule : quantityRules) {
-            const ColumnNumbers first =
-                columnNumbers(listing.records.columns[std::size_t(rule.firstColumn)]);
-            const ColumnNumbers second =
-                columnNumbers(listing.records.columns[std::size_t(rule.secondColumn)]);
-            if (std::optional<CumulativeSeries> series =
-                    cumulativeDistribution(first.values, second.values, binWidth))
-                listing.distributions.push_back({rule.firstColumn, rule.secondColumn, binWidth,
-                                                 std::move(*series),
-                                                 first.missing + second.missing});
+            const auto compute = [&listing, &rule, &binWidth] {
+                return readyCumulative(listing.records, rule, binWidth);
+            };
+            try {
+                quantities.push_back(std::async(std::launch::async, compute));
+            } catch (const std::system_error &) {
+                quantities.push_back(std::async(std::launch::deferred, compute));
+            }
         }
+        for (std::future<std::optional<ReadyCumulative>> &quantity : quantities)
+            if (std::optional<ReadyCumulative> ready = quantity.get())
+                listing.distributions.push_back(std::move(*ready));
     } catch (const std::bad_alloc &) {
-        // The charts compute what is missing, and say so when memory runs out then.
     }
     return listing;
 }

@@ -1,20 +1,16 @@
 #include "records/listedrecords.h"
 
-#include "records/copiedrows.h"
 #include "records/recordcolumns.h"
 #include "records/sqlitestatement.h"
 
 #include <algorithm>
 #include <cstring>
-#include <future>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <type_traits>
+#include <utility>
 
 namespace {
-
-constexpr int rowsPerBatch = 1024;
 
 // SQLite refused to convert a text, for another reason than memory.
 struct ConversionFailure
@@ -112,121 +108,69 @@ private:
     sqlite3_stmt *select = nullptr;
 };
 
-// A cell of either kind of column: numbers and NULL alike, a text as the column keeps it, a
-// blob as text in a value column and as its bytes in a category column.
+// The bytes of the current row's text or blob cell, in the database's encoding for a text; none
+// for an empty blob. Throws std::bad_alloc when SQLite has no memory to give them.
+QByteArrayView cellBytes(sqlite3_stmt *statement, int column, int type, bool utf8)
+{
+    const void *data = nullptr;
+    int size = 0;
+    // The size is asked after the bytes, in the form they were asked in.
+    if (type == SQLITE_BLOB) {
+        data = sqlite3_column_blob(statement, column);
+        size = sqlite3_column_bytes(statement, column);
+    } else if (utf8) {
+        data = sqlite3_column_text(statement, column);
+        size = sqlite3_column_bytes(statement, column);
+    } else {
+        data = sqlite3_column_text16(statement, column);
+        size = sqlite3_column_bytes16(statement, column);
+    }
+    if (data)
+        return QByteArrayView(static_cast<const char *>(data), size);
+    if (sqlite3_errcode(sqlite3_db_handle(statement)) == SQLITE_NOMEM)
+        throw std::bad_alloc(); // no memory to convert the text (or expand the blob)
+    return {};
+}
+
+// Appends the current row's cell of a column of either kind, read once: numbers and NULL alike,
+// a text as the column keeps it, a blob as text in a value column and as its bytes in a category
+// column.
 template <typename Cells>
-void appendCell(Cells &cells, const CopiedCell &cell, QByteArrayView bytes, ShownText &shown,
-                bool utf8)
+void appendCell(Cells &cells, sqlite3_stmt *statement, int column, ShownText &shown, bool utf8)
 {
     constexpr bool categories = std::is_same_v<Cells, CategoryColumn>;
-    switch (cell.type) {
+    const int type = sqlite3_column_type(statement, column);
+    switch (type) {
     case SQLITE_INTEGER:
-        cells.appendInteger(cell.value.integer);
+        cells.appendInteger(sqlite3_column_int64(statement, column));
         break;
     case SQLITE_FLOAT:
-        cells.appendReal(cell.value.real);
+        cells.appendReal(sqlite3_column_double(statement, column));
         break;
-    case SQLITE_TEXT:
+    case SQLITE_TEXT: {
+        const QByteArrayView bytes = cellBytes(statement, column, type, utf8);
         if constexpr (categories)
             cells.appendText(utf8 ? StoredValue::Type::Text : StoredValue::Type::Utf16Text, bytes,
                              [&] { return shown(bytes); });
         else
             cells.appendText(shown(bytes));
         break;
-    case SQLITE_BLOB:
+    }
+    case SQLITE_BLOB: {
+        const QByteArrayView bytes = cellBytes(statement, column, type, utf8);
         if constexpr (categories)
             cells.appendBlob(bytes);
         else
             cells.appendText(QString::fromUtf8(bytes));
         break;
+    }
     default:
         cells.appendNull();
         break;
     }
 }
 
-// Appends every row of the batch; a failure leaves part of a row appended. Memory runs out in
-// the middle of failingRow, if the batch has it.
-void appendRows(const CopiedRows &batch, std::array<StoredColumn, 18> &columns, ShownText &shown,
-                bool utf8, int failingRow)
-{
-    for (int row = 0; row < batch.rows; ++row) {
-        for (int column = 0; column < RecordColumn::Count; ++column) {
-            if (row == failingRow && column == RecordColumn::Count / 2)
-                throw std::bad_alloc();
-            const CopiedCell &cell = batch.cell(row, column);
-            const QByteArrayView bytes = batch.bytesOf(cell);
-            std::visit([&](auto &cells) { appendCell(cells, cell, bytes, shown, utf8); },
-                       columns[std::size_t(column)]);
-        }
-    }
-}
-
-// The row of the numberth batch in whose middle memory runs out; none (-1) for the others.
-int failingRow(const ReadFaults &faults, int number, const CopiedRows &batch)
-{
-    return number == faults.appendingOutOfMemoryAt ? batch.rows / 2 : -1;
-}
-
-// Why one side of the read stopped early: memory ran out, or SQLite could not convert a text.
-struct Stop
-{
-    bool outOfMemory = false;
-    std::optional<QSqlError> conversion;
-
-    bool early() const { return outOfMemory || conversion; }
-};
-
-// The rows whose every cell was appended, and why appending stopped early.
-struct Appended
-{
-    int rows = 0;
-    Stop stop;
-};
-
-// Appends the batches that come until none is left, and gives each back. A failure stops the
-// handover.
-Appended appendHandedRows(RowHandover &handover, std::array<StoredColumn, 18> &columns, bool utf8,
-                          const ReadFaults &faults)
-{
-    Appended appended;
-    try {
-        ShownText shown(utf8, faults.textLengthLimit);
-        int number = 0;
-        while (std::optional<CopiedRows> batch = handover.next()) {
-            appendRows(*batch, columns, shown, utf8, failingRow(faults, ++number, *batch));
-            appended.rows += batch->rows;
-            handover.giveBack(std::move(*batch));
-        }
-    } catch (const std::bad_alloc &) {
-        appended.stop.outOfMemory = true;
-        handover.stop();
-    } catch (ConversionFailure &failure) {
-        appended.stop.conversion.emplace(std::move(failure.error));
-        handover.stop();
-    } catch (...) {
-        handover.stop(); // the stepping side must not wait for it
-        throw;
-    }
-    return appended;
-}
-
-// Tells the appending side that no more batches come, however the stepping side ends.
-class FinishedHandover
-{
-public:
-    explicit FinishedHandover(RowHandover &rows) : handover(rows) {}
-    ~FinishedHandover() { handover.finish(); }
-    FinishedHandover(const FinishedHandover &) = delete;
-    FinishedHandover &operator=(const FinishedHandover &) = delete;
-
-private:
-    RowHandover &handover;
-};
-
-} // namespace
-
-bool isCategoryColumn(int column)
+constexpr bool categoryColumn(int column)
 {
     switch (column) {
     case RecordColumn::LandingPart:
@@ -239,6 +183,38 @@ bool isCategoryColumn(int column)
     default:
         return false;
     }
+}
+
+// Appends the current row's cell of the column, or NULL where the statement has no such column.
+// Memory runs out in the middle of the row when failing.
+template <int Column>
+void appendStoredCell(sqlite3_stmt *statement, int present, std::array<StoredColumn, 18> &columns,
+                      ShownText &shown, bool utf8, bool failing)
+{
+    if (Column == RecordColumn::Count / 2 && failing)
+        throw std::bad_alloc();
+    using Cells = std::conditional_t<categoryColumn(Column), CategoryColumn, ValueColumn>;
+    Cells &cells = *std::get_if<Cells>(&columns[Column]);
+    if (Column < present)
+        appendCell(cells, statement, Column, shown, utf8);
+    else
+        cells.appendNull();
+}
+
+// Appends the statement's current row: its first present columns as they are, the others as
+// NULL. A failure leaves part of the row appended.
+template <int... Columns>
+void appendRow(sqlite3_stmt *statement, int present, std::array<StoredColumn, 18> &columns,
+               ShownText &shown, bool utf8, bool failing, std::integer_sequence<int, Columns...>)
+{
+    (appendStoredCell<Columns>(statement, present, columns, shown, utf8, failing), ...);
+}
+
+} // namespace
+
+bool isCategoryColumn(int column)
+{
+    return categoryColumn(column);
 }
 
 std::array<StoredColumn, 18> ListedRecords::emptyColumns()
@@ -258,70 +234,27 @@ ListedRecords readListedRecords(StatementRows &rows, const ReadFaults &faults)
     // Columns the statement does not have read as NULL.
     const int present = std::min<int>(rows.columns(), RecordColumn::Count);
     const bool utf8 = rows.utf8Texts();
-    // This thread steps the statement and copies its rows; another appends them to the columns
-    // meanwhile. Without a thread for that, this one appends each batch itself.
-    RowHandover handover;
-    std::future<Appended> appending;
+    // Why reading stopped before the statement's end: memory ran out, or SQLite could not
+    // convert a text.
+    std::optional<QSqlError> stop;
     try {
-        if (faults.noThread)
-            throw std::system_error(
-                std::make_error_code(std::errc::resource_unavailable_try_again));
-        appending = std::async(std::launch::async, [&] {
-            return appendHandedRows(handover, records.columns, utf8, faults);
-        });
-    } catch (const std::system_error &) {
-    }
-    Appended here;  // the rows appended by this thread, when there is no other
-    int copied = 0; // batches
-    const auto emptyBatch = [&handover] {
-        CopiedRows batch = handover.emptyBatch();
-        batch.columns = RecordColumn::Count;
-        return batch;
-    };
-    try {
-        // Declared after the future, so that it is finished before the future waits.
-        const FinishedHandover finished(handover);
-        std::optional<ShownText> shownHere;
-        if (!appending.valid())
-            shownHere.emplace(utf8, faults.textLengthLimit);
-        const auto handOn = [&](CopiedRows &batch) {
-            if (++copied == faults.steppingOutOfMemoryAt)
-                throw std::bad_alloc();
-            if (shownHere) {
-                appendRows(batch, records.columns, *shownHere, utf8,
-                           failingRow(faults, copied, batch));
-                here.rows += batch.rows;
-                batch.clear();
-                return true;
-            }
-            const bool passed = handover.pass(std::move(batch));
-            batch = emptyBatch();
-            return passed;
-        };
-        CopiedRows batch = emptyBatch();
-        bool handing = true;
-        while (handing && rows.next()) {
-            copyRow(rows.statement(), present, utf8, batch);
-            if (batch.rows == rowsPerBatch)
-                handing = handOn(batch);
+        ShownText shown(utf8, faults.textLengthLimit);
+        while (rows.next()) {
+            appendRow(rows.statement(), present, records.columns, shown, utf8,
+                      read.rows + 1 == faults.outOfMemoryAtRow,
+                      std::make_integer_sequence<int, RecordColumn::Count>());
+            ++read.rows;
         }
-        if (handing && batch.rows > 0)
-            handOn(batch);
     } catch (const std::bad_alloc &) {
-        here.stop.outOfMemory = true;
+        stop = QSqlError(QString(), QStringLiteral("out of memory"), QSqlError::UnknownError);
     } catch (ConversionFailure &failure) {
-        here.stop.conversion.emplace(std::move(failure.error));
+        stop = std::move(failure.error);
     }
-    const Appended appended = appending.valid() ? appending.get() : Appended{here.rows, {}};
-    read.rows = appended.rows;
-    const Stop &stop = here.stop.early() ? here.stop : appended.stop;
-    if (stop.early()) {
-        // The rows that fit stay listed.
+    if (stop) {
+        // The rows whose every cell was appended stay listed.
         for (StoredColumn &column : records.columns)
             std::visit([&read](auto &cells) { cells.truncate(read.rows); }, column);
-        read.error = stop.outOfMemory ? QSqlError(QString(), QStringLiteral("out of memory"),
-                                                  QSqlError::UnknownError)
-                                      : *stop.conversion;
+        read.error = *stop;
     } else {
         read.error = rows.error();
     }

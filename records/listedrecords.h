@@ -35,14 +35,12 @@ struct ListedRecords
     static std::array<StoredColumn, 18> emptyColumns();
 };
 
-// Failures a read meets on demand, so that its failure paths can be run: batches of rows count
-// from 1, and 0 means none.
+// Failures a read meets on demand, so that its failure paths can be run: rows count from 1, and
+// 0 means none.
 struct ReadFaults
 {
-    int steppingOutOfMemoryAt = 0;  // the stepping thread runs out of memory copying this batch
-    int appendingOutOfMemoryAt = 0; // memory runs out in the middle of appending this batch
-    bool noThread = false;          // no thread can be started to append the batches
-    int textLengthLimit = 0;        // of the texts SQLite converts for the read; 0 keeps its own
+    int outOfMemoryAtRow = 0; // memory runs out in the middle of appending this row
+    int textLengthLimit = 0;  // of the texts SQLite converts for the read; 0 keeps its own
 };
 
 // Reads every row the statement still has; columns it lacks read as NULL. The rows read before

@@ -1,6 +1,6 @@
-// The read's failure paths, met on demand: memory running out on either thread, an SQLite error
-// after some batches, no thread to append with, a text SQLite cannot convert, a cell SQLite has
-// no memory for. The rows read before stay, every column holds just them, and the error says why.
+// The read's failure paths, met on demand: memory running out in the middle of a row, an SQLite
+// error after some rows, a text SQLite cannot convert, a cell SQLite has no memory for. The rows
+// read before stay, every column holds just them, and the error says why.
 #include "records/listedrecords.h"
 #include "records/sqlitestatement.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int statementRows = 5000; // four whole batches and part of a fifth
+constexpr int statementRows = 5000;
 
 // A statement of statementRows rows: the row's number first, then texts, categories and
 // numbers; the step after row errorAfter fails, the text of row oddTextAt is one that only
@@ -76,47 +76,28 @@ void tst_ReadFaults::rowsBeforeTheFailureStay_data()
     const QString overflow = QStringLiteral("integer overflow");
     const QString tooBig = QStringLiteral("string or blob too big");
     const ReadFaults none;
-    ReadFaults noThread;
-    noThread.noThread = true;
-    const auto steppingAt = [](ReadFaults faults, int batch) {
-        faults.steppingOutOfMemoryAt = batch;
+    const auto outOfMemoryAt = [](int row) {
+        ReadFaults faults;
+        faults.outOfMemoryAtRow = row;
         return faults;
     };
-    const auto appendingAt = [](ReadFaults faults, int batch) {
-        faults.appendingOutOfMemoryAt = batch;
-        return faults;
-    };
-    const auto textsUpTo = [](ReadFaults faults, int bytes) {
-        faults.textLengthLimit = bytes;
-        return faults;
-    };
+    ReadFaults textsUpTo100;
+    textsUpTo100.textLengthLimit = 100;
     QTest::newRow("every row") << none << 0 << 0 << 0 << statementRows << QString();
-    QTest::newRow("stepping thread out of memory in batch 3")
-        << steppingAt(none, 3) << 0 << 0 << 0 << 2048 << outOfMemory;
-    QTest::newRow("stepping thread out of memory in the last batch")
-        << steppingAt(none, 5) << 0 << 0 << 0 << 4096 << outOfMemory;
-    QTest::newRow("appending thread out of memory in batch 1")
-        << appendingAt(none, 1) << 0 << 0 << 0 << 0 << outOfMemory;
-    QTest::newRow("appending thread out of memory in batch 3")
-        << appendingAt(none, 3) << 0 << 0 << 0 << 2048 << outOfMemory;
-    QTest::newRow("SQLite error after batch 2") << none << 2048 << 0 << 0 << 2048 << overflow;
-    QTest::newRow("SQLite error in batch 3") << none << 2500 << 0 << 0 << 2500 << overflow;
-    QTest::newRow("text SQLite cannot convert in batch 3")
-        << textsUpTo(none, 100) << 0 << 2500 << 0 << 2048 << tooBig;
+    QTest::newRow("out of memory in the first row")
+        << outOfMemoryAt(1) << 0 << 0 << 0 << 0 << outOfMemory;
+    QTest::newRow("out of memory in row 2500")
+        << outOfMemoryAt(2500) << 0 << 0 << 0 << 2499 << outOfMemory;
+    QTest::newRow("out of memory in the last row")
+        << outOfMemoryAt(statementRows) << 0 << 0 << 0 << statementRows - 1 << outOfMemory;
+    QTest::newRow("SQLite error after row 2048") << none << 2048 << 0 << 0 << 2048 << overflow;
+    QTest::newRow("SQLite error after row 2500") << none << 2500 << 0 << 0 << 2500 << overflow;
+    QTest::newRow("SQLite error after the first row") << none << 1 << 0 << 0 << 1 << overflow;
+    QTest::newRow("text SQLite cannot convert in row 2500")
+        << textsUpTo100 << 0 << 2500 << 0 << 2499 << tooBig;
     QTest::newRow("text SQLite converts") << none << 0 << 2500 << 0 << statementRows << QString();
-    QTest::newRow("no memory for a cell in batch 2")
-        << none << 0 << 0 << 1500 << 1024 << outOfMemory;
-    QTest::newRow("no thread: every row") << noThread << 0 << 0 << 0 << statementRows << QString();
-    QTest::newRow("no thread: out of memory stepping batch 2")
-        << steppingAt(noThread, 2) << 0 << 0 << 0 << 1024 << outOfMemory;
-    QTest::newRow("no thread: out of memory appending batch 2")
-        << appendingAt(noThread, 2) << 0 << 0 << 0 << 1024 << outOfMemory;
-    QTest::newRow("no thread: SQLite error after batch 2")
-        << noThread << 2048 << 0 << 0 << 2048 << overflow;
-    QTest::newRow("no thread: text SQLite cannot convert in batch 3")
-        << textsUpTo(noThread, 100) << 0 << 2500 << 0 << 2048 << tooBig;
-    QTest::newRow("no thread: no memory for a cell in batch 2")
-        << noThread << 0 << 0 << 1500 << 1024 << outOfMemory;
+    QTest::newRow("no memory for a cell of row 1500")
+        << none << 0 << 0 << 1500 << 1499 << outOfMemory;
 }
 
 void tst_ReadFaults::rowsBeforeTheFailureStay()

@@ -305,8 +305,8 @@ void tst_RecordTableModel::cellsReadLikeVariantTexts_data()
     QStringList manyRows;
     while (manyRows.size() < 2500)
         manyRows += everyKindRows();
-    // The rows are read and appended in batches of a thousand, on two threads.
-    QTest::newRow("every kind, over batches") << manyRows << QString();
+    // Each kind follows every other kind many times in each column.
+    QTest::newRow("every kind, repeated") << manyRows << QString();
     QTest::newRow("random reals") << randomRealRows(300) << QString();
     QTest::newRow("columns that widen") << wideningRows() << QString();
     QTest::newRow("many distinct texts") << manyTextRows() << QString();

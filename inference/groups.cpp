@@ -1,45 +1,37 @@
 #include "inference/groups.h"
 
+#include "inference/ranks.h"
 #include "inference/specialfunctions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <utility>
 
 std::optional<KruskalWallis> kruskalWallis(const std::vector<std::vector<double>> &groups)
 {
-    // Each value with its group, ascending.
-    std::vector<std::pair<double, std::size_t>> pooled;
+    // The values one group after the other, and each one's group.
+    std::vector<double> pooled;
+    std::vector<std::size_t> groupOf;
     std::vector<std::size_t> sizes(groups.size(), 0);
     for (std::size_t g = 0; g < groups.size(); ++g)
         for (const double value : groups[g])
             if (!std::isnan(value)) {
-                pooled.emplace_back(value, g);
+                pooled.push_back(value);
+                groupOf.push_back(g);
                 ++sizes[g];
             }
-    const std::size_t filled =
+    const auto filled =
         std::size_t(std::count_if(sizes.begin(), sizes.end(), [](std::size_t s) { return s > 0; }));
     if (filled < 2)
         return std::nullopt;
-    std::sort(pooled.begin(), pooled.end());
     const double total = double(pooled.size());
-    std::vector<double> rankSums(groups.size(), 0.0);
-    double ties = 0.0;
-    for (std::size_t start = 0; start < pooled.size();) {
-        std::size_t end = start;
-        while (end < pooled.size() && pooled[end].first == pooled[start].first)
-            ++end;
-        const double run = double(end - start);
-        const double rank = (double(start + 1) + double(end)) / 2.0;
-        for (std::size_t k = start; k < end; ++k)
-            rankSums[pooled[k].second] += rank;
-        ties += run * run * run - run;
-        start = end;
-    }
-    const double correction = 1.0 - ties / (total * total * total - total);
+    const double correction = 1.0 - tieSum(pooled) / (total * total * total - total);
     if (!(correction > 0.0))
         return std::nullopt;
+    const std::vector<double> ranks = averagedRanks(pooled);
+    std::vector<double> rankSums(groups.size(), 0.0);
+    for (std::size_t k = 0; k < ranks.size(); ++k)
+        rankSums[groupOf[k]] += ranks[k];
     double spread = 0.0;
     for (std::size_t g = 0; g < groups.size(); ++g)
         if (sizes[g] > 0)

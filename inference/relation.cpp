@@ -1,10 +1,10 @@
 #include "inference/relation.h"
 
+#include "inference/ranks.h"
 #include "inference/specialfunctions.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace {
 
@@ -116,23 +116,4 @@ std::optional<Correlation> pearson(const Pairs &pairs)
 std::optional<Correlation> spearman(const Pairs &pairs)
 {
     return pearson(Pairs{averagedRanks(pairs.x), averagedRanks(pairs.y), pairs.leftOut});
-}
-
-std::vector<double> averagedRanks(const std::vector<double> &values)
-{
-    std::vector<std::size_t> order(values.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
-    std::vector<double> ranks(values.size(), 0.0);
-    for (std::size_t start = 0; start < order.size();) {
-        std::size_t end = start;
-        while (end < order.size() && values[order[end]] == values[order[start]])
-            ++end;
-        const double rank = (double(start + 1) + double(end)) / 2.0;
-        for (std::size_t k = start; k < end; ++k)
-            ranks[order[k]] = rank;
-        start = end;
-    }
-    return ranks;
 }

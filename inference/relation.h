@@ -55,6 +55,3 @@ std::optional<Correlation> pearson(const Pairs &pairs);
 // Spearman's rho: Pearson's r of the ranks, ties given their average rank; the p-value is the
 // t approximation.
 std::optional<Correlation> spearman(const Pairs &pairs);
-
-// The ranks (from 1) of values, ties given their average rank.
-std::vector<double> averagedRanks(const std::vector<double> &values);

@@ -24,24 +24,35 @@ double lowerGammaSeries(double a, double x)
     return sum * std::exp(-x + a * std::log(x) - std::lgamma(a));
 }
 
-// The continued fraction of Q(a, x) (modified Lentz), good from x = a + 1.
+double awayFromZero(double value)
+{
+    return std::abs(value) < tiny ? tiny : value;
+}
+
+// The modified Lentz evaluation of a continued fraction b0 + a1 / (b1 + a2 / (b2 + ...)): each
+// step takes the next a and b and gives the factor of the convergent.
+struct Lentz
+{
+    double c;
+    double d;
+
+    double step(double an, double bn)
+    {
+        d = 1.0 / awayFromZero(bn + an * d);
+        c = awayFromZero(bn + an / c);
+        return c * d;
+    }
+};
+
+// The continued fraction of Q(a, x), good from x = a + 1.
 double upperGammaFraction(double a, double x)
 {
     double b = x + 1.0 - a;
-    double c = 1.0 / tiny;
-    double d = 1.0 / b;
-    double h = d;
+    Lentz lentz{1.0 / tiny, 1.0 / awayFromZero(b)};
+    double h = lentz.d;
     for (int i = 1; i < iterations; ++i) {
-        const double an = -i * (i - a);
         b += 2.0;
-        d = an * d + b;
-        if (std::abs(d) < tiny)
-            d = tiny;
-        c = b + an / c;
-        if (std::abs(c) < tiny)
-            c = tiny;
-        d = 1.0 / d;
-        const double delta = d * c;
+        const double delta = lentz.step(-i * (i - a), b);
         h *= delta;
         if (std::abs(delta - 1.0) < epsilon)
             break;
@@ -49,35 +60,16 @@ double upperGammaFraction(double a, double x)
     return std::exp(-x + a * std::log(x) - std::lgamma(a)) * h;
 }
 
-// The continued fraction of I_x(a, b) (modified Lentz), good below x = (a + 1) / (a + b + 2).
+// The continued fraction of I_x(a, b), good below x = (a + 1) / (a + b + 2).
 double betaFraction(double x, double a, double b)
 {
-    double c = 1.0;
-    double d = 1.0 - (a + b) * x / (a + 1.0);
-    if (std::abs(d) < tiny)
-        d = tiny;
-    d = 1.0 / d;
-    double h = d;
+    Lentz lentz{1.0, 1.0 / awayFromZero(1.0 - (a + b) * x / (a + 1.0))};
+    double h = lentz.d;
     for (int m = 1; m < iterations; ++m) {
         const double m2 = 2.0 * m;
-        double an = m * (b - m) * x / ((a + m2 - 1.0) * (a + m2));
-        d = 1.0 + an * d;
-        if (std::abs(d) < tiny)
-            d = tiny;
-        c = 1.0 + an / c;
-        if (std::abs(c) < tiny)
-            c = tiny;
-        d = 1.0 / d;
-        h *= d * c;
-        an = -(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1.0));
-        d = 1.0 + an * d;
-        if (std::abs(d) < tiny)
-            d = tiny;
-        c = 1.0 + an / c;
-        if (std::abs(c) < tiny)
-            c = tiny;
-        d = 1.0 / d;
-        const double delta = d * c;
+        h *= lentz.step(m * (b - m) * x / ((a + m2 - 1.0) * (a + m2)), 1.0);
+        const double delta =
+            lentz.step(-(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1.0)), 1.0);
         h *= delta;
         if (std::abs(delta - 1.0) < epsilon)
             break;

@@ -4,39 +4,54 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace {
 
-// The doubles in their order as integers: negative ones mirrored below zero.
-std::int64_t orderedBits(double value)
+// Of the differences y_j - x_i, as rounded: how many are at or below t, the largest of those and
+// the smallest above t. For ascending x the j with y_j - x_i <= t only grow, so one pass.
+struct Count
 {
-    std::int64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits < 0 ? std::numeric_limits<std::int64_t>::min() - bits : bits;
-}
+    std::uint64_t atOrBelow = 0;
+    double largestAtOrBelow = -std::numeric_limits<double>::infinity();
+    double smallestAbove = std::numeric_limits<double>::infinity();
+};
 
-double fromOrderedBits(std::int64_t bits)
+Count countAt(const std::vector<double> &x, const std::vector<double> &y, double t)
 {
-    if (bits < 0)
-        bits = std::numeric_limits<std::int64_t>::min() - bits;
-    double value = 0.0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-// How many differences y_j - x_i, as rounded, are at or below t. For ascending x the j with
-// y_j - x_i <= t only grow, so one pass.
-std::uint64_t countAtOrBelow(const std::vector<double> &x, const std::vector<double> &y, double t)
-{
-    std::uint64_t count = 0;
+    Count count;
     std::size_t j = 0;
     for (const double xi : x) {
         while (j < y.size() && y[j] - xi <= t)
             ++j;
-        count += j;
+        count.atOrBelow += j;
+        if (j > 0)
+            count.largestAtOrBelow = std::max(count.largestAtOrBelow, y[j - 1] - xi);
+        if (j < y.size())
+            count.smallestAbove = std::min(count.smallestAbove, y[j] - xi);
     }
     return count;
+}
+
+// The r-th smallest (from 0) of the differences in (low, high], gathered row by row.
+double selectBetween(const std::vector<double> &x, const std::vector<double> &y, double low,
+                     double high, std::uint64_t r)
+{
+    std::vector<double> between;
+    std::size_t a = 0;
+    std::size_t b = 0;
+    for (const double xi : x) {
+        while (a < y.size() && y[a] - xi <= low)
+            ++a;
+        while (b < y.size() && y[b] - xi <= high)
+            ++b;
+        for (std::size_t j = a; j < b; ++j)
+            between.push_back(y[j] - xi);
+    }
+    const auto nth = between.begin() + std::ptrdiff_t(r);
+    std::nth_element(between.begin(), nth, between.end());
+    return *nth;
 }
 
 // A probability compared with a bound, allowing for the rounding of its sums.
@@ -50,19 +65,43 @@ bool atMost(double p, double bound)
 double pairwiseDifference(const std::vector<double> &first, const std::vector<double> &second,
                           std::uint64_t k)
 {
-    std::int64_t low = orderedBits(second.front() - first.back());
-    std::int64_t high = orderedBits(second.back() - first.front());
-    // The smallest value with more than k differences at or below it is the k-th difference.
-    while (low < high) {
-        // Unsigned: the range of the doubles' integers can exceed the signed one.
-        const std::int64_t middle =
-            low + std::int64_t((std::uint64_t(high) - std::uint64_t(low)) / 2);
-        if (countAtOrBelow(first, second, fromOrderedBits(middle)) > k)
-            high = middle;
-        else
-            low = middle + 1;
+    // The k-th difference lies in (low, high]: fewer than k + 1 at or below low, more at or
+    // below high, which is a difference; next is the smallest difference above low. Guesses
+    // interpolated between the counts narrow it, every other one halving it, until a few
+    // differences are left to gather or no other one is in it.
+    const std::uint64_t pairs = std::uint64_t(first.size()) * std::uint64_t(second.size());
+    const std::uint64_t few = std::max<std::uint64_t>(4 * (first.size() + second.size()), 65536);
+    double low = -std::numeric_limits<double>::infinity();
+    std::uint64_t belowLow = 0;
+    double next = second.front() - first.back();
+    double high = second.back() - first.front();
+    std::uint64_t belowHigh = pairs;
+    for (int step = 0;; ++step) {
+        if (next == high)
+            return high;
+        if (belowHigh - belowLow <= few)
+            return selectBetween(first, second, low, high, k - belowLow);
+        const double base = std::isinf(low) ? next : low;
+        // Past the middle the next difference itself: rounded differences of equal exact ones
+        // lie a few ulps apart, and halving would step through the ulps.
+        const double middle = std::max(base / 2 + high / 2, next);
+        double t = step % 2 == 0 ? base + (high - base) * ((double(k - belowLow) + 0.5) /
+                                                           double(belowHigh - belowLow))
+                                 : middle;
+        if (!(t > low && t < high))
+            t = middle;
+        if (!(t > low && t < high))
+            return high; // no double between: every difference in (low, high] is high
+        const Count count = countAt(first, second, t);
+        if (count.atOrBelow > k) {
+            high = count.largestAtOrBelow;
+            belowHigh = count.atOrBelow;
+        } else {
+            low = t;
+            belowLow = count.atOrBelow;
+            next = count.smallestAbove;
+        }
     }
-    return fromOrderedBits(low);
 }
 
 double mannWhitneyCells(std::size_t m, std::size_t n)

@@ -8,8 +8,9 @@
 // Two-sample location statistics of ascending samples x (first) and y (second), built on the
 // m n pairwise differences y_j - x_i without forming them.
 
-// The k-th smallest (from 0) of the differences y_j - x_i, k < m n, found by halving the range
-// of doubles with a count of the differences at or below a value, O((m + n) 64).
+// The k-th smallest (from 0) of the differences y_j - x_i, k < m n, found by counting the
+// differences at or below guessed values, O(m + n) each, until at most max(4 (m + n), 65536)
+// are left to gather and select among.
 double pairwiseDifference(const std::vector<double> &first, const std::vector<double> &second,
                           std::uint64_t k);
 

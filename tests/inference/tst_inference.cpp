@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <tuple>
 
 using Values = std::vector<double>;
 Q_DECLARE_METATYPE(Values)
@@ -236,35 +237,43 @@ void tst_Inference::selectedDifferencesAreTheSortedDifferences_data()
 {
     QTest::addColumn<Values>("first");
     QTest::addColumn<Values>("second");
+    QTest::addColumn<int>("stride"); // every stride-th difference is checked, and the last
     std::mt19937 random(37);
     std::normal_distribution<double> value(1.0, 2.0);
-    for (const auto &[m, n] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{40, 55}}) {
+    // Up to 65,536 differences are gathered at once; beyond, the counted guesses narrow them,
+    // also through three-decimal values, whose equal differences are rounded ulps apart.
+    for (const auto &[m, n, scale] :
+         {std::tuple{1, 1, 4.0}, std::tuple{7, 3, 4.0}, std::tuple{40, 55, 4.0},
+          std::tuple{400, 500, 1e12}, std::tuple{450, 300, 1000.0}, std::tuple{600, 200, 4.0}}) {
         Values first(static_cast<std::size_t>(m));
         Values second(static_cast<std::size_t>(n));
         for (double &v : first)
-            v = value(random);
+            v = std::round(value(random) * scale) / scale;
         for (double &v : second)
-            v = std::round(value(random) * 4) / 4;
+            v = std::round(value(random) * scale) / scale;
         std::sort(first.begin(), first.end());
         std::sort(second.begin(), second.end());
-        QTest::addRow("%d and %d", m, n) << first << second;
+        QTest::addRow("%d and %d, to 1/%g", m, n, scale)
+            << first << second << (m * n > 5000 ? 613 : 1);
     }
     QTest::newRow("negative and positive, ties")
-        << Values{-3, -3, -0.5, 0, 0, 2} << Values{-3, 0, 0, 0, 1e-300, 7};
-    QTest::newRow("far apart") << Values{-1e300, -1e300} << Values{1e300};
+        << Values{-3, -3, -0.5, 0, 0, 2} << Values{-3, 0, 0, 0, 1e-300, 7} << 1;
+    QTest::newRow("far apart") << Values{-1e300, -1e300} << Values{1e300} << 1;
 }
 
 void tst_Inference::selectedDifferencesAreTheSortedDifferences()
 {
     QFETCH(Values, first);
     QFETCH(Values, second);
+    QFETCH(int, stride);
     Values all;
     for (const double x : first)
         for (const double y : second)
             all.push_back(y - x);
     std::sort(all.begin(), all.end());
-    for (std::size_t k = 0; k < all.size(); ++k)
+    for (std::size_t k = 0; k < all.size(); k += std::size_t(stride))
         QCOMPARE(pairwiseDifference(first, second, k), all[k]);
+    QCOMPARE(pairwiseDifference(first, second, all.size() - 1), all.back());
 }
 
 void tst_Inference::emptySamplesHaveNoStatistics()

@@ -88,6 +88,20 @@ def u_counts(m, n):
     return tuple(counts)
 
 
+def u_counts_product(m, n):
+    """The same counts as the coefficients of the Gaussian binomial (m + n, m), the product of
+    (1 - q^(n + i)) / (1 - q^i) for i = 1 ... m, in whole numbers; for sizes the recurrence's
+    table would not hold."""
+    top = m * n
+    c = [1] + [0] * top
+    for i in range(1, m + 1):
+        for u in range(top, n + i - 1, -1):
+            c[u] -= c[u - n - i]
+        for u in range(i, top + 1):
+            c[u] += c[u - i]
+    return tuple(c)
+
+
 def u_counts_by_splits(m, n):
     counts = [0] * (m * n + 1)
     for chosen in itertools.combinations(range(m + n), m):
@@ -106,7 +120,7 @@ def shift_case(name, first, second):
     shift = d[(mn - 1) // 2] if mn % 2 else (d[mn // 2 - 1] + d[mn // 2]) / 2
     exact = min(m, n) * (mn // 2 + 1) <= CELL_LIMIT
     if exact:
-        counts = u_counts(m, n)
+        counts = u_counts(m, n) if m * n <= 2500 else u_counts_product(min(m, n), max(m, n))
         total = math.comb(m + n, m)
         c, cumulative = 0, 0
         while c <= mn and Fraction(cumulative + counts[c], total) <= Fraction(1, 40):
@@ -301,6 +315,8 @@ def main():
     for m in range(1, 6):
         for n in range(1, 6):
             assert u_counts(m, n) == u_counts_by_splits(m, n), (m, n)
+    for m, n in [(7, 9), (20, 13), (30, 30)]:
+        assert u_counts(m, n) == u_counts_product(m, n), (m, n)
     rng = random.Random(37)
 
     def draw(count, mean, sd, digits):
@@ -342,6 +358,7 @@ def main():
         shift_case("ten and twelve", draw(10, 1.0, 0.3, 2), draw(12, 1.2, 0.3, 2)),
         shift_case("forty and fifty", draw(40, 5.0, 2.0, 1), draw(50, 6.0, 2.0, 1)),
         shift_case("first larger", draw(30, 8.0, 1.0, 2), draw(25, 6.5, 1.0, 2)),
+        shift_case("150 and 160, three decimals", draw(150, 1.0, 0.3, 3), draw(160, 1.05, 0.3, 3)),
         # min(m, n) (m n / 2 + 1) = 1.08e8: the normal approximation.
         shift_case("600 and 600: normal", draw(600, 2.0, 0.5, 3), draw(600, 2.1, 0.5, 3)),
     ]

@@ -90,6 +90,7 @@ QString difference(const char *what, const std::optional<double> &actual,
     } while (false)
 
 constexpr double close = 1e-9;
+const double pi = std::acos(-1.0);
 
 } // namespace
 
@@ -299,8 +300,8 @@ void tst_Inference::distributionTailsOfKnownValues_data()
     QTest::newRow("chi-square 1, 3.84") << chiSquareTail(3.84, 1.0) << std::erfc(std::sqrt(1.92));
     QTest::newRow("chi-square 2, 1400") << chiSquareTail(1400.0, 2.0) << std::exp(-700.0);
     // t with 1 degree of freedom is Cauchy: P(|T| >= t) = 1 - 2 atan(t) / pi.
-    QTest::newRow("t 1, 3") << studentTwoSidedTail(3.0, 1.0) << 1.0 - 2.0 * std::atan(3.0) / M_PI;
-    QTest::newRow("t 1 quantile") << studentTwoSidedQuantile(0.05, 1.0) << std::tan(M_PI * 0.475);
+    QTest::newRow("t 1, 3") << studentTwoSidedTail(3.0, 1.0) << 1.0 - 2.0 * std::atan(3.0) / pi;
+    QTest::newRow("t 1 quantile") << studentTwoSidedQuantile(0.05, 1.0) << std::tan(pi * 0.475);
     // t with 2: P(|T| >= t) = 1 - t / sqrt(2 + t^2).
     QTest::newRow("t 2, 0.5") << studentTwoSidedTail(0.5, 2.0) << 1.0 - 0.5 / std::sqrt(2.25);
     QTest::newRow("normal 1.96") << normalDistribution(-normal975) << 0.025;

@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "charts/painter.h"
 #include "distributions/comparison.h"
+#include "distributions/effectsizetable.h"
 #include "distributions/percentile.h"
 #include "distributions/statistics.h"
 #include "distributions/statisticstable.h"
@@ -102,7 +103,7 @@ void Korvane::showStatistics(int kind)
     // A child window, so that it never outlives the window whose save it calls; kept only once
     // it shows.
     auto window = std::make_unique<StatisticsWindow>(texts.title, statisticsTable(request).lines(),
-                                                     save, this);
+                                                     effectSizeTable(request).lines(), save, this);
     connect(window.get(), &StatisticsWindow::outOfMemory, window.get(),
             [statistics = window.get()](const QString &action) {
                 warnOutOfMemory(statistics, action);

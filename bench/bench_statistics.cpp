@@ -1,8 +1,10 @@
 // Times the statistics window's numbers of a million values against a plain std::sort of one
 // column of them, in the same run: one series alone, the two series of a cumulative chart, and
 // both against a pinned listing of a million (with the Kolmogorov-Smirnov tests). Then the exact
-// KS p-value of m n = 10^4, 10^6 and 10^8 against the smallest.
+// KS p-value of m n = 10^4, 10^6 and 10^8 against the smallest. The effect sizes and intervals
+// of both series against the pin, whose Hodges-Lehmann interval selects among 10^12 differences.
 #include "benchsupport.h"
+#include "distributions/effectsizetable.h"
 #include "distributions/kolmogorovsmirnov.h"
 #include "distributions/statistics.h"
 #include "distributions/statisticstable.h"
@@ -78,19 +80,23 @@ int main()
     const std::vector<double> pinnedSecond = sortedValues(column(random, 2.4, 0.5));
 
     std::size_t rows = 0; // kept, so that no work is optimised away
-    const auto table = [&](bool both, bool pinned) {
-        StatisticsRequest request;
-        request.percentile = 95;
-        request.series.push_back(series("first", first, pinned ? &pinnedFirst : nullptr));
+    const auto request = [&](bool both, bool pinned) {
+        StatisticsRequest r;
+        r.percentile = 95;
+        r.series.push_back(series("first", first, pinned ? &pinnedFirst : nullptr));
         if (both)
-            request.series.push_back(series("second", second, pinned ? &pinnedSecond : nullptr));
-        rows += std::size_t(statisticsTable(request).rows.size());
+            r.series.push_back(series("second", second, pinned ? &pinnedSecond : nullptr));
+        return r;
+    };
+    const auto table = [&](bool both, bool pinned) {
+        rows += std::size_t(statisticsTable(request(both, pinned)).rows.size());
     };
     constexpr int runs = 11;
     std::vector<double> sortTimes;
     std::vector<double> oneTimes;
     std::vector<double> twoTimes;
     std::vector<double> pinnedTimes;
+    std::vector<double> effectTimes;
     // Alternating, so that all see the same machine.
     for (int run = 0; run < runs; ++run) {
         sortTimes.push_back(milliseconds([&] {
@@ -101,6 +107,8 @@ int main()
         oneTimes.push_back(milliseconds([&] { table(false, false); }));
         twoTimes.push_back(milliseconds([&] { table(true, false); }));
         pinnedTimes.push_back(milliseconds([&] { table(true, true); }));
+        effectTimes.push_back(milliseconds(
+            [&] { rows += std::size_t(effectSizeTable(request(true, true)).rows.size()); }));
     }
     const double base = median(sortTimes);
     std::printf("statistics of 1,000,000 values (median of %d runs, %zu rows made)\n", runs, rows);
@@ -111,6 +119,7 @@ int main()
     line("one series (a histogram's table)", median(oneTimes));
     line("two series (a cumulative chart's table)", median(twoTimes));
     line("two series against a pinned million, with KS", median(pinnedTimes));
+    line("their effect sizes and intervals", median(effectTimes));
     exactTailTimes();
     return 0;
 }

@@ -39,20 +39,32 @@ QList<QStringList> StatisticsTable::lines() const
     return result;
 }
 
+QStringList statisticsColumnLabels(const StatisticsRequest &request)
+{
+    QStringList labels;
+    for (const StatisticsSeries &series : request.series) {
+        if (series.pinnedValues) {
+            labels.append(series.name + QStringLiteral(" (固定: ") + request.pinnedDescription +
+                          u')');
+            labels.append(series.name + QStringLiteral(" (現在: ") + request.currentDescription +
+                          u')');
+        } else {
+            labels.append(series.name);
+        }
+    }
+    return labels;
+}
+
 StatisticsTable statisticsTable(const StatisticsRequest &request)
 {
     StatisticsTable table;
+    table.columnLabels = statisticsColumnLabels(request);
     std::vector<Column> columns;
     for (const StatisticsSeries &series : request.series) {
         if (series.pinnedValues) {
-            table.columnLabels.append(series.name + QStringLiteral(" (固定: ") +
-                                      request.pinnedDescription + u')');
             columns.push_back({&*series.pinnedValues, nullptr, nullptr, series.pinnedLeftOut});
-            table.columnLabels.append(series.name + QStringLiteral(" (現在: ") +
-                                      request.currentDescription + u')');
             columns.push_back({&series.values, &series, &*series.pinnedValues, series.leftOut});
         } else {
-            table.columnLabels.append(series.name);
             columns.push_back({&series.values, &series, nullptr, series.leftOut});
         }
     }

@@ -44,6 +44,10 @@ struct StatisticsTable
     QList<QStringList> lines() const;
 };
 
+// One label per column: the series' names; with a pin "NAME (固定: PINNED)" and "NAME (現在:
+// CURRENT)" side by side.
+QStringList statisticsColumnLabels(const StatisticsRequest &request);
+
 // Rows 件数 (the values counted), 除外 (the cells left out), 平均, 標準偏差 (n-1), 最小, 第1四分位,
 // 中央値, 第3四分位, 最大, then the percentile and the chart's marks, then with a pin "KS D" and
 // the p-value in the row of its method, "KS p値 (正確)" or "KS p値 (漸近)" (in the current

@@ -7,36 +7,65 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <utility>
 
-StatisticsWindow::StatisticsWindow(const QString &chartTitle, QList<QStringList> lines, Save save,
+namespace {
+
+// A read-only table of lines: the header line's labels above, each line's first field beside.
+QTableWidget *tableOf(const QList<QStringList> &lines, QWidget *parent)
+{
+    const QStringList header = lines.value(0);
+    const int rows = int(lines.size()) - 1;
+    const int columns = int(header.size()) - 1;
+    auto *table = new QTableWidget(std::max(rows, 0), std::max(columns, 0), parent);
+    table->setHorizontalHeaderLabels(header.mid(1));
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int row = 0; row < rows; ++row) {
+        const QStringList &line = lines[row + 1];
+        table->setVerticalHeaderItem(row, new QTableWidgetItem(line.value(0)));
+        for (int column = 0; column < columns; ++column) {
+            auto *item = new QTableWidgetItem(line.value(column + 1));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(row, column, item);
+        }
+    }
+    table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+    table->setFocusPolicy(Qt::NoFocus);
+    return table;
+}
+
+// The table's whole size, as far as the screen allows.
+void showWhole(QTableWidget *table, int height)
+{
+    const int width = table->verticalHeader()->sizeHint().width() +
+                      table->horizontalHeader()->length() + 2 * table->frameWidth();
+    const int tall = table->horizontalHeader()->sizeHint().height() +
+                     table->verticalHeader()->length() + 2 * table->frameWidth();
+    table->setMinimumSize(std::min(width + 4, 1000), std::min(tall + 4, height));
+}
+
+} // namespace
+
+StatisticsWindow::StatisticsWindow(const QString &chartTitle, QList<QStringList> lines,
+                                   const QList<QStringList> &effectLines, Save save,
                                    QWidget *parent)
     : QWidget(parent, Qt::Window), tableLines(std::move(lines))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("統計量 - ") + chartTitle);
 
-    const QStringList header = tableLines.value(0);
-    const int rows = int(tableLines.size()) - 1;
-    const int columns = int(header.size()) - 1;
-    tableWidget = new QTableWidget(rows, std::max(columns, 0), this);
-    tableWidget->setHorizontalHeaderLabels(header.mid(1));
-    tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int row = 0; row < rows; ++row) {
-        const QStringList &line = tableLines[row + 1];
-        tableWidget->setVerticalHeaderItem(row, new QTableWidgetItem(line.value(0)));
-        for (int column = 0; column < columns; ++column) {
-            auto *item = new QTableWidgetItem(line.value(column + 1));
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            tableWidget->setItem(row, column, item);
-        }
+    tableWidget = tableOf(tableLines, this);
+    if (effectLines.size() > 1) {
+        effectWidget = tableOf(effectLines, this);
+        tableLines.append(QStringList());
+        tableLines.append(effectLines);
     }
-    tableWidget->resizeColumnsToContents();
-    tableWidget->resizeRowsToContents();
 
     csvButton = new QPushButton(QStringLiteral("CSVファイルとして出力"), this);
     connect(csvButton, &QPushButton::clicked, this, [this, save = std::move(save)] {
@@ -48,6 +77,10 @@ StatisticsWindow::StatisticsWindow(const QString &chartTitle, QList<QStringList>
     buttons->addWidget(csvButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tableWidget);
+    if (effectWidget) {
+        layout->addWidget(new QLabel(QStringLiteral("効果量と95%信頼区間"), this));
+        layout->addWidget(effectWidget);
+    }
     layout->addLayout(buttons);
 
     // The whole table, whichever part has the focus; the table's own copy key would take only
@@ -58,13 +91,10 @@ StatisticsWindow::StatisticsWindow(const QString &chartTitle, QList<QStringList>
         if (!ranWithinMemory([this] { QGuiApplication::clipboard()->setText(copiedText()); }))
             emit outOfMemory(QStringLiteral("コピー"));
     });
-    tableWidget->setFocusPolicy(Qt::NoFocus);
 
-    const int width = tableWidget->verticalHeader()->sizeHint().width() +
-                      tableWidget->horizontalHeader()->length() + 2 * tableWidget->frameWidth();
-    const int height = tableWidget->horizontalHeader()->sizeHint().height() +
-                       tableWidget->verticalHeader()->length() + 2 * tableWidget->frameWidth();
-    tableWidget->setMinimumSize(std::min(width + 4, 1000), std::min(height + 4, 700));
+    showWhole(tableWidget, effectWidget ? 350 : 700);
+    if (effectWidget)
+        showWhole(effectWidget, 350);
 }
 
 QString StatisticsWindow::copiedText() const

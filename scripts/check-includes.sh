@@ -3,6 +3,7 @@
 # bottom to top, and a file may include its own folder and the folders below it only:
 #
 #   records        the records, the search and the result table
+#   inference      tests, intervals and fits of plain numbers (no Qt)
 #   distributions  distributions and statistics of the listed records
 #   charts         the charts (a chart draws a pinned listing's distribution)
 #   situation      the situation tally
@@ -15,7 +16,7 @@
 # folder is checked, "../" includes too; a folder of sources that is in no layer is an error. The
 # tests and benchmarks, above all of them, are not looked at.
 set -euo pipefail
-layers=(records distributions charts situation export video tools app)
+layers=(records inference distributions charts situation export video tools app)
 unlayered=(tests bench)
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"

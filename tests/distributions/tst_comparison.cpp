@@ -117,6 +117,7 @@ private slots:
     void situationChartsSaveAndCopyTheirPictures();
     void statisticsWindowShowsCopiesAndSavesTheNumbers();
     void pinDrawsInEveryChartThroughSearchesUntilUnpinned();
+    void statisticsWindowWithAPinShowsEffectSizesAndIntervals();
     void pinWithoutRecordsIsRefused();
     void pinnedLegendIsInSightAtTheDefaultSize();
 
@@ -395,6 +396,70 @@ void tst_Comparison::pinDrawsInEveryChartThroughSearchesUntilUnpinned()
               QStringLiteral("固定を解除"));
     for (Painter *chart : charts)
         QVERIFY(chart->comparisonGeometry().isEmpty());
+}
+
+void tst_Comparison::statisticsWindowWithAPinShowsEffectSizesAndIntervals()
+{
+    const KorvaneAccess internals(*fixtureHolder->window);
+    search(*fixtureHolder->window, QStringLiteral("6"), QStringLiteral("12"));
+    chartMenu(*fixtureHolder->window, internals.velocityChartArea(),
+              QStringLiteral("比較用に固定"));
+    search(*fixtureHolder->window, QStringLiteral("24"), QString());
+    chartMenu(*fixtureHolder->window, internals.velocityChartArea(),
+              QStringLiteral("統計量を表示"));
+    StatisticsWindow *statistics = newestStatisticsWindow(*fixtureHolder->window);
+    QVERIFY(statistics);
+    QVERIFY(statistics->effectTable());
+    const QTableWidget &table = *statistics->effectTable();
+    QCOMPARE(columnLabels(table), columnLabels(*statistics->table()));
+    // Pinned: the 4 infants, vertical -1.0 ... -1.3, resultant 1.2 ... 1.5; listed: the 8 older
+    // children, -2.4 ... -3.1 and 2.8 ... 3.5. Of the 32 differences the 5th from each end bound
+    // the interval, 0.3 from the shift: P(U <= 4) = 12 / C(12, 4) for 4 and 8 values.
+    QCOMPARE(tableRow(table, "中央値の差 (現在 - 固定)"),
+             QStringList({"", "-1.600000", "", "1.800000"}));
+    QCOMPARE(tableRow(table, "Hodges-Lehmann推定量"),
+             QStringList({"", "-1.600000", "", "1.800000"}));
+    QCOMPARE(tableRow(table, "HL 95%信頼区間 下限"),
+             QStringList({"", "-1.900000", "", "1.500000"}));
+    QCOMPARE(tableRow(table, "HL 95%信頼区間 上限"),
+             QStringList({"", "-1.300000", "", "2.100000"}));
+    QCOMPARE(tableRow(table, "HL 信頼区間の被覆率"), QStringList({"", "0.951515", "", "0.951515"}));
+    QCOMPARE(tableRow(table, "HL 信頼区間の方法"), QStringList({"", "正確", "", "正確"}));
+    QCOMPARE(tableRow(table, "Cliffのδ"), QStringList({"", "-1.000000", "", "1.000000"}));
+    // 4 values give no 95 % interval of the median (each end misses it with 1/16); 8 give the
+    // smallest to the largest, 1 - 2/256.
+    QCOMPARE(tableRow(table, "中央値 95%信頼区間 下限"),
+             QStringList({"", "-3.100000", "", "2.800000"}));
+    QCOMPARE(tableRow(table, "中央値 95%信頼区間 上限"),
+             QStringList({"", "-2.400000", "", "3.500000"}));
+    QCOMPARE(tableRow(table, "中央値 信頼区間の被覆率"),
+             QStringList({"1.000000", "0.992188", "1.000000", "0.992188"}));
+    // The 95th percentile lies above the third of 4 values and the sixth of 8; no upper end.
+    QCOMPARE(tableRow(table, "95パーセンタイル 95%信頼区間 下限"),
+             QStringList({"-1.100000", "-2.600000", "1.400000", "3.300000"}));
+    QCOMPARE(tableRow(table, "95パーセンタイル 95%信頼区間 上限"), QStringList(4, QString()));
+    QCOMPARE(tableRow(table, "95パーセンタイル 信頼区間の被覆率"),
+             QStringList({"0.985981", "0.994212", "0.985981", "0.994212"}));
+
+    // Copied and saved: the statistics as before, an empty line, then these.
+    QTest::keyClick(statistics, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QStringList parts = copied.split(QStringLiteral("\n\n"));
+    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts[0].count(u'\n'), statistics->table()->rowCount());
+    QVERIFY(parts[0].startsWith(u'\t' + columnLabels(table).join(u'\t') + u'\n'));
+    QVERIFY(parts[1].startsWith(u'\t' + columnLabels(table).join(u'\t') + u'\n'));
+    QCOMPARE(parts[1].count(u'\n'), table.rowCount() + 1);
+    QVERIFY(!copied.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+    QTemporaryDir target;
+    const QString path = target.filePath(QStringLiteral("statistics.csv"));
+    ModalDriver driver({path});
+    statistics->saveButton()->click();
+    QCOMPARE(driver.messages(), QStringList());
+    QString csv = copied;
+    csv.replace(u'\t', u',');
+    QCOMPARE(systemFileText(fileBytes(path)), csv);
+    statistics->close();
 }
 
 void tst_Comparison::pinWithoutRecordsIsRefused()

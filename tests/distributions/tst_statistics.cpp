@@ -1,5 +1,6 @@
 #include "distributions/comparison.h"
 #include "distributions/distribution.h"
+#include "distributions/effectsizetable.h"
 #include "distributions/kolmogorovsmirnov.h"
 #include "distributions/statistics.h"
 #include "distributions/statisticstable.h"
@@ -84,6 +85,8 @@ private slots:
     void tableWithAPinHasTheTestInTheCurrentColumns();
     void pValueStandsInTheRowOfItsMethod_data();
     void pValueStandsInTheRowOfItsMethod();
+    void effectSizesNeedAPin();
+    void effectSizesOfSingleValuesLeaveCellsEmpty();
 };
 
 void tst_Statistics::summariesOfHandComputedSamples_data()
@@ -502,6 +505,33 @@ void tst_Statistics::pValueStandsInTheRowOfItsMethod()
     const StatisticsTable table = statisticsTable(request);
     QCOMPARE(table.rows.mid(table.rows.size() - rows.size()), rows);
     QCOMPARE(table.rows.size(), 9 + rows.size()); // 件数, 除外, 平均 ... 最大, then these
+}
+
+void tst_Statistics::effectSizesNeedAPin()
+{
+    StatisticsRequest request;
+    request.percentile = 95;
+    request.series.push_back({QStringLiteral("体軸"), {1, 2, 3}, std::nullopt, std::nullopt});
+    QCOMPARE(effectSizeTable(request).rows.size(), 0);
+    QCOMPARE(effectSizeTable(request).lines().size(), 1);
+}
+
+void tst_Statistics::effectSizesOfSingleValuesLeaveCellsEmpty()
+{
+    // One value each: a shift and a delta, but no interval; nothing shown as a number that is not.
+    StatisticsRequest request;
+    request.series.push_back({QStringLiteral("体軸"), {3}, std::nullopt, Values{1}});
+    const StatisticsTable table = effectSizeTable(request);
+    QCOMPARE(table.columnLabels, statisticsTable(request).columnLabels);
+    QCOMPARE(table.rows.size(), 10); // 7 of the shift, 3 of the median; no percentile
+    QCOMPARE(table.rows[0],
+             (QStringList{QStringLiteral("中央値の差 (現在 - 固定)"), "", "2.000000"}));
+    QCOMPARE(table.rows[1], (QStringList{QStringLiteral("Hodges-Lehmann推定量"), "", "2.000000"}));
+    for (int row = 2; row < 6; ++row)
+        QCOMPARE(table.rows[row].mid(1), (QStringList{"", ""}));
+    QCOMPARE(table.rows[6], (QStringList{QStringLiteral("Cliffのδ"), "", "1.000000"}));
+    QCOMPARE(table.rows[9],
+             (QStringList{QStringLiteral("中央値 信頼区間の被覆率"), "1.000000", "1.000000"}));
 }
 
 QTEST_APPLESS_MAIN(tst_Statistics)

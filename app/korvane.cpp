@@ -14,6 +14,7 @@
 #include "records/quantity.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
+#include "records/searchrun.h"
 #include "records/sqlitestatement.h"
 #include "records/sqlnumber.h"
 #include "records/tableread.h"
@@ -92,6 +93,7 @@ Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags, const QString &database
 
 Korvane::~Korvane()
 {
+    runningSearch.reset();
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));

@@ -187,7 +187,7 @@ std::array<StoredColumn, 18> ListedRecords::emptyColumns()
     return columns;
 }
 
-ListedRecords readListedRecords(StatementRows &rows)
+ListedRecords readListedRecords(StatementRows &rows, ReadProgress *progress)
 {
     ListedRecords records;
     RecordRead &read = records.read;
@@ -218,10 +218,15 @@ ListedRecords readListedRecords(StatementRows &rows)
             shownHere.emplace(utf8);
         CopiedRows batch = emptyBatch();
         bool handing = true;
-        while (handing && rows.next()) {
+        int stepped = 0;
+        while (handing && !(progress && progress->stop.load(std::memory_order_relaxed)) &&
+               rows.next()) {
             copyRow(rows.statement(), present, utf8, batch);
             if (batch.rows < rowsPerBatch)
                 continue;
+            stepped += batch.rows;
+            if (progress)
+                progress->rows.store(stepped, std::memory_order_relaxed);
             if (shownHere) {
                 appendRows(batch, records.columns, *shownHere, utf8);
                 rowsHere += batch.rows;
@@ -242,7 +247,9 @@ ListedRecords readListedRecords(StatementRows &rows)
     }
     const Appended appended = appending.valid() ? appending.get() : Appended{rowsHere, false};
     read.rows = appended.rows;
-    if (copyFailed || appended.outOfMemory) {
+    if (progress && progress->stop.load()) {
+        read.error = QSqlError(QString(), QStringLiteral("interrupted"), QSqlError::UnknownError);
+    } else if (copyFailed || appended.outOfMemory) {
         // The rows that fit stay listed.
         for (StoredColumn &column : records.columns)
             std::visit([&read](auto &cells) { cells.truncate(read.rows); }, column);

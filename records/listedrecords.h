@@ -5,6 +5,7 @@
 
 #include <QSqlError>
 #include <array>
+#include <atomic>
 #include <variant>
 #include <vector>
 
@@ -35,9 +36,18 @@ struct ListedRecords
     static std::array<StoredColumn, 18> emptyColumns();
 };
 
+// What another thread sees of a read, and how it stops one: the rows stepped so far, counted a
+// batch at a time, and a request to stop before the next row.
+struct ReadProgress
+{
+    std::atomic<int> rows{0};
+    std::atomic<bool> stop{false};
+};
+
 // Reads every row the statement still has; columns it lacks read as NULL. The rows read before
-// an error stay, as do those that fit when memory runs out ("out of memory").
-ListedRecords readListedRecords(StatementRows &rows);
+// an error stay, as do those that fit when memory runs out ("out of memory"). A read stopped
+// through progress ends with the error "interrupted".
+ListedRecords readListedRecords(StatementRows &rows, ReadProgress *progress = nullptr);
 
 // The cells of a column as cellNumber() reads them, row 0 first.
 std::vector<double> columnNumbers(const StoredColumn &column);

@@ -86,7 +86,8 @@ int runLimited(int argc, char **argv)
         return 5;
     {
         ModalDriver driver;
-        KorvaneAccess(window).searchButton()->click();
+        if (!KorvaneAccess(window).search())
+            return 6;
         say(driver.messages().join(u';'));
     }
     {

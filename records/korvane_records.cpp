@@ -74,14 +74,9 @@ void Korvane::listingReplaced(const RecordRead &read)
     // The fill lists the rows in the database's order; the header shows no sort.
     tableWidget->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Rows read before an error stay listed; the box says the listing is short.
-    const QString failure = tableReadFailure(read.error, mainTableName());
-    if (failure.isEmpty())
-        return;
-    if (rowCount == 0)
+    // Only a listing read whole, or one whose statement failed before its first row, is shown.
+    if (const QString failure = tableReadFailure(read.error, mainTableName()); !failure.isEmpty())
         warnSearchFailed(this, failure);
-    else
-        warnListingIncomplete(this, rowCount, failure);
 }
 
 void Korvane::setSELECT()

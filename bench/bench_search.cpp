@@ -89,8 +89,15 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
 
     std::printf("%d records\n", records);
+    auto *redraw = window.findChild<QPushButton *>(QStringLiteral("redrawButton"));
     for (int run = 0; run < 3; ++run) {
         report("search listing all", timeSearch(window, QString(), QString()));
+        // The redraw of every record alone, which the listing's arrival includes.
+        QElapsedTimer clock;
+        clock.start();
+        redraw->click();
+        std::printf("%-22s %8s       redraw %8.3f s\n", "redraw of all", "",
+                    clock.nsecsElapsed() / 1e9);
         report("narrow search", timeSearch(window, QStringLiteral("30"), QStringLiteral("30")));
     }
     return 0;

@@ -127,7 +127,7 @@ void tst_SearchRun::secondSearchReplacesTheRunningOne()
     internals.ageMaxEdit()->setText(QStringLiteral("40"));
     internals.searchButton()->click();
     if (eventsBetween > 0)
-        QThread::msleep(std::uint32_t(eventsBetween));
+        QThread::msleep(static_cast<unsigned long>(eventsBetween));
     internals.ageMaxEdit()->setText(QStringLiteral("2"));
     internals.searchButton()->click();
     QVERIFY(internals.waitForSearch());

@@ -17,6 +17,7 @@
 #include "records/quantity.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
+#include "records/searchrun.h"
 #include "records/sqlitestatement.h"
 #include "records/sqlnumber.h"
 #include "records/tableread.h"
@@ -102,6 +103,8 @@ Korvane::~Korvane()
 
 void Korvane::closeDatabase()
 {
+    // A running search reads on the connection until it has stopped.
+    runningSearch.reset();
     // A window that released its connection leaves the default one to the next window.
     if (!db.isValid())
         return;

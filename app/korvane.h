@@ -32,6 +32,8 @@ class Painter2;
 class QMenu;
 struct ChartPicture;
 class RecordTableModel;
+class SearchRun;
+class QTimer;
 class VideoPlayer;
 
 // The main window: search panel, graph settings, output buttons, result table and chart row.
@@ -171,6 +173,28 @@ private:
     void createTable();
     void fillTable(QSqlQuery query);
     void showListedCount();
+    // The conditions of the listing about to be shown, on the charts, whose former pictures go.
+    void describeListing(const QString &conditions);
+    // What follows a new listing: the views start afresh, the ready distributions go.
+    void listingReplaced(const RecordRead &read);
+    // Takes the listing of the search that finished, if it is still the running one: shows it in
+    // one step and redraws, or keeps the former listing and warns when the read failed.
+    void takeSearchListing(quint64 run);
+    // Stops the running search, if any; the listing shown stays. Whatever uses the connection
+    // while a search may run calls it first.
+    void stopSearch();
+    // The busy cursor and the note with the rows read so far, while a search runs.
+    void showSearchNote();
+
+    // The search being read on its own thread; the connection is its own meanwhile.
+    std::unique_ptr<SearchRun> runningSearch;
+    quint64 searchRuns = 0;
+    // The running search's conditions, listedConditions once it is shown.
+    QString searchingConditions;
+    // Whether updateGraph waits for the running search's listing.
+    bool redrawAfterSearch = false;
+    QLabel *searchNote = nullptr;
+    QTimer *searchNoteTimer = nullptr;
 
     // The video menu and the time-series export (video/, export/) read its current row.
     QTableView *tableWidget = nullptr;

@@ -109,6 +109,11 @@ void Korvane::drawChart(int kind)
 
 void Korvane::updateGraph()
 {
+    // A running search redraws when its listing is shown.
+    if (runningSearch) {
+        redrawAfterSearch = true;
+        return;
+    }
     // The charts describe the listed records only.
     if (rowCount == 0) {
         showChartPlaceholders();

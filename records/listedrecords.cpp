@@ -251,7 +251,8 @@ std::array<StoredColumn, 18> ListedRecords::emptyColumns()
     return columns;
 }
 
-ListedRecords readListedRecords(StatementRows &rows, const ReadFaults &faults)
+ListedRecords readListedRecords(StatementRows &rows, const ReadFaults &faults,
+                                ReadProgress *progress)
 {
     ListedRecords records;
     RecordRead &read = records.read;
@@ -300,10 +301,16 @@ ListedRecords readListedRecords(StatementRows &rows, const ReadFaults &faults)
         };
         CopiedRows batch = emptyBatch();
         bool handing = true;
-        while (handing && rows.next()) {
+        int stepped = 0;
+        while (handing && !(progress && progress->stop.load(std::memory_order_relaxed)) &&
+               rows.next()) {
             copyRow(rows.statement(), present, utf8, batch);
-            if (batch.rows == rowsPerBatch)
-                handing = handOn(batch);
+            if (batch.rows < rowsPerBatch)
+                continue;
+            stepped += batch.rows;
+            if (progress)
+                progress->rows.store(stepped, std::memory_order_relaxed);
+            handing = handOn(batch);
         }
         if (handing && batch.rows > 0)
             handOn(batch);
@@ -315,7 +322,9 @@ ListedRecords readListedRecords(StatementRows &rows, const ReadFaults &faults)
     const Appended appended = appending.valid() ? appending.get() : Appended{here.rows, {}};
     read.rows = appended.rows;
     const Stop &stop = here.stop.early() ? here.stop : appended.stop;
-    if (stop.early()) {
+    if (progress && progress->stop.load()) {
+        read.error = QSqlError(QString(), QStringLiteral("interrupted"), QSqlError::UnknownError);
+    } else if (stop.early()) {
         // The rows that fit stay listed.
         for (StoredColumn &column : records.columns)
             std::visit([&read](auto &cells) { cells.truncate(read.rows); }, column);

@@ -135,7 +135,7 @@ def arithmetic(start, step, count):
 def pieces(*rules):
     """A sample of several rules one after the other, written as the list of the rules."""
     samples = [arithmetic(*rule) for rule in rules]
-    return [v for values, _ in samples for v in values], [spec for _, spec in samples]
+    return [v for values, _ in samples for v in values], [rule for _, rule in samples]
 
 
 def rounded(generator, count, mean, spread, decimals):

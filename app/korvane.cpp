@@ -88,12 +88,20 @@ Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags, const QString &database
         return;
     // One pass over the main table lists every record and, from the same rows, the situation
     // categories in the order of their first appearance. It runs, with the charts' first
-    // distributions, while the widgets are built.
+    // distributions, while the widgets are built. The searches filter it while the file stays as
+    // it was before the read.
+    const std::optional<FileStamp> readStamp = readFileStamp(sqliteConnection(db));
+    std::optional<TableTraits> traits;
+    if (readStamp)
+        traits = readTableTraits(sqliteConnection(db));
     StartupListingRead startupListing(sqliteConnection(db),
                                       QStringLiteral("SELECT * FROM ") + mainTableName(),
                                       binWidthFromText(cumulativeBinWidth));
     headerLabels = recordHeaderLabels();
     createWidgets(startupListing);
+    if (databaseOpen && readStamp)
+        searchBase = std::make_unique<SearchBase>(
+            SearchBase{recordModel->listing().table(), *readStamp, std::move(traits)});
 }
 
 Korvane::~Korvane()

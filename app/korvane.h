@@ -33,6 +33,7 @@ class QMenu;
 struct ChartPicture;
 class RecordTableModel;
 class SearchRun;
+struct SearchBase;
 class QTimer;
 class VideoPlayer;
 
@@ -188,6 +189,8 @@ private:
 
     // The search being read on its own thread; the connection is its own meanwhile.
     std::unique_ptr<SearchRun> runningSearch;
+    // The main table as last read whole, which searches filter while the file stays unchanged.
+    std::unique_ptr<SearchBase> searchBase;
     quint64 searchRuns = 0;
     // The running search's conditions, listedConditions once it is shown.
     QString searchingConditions;

@@ -135,8 +135,11 @@ void Korvane::setSELECT()
     // The listing shown stays until the new one is read whole.
     searchingConditions = describeConditions(conditions);
     const quint64 run = ++searchRuns;
+    SearchRequest request{conditions, std::move(*search), std::nullopt};
+    if (searchBase)
+        request.base = *searchBase;
     runningSearch =
-        std::make_unique<SearchRun>(sqliteConnection(db), std::move(*search), [this, run] {
+        std::make_unique<SearchRun>(sqliteConnection(db), std::move(request), [this, run] {
             QMetaObject::invokeMethod(
                 this,
                 [this, run] {
@@ -153,21 +156,25 @@ void Korvane::takeSearchListing(quint64 run)
 {
     if (!runningSearch || run != searchRuns)
         return; // stopped and replaced meanwhile
-    ListedRecords records = runningSearch->take();
+    SearchOutcome outcome = runningSearch->take();
     runningSearch.reset();
     showSearchNote();
     const bool redraw = std::exchange(redrawAfterSearch, false);
+    // The file had changed: the table read again is what the next searches filter.
+    if (outcome.base)
+        searchBase = std::make_unique<SearchBase>(std::move(*outcome.base));
     // The connection is the window's again. Nothing of a listing that failed part-way is shown:
     // the former stays. One that failed before its first row lists nothing, as ever.
-    if (records.read.rows > 0) {
-        if (const QString failure = tableReadFailure(records.read.error, mainTableName());
+    if (outcome.read.rows > 0) {
+        if (const QString failure = tableReadFailure(outcome.read.error, mainTableName());
             !failure.isEmpty()) {
             warnSearchFailed(this, failure);
             return;
         }
     }
     describeListing(searchingConditions);
-    listingReplaced(recordModel->setRecords(std::move(records)));
+    recordModel->setListing(std::move(outcome.listing));
+    listingReplaced(outcome.read);
     if (redraw)
         updateGraph();
 }

@@ -1,29 +1,76 @@
 #include "records/searchrun.h"
 
+#include "records/maintable.h"
 #include "records/sqlitestatement.h"
 
 #include <chrono>
 #include <system_error>
 
-SearchRun::SearchRun(sqlite3 *database, SearchQuery search, std::function<void()> finished)
+namespace {
+
+ListedRecords readRows(sqlite3 *connection, const SearchQuery &query, ReadProgress &progress)
+{
+    StatementRows rows(connection, query.statement, query.values);
+    return readListedRecords(rows, {}, &progress);
+}
+
+} // namespace
+
+SearchOutcome runSearch(sqlite3 *connection, const SearchRequest &request, ReadProgress &progress)
+{
+    SearchOutcome outcome;
+    std::optional<SearchBase> base = request.base;
+    const std::optional<FileStamp> now = readFileStamp(connection);
+    if (!base || !now || !(base->stamp == *now)) {
+        base.reset();
+        // A file whose version cannot be told is left to the statement, which fails as it does.
+        if (now) {
+            // Read again as at start-up.
+            ListedRecords whole = readRows(
+                connection, {QStringLiteral("SELECT * FROM ") + mainTableName(), {}}, progress);
+            const RecordRead read = whole.read;
+            auto table = std::make_shared<const ListedRecords>(std::move(whole));
+            if (read.error.type() != QSqlError::NoError) {
+                outcome.read = read;
+                if (read.rows == 0)
+                    outcome.listing = ListingView(std::move(table));
+                return outcome;
+            }
+            base = SearchBase{std::move(table), *now, readTableTraits(connection)};
+            outcome.base = base;
+        }
+    }
+    if (base && base->traits) {
+        if (std::optional<SearchedRows> found =
+                searchedRows(*base->table, *base->traits, request.conditions)) {
+            outcome.listing = found->all ? ListingView(base->table)
+                                         : ListingView(base->table, std::move(found->rows));
+            outcome.read.rows = outcome.listing.size();
+            progress.rows.store(outcome.read.rows, std::memory_order_relaxed);
+            return outcome;
+        }
+    }
+    ListedRecords found = readRows(connection, request.query, progress);
+    outcome.read = found.read;
+    outcome.listing = ListingView(std::make_shared<const ListedRecords>(std::move(found)));
+    return outcome;
+}
+
+SearchRun::SearchRun(sqlite3 *database, SearchRequest request, std::function<void()> finished)
     : connection(database)
 {
-    auto read = [this, search = std::move(search), finished = std::move(finished)] {
-        ListedRecords records;
-        {
-            StatementRows rows(connection, search.statement, search.values);
-            records = readListedRecords(rows, {}, &progress);
-        }
+    auto search = [this, request = std::move(request), finished = std::move(finished)] {
+        SearchOutcome searched = runSearch(connection, request, progress);
         if (!progress.stop.load())
             finished();
-        return records;
+        return searched;
     };
     try {
-        listing = std::async(std::launch::async, read);
+        outcome = std::async(std::launch::async, search);
     } catch (const std::system_error &) {
-        std::promise<ListedRecords> here;
-        here.set_value(read());
-        listing = here.get_future();
+        std::promise<SearchOutcome> here;
+        here.set_value(search());
+        outcome = here.get_future();
     }
 }
 
@@ -34,18 +81,18 @@ SearchRun::~SearchRun()
 
 void SearchRun::stop()
 {
-    if (!listing.valid())
+    if (!outcome.valid())
         return;
     progress.stop.store(true);
     // An interrupt that comes before the statement's first step is forgotten when that step
     // starts; so it is repeated until the thread has ended.
     do
         sqlite3_interrupt(connection);
-    while (listing.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready);
-    listing = {};
+    while (outcome.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready);
+    outcome = {};
 }
 
-ListedRecords SearchRun::take()
+SearchOutcome SearchRun::take()
 {
-    return listing.get();
+    return outcome.get();
 }

@@ -321,13 +321,10 @@ void tst_MemoryLimit::actionEndsWithTheMessage_data()
     QTest::newRow("sort by a column")
         << "sort" << QStringList{outOfMemoryMessage(QStringLiteral("並べ替え"))} << true;
     QTest::newRow("再描画") << "redraw" << noDistribution << true;
-    // The search reads its listing beside the one shown, which stays until the new one is read
-    // whole: there is no room for both, so the former listing stays with the search's message.
-    QTest::newRow("検索開始")
-        << "search"
-        << QStringList{QStringLiteral(
-               "message Warning!|データベースを検索できません。 out of memory")}
-        << true;
+    // A search listing all shares the table read at start-up with the listing shown and takes no
+    // room of its own: it lists every record again, and the charts of the new listing cannot be
+    // drawn.
+    QTest::newRow("検索開始") << "search" << noDistribution << false;
     QTest::newRow("確率分布をCSVファイルとして出力")
         << "distribution file" << noDistribution.mid(0, 1) << true;
 }

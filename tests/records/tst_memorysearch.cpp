@@ -15,10 +15,24 @@
 
 namespace {
 
-const QStringList columnNames{
-    "fall_id", "subject_id", "着地部位", "直前行動", "転倒原因", "vertical_velocity",
-    "resultant_velocity", "vertical_acceleration", "resultant_acceleration", "body_axis_angle",
-    "head_angle", "月齢", "性別", "身長", "体重", "利き手", "利き足", "fall_number"};
+const QStringList columnNames{"fall_id",
+                              "subject_id",
+                              "着地部位",
+                              "直前行動",
+                              "転倒原因",
+                              "vertical_velocity",
+                              "resultant_velocity",
+                              "vertical_acceleration",
+                              "resultant_acceleration",
+                              "body_axis_angle",
+                              "head_angle",
+                              "月齢",
+                              "性別",
+                              "身長",
+                              "体重",
+                              "利き手",
+                              "利き足",
+                              "fall_number"};
 const QStringList programTypes{"INTEGER", "INTEGER", "TEXT", "TEXT", "TEXT", "REAL",
                                "REAL",    "REAL",    "REAL", "REAL", "REAL", "INTEGER",
                                "TEXT",    "REAL",    "REAL", "TEXT", "TEXT", "INTEGER"};
@@ -84,7 +98,8 @@ bool writeFixture(QSqlDatabase &database, const QStringList &types, bool utf16, 
     QStringList columns;
     for (int c = 0; c < 18; ++c)
         columns.append(columnNames[c] + u' ' + types[c]);
-    if (!query.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(mainTableName(), columns.join(", "))))
+    if (!query.exec(
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(mainTableName(), columns.join(", "))))
         return false;
     const QVariantList pool = cellPool();
     database.transaction();
@@ -92,7 +107,8 @@ bool writeFixture(QSqlDatabase &database, const QStringList &types, bool utf16, 
                       .arg(mainTableName(), QStringList(18, QStringLiteral("?")).join(", ")));
     for (int row = 0; row < rows; ++row) {
         for (int c = 0; c < 18; ++c) {
-            const bool isSearched = std::find(searched.begin(), searched.end(), c) != searched.end();
+            const bool isSearched =
+                std::find(searched.begin(), searched.end(), c) != searched.end();
             query.bindValue(c, isSearched ? pool[random.bounded(int(pool.size()))]
                                           : QVariant(c == 0 ? row + 1 : c));
         }
@@ -154,8 +170,9 @@ SearchConditions randomConditions(const ListedRecords &table, QRandomGenerator &
 
 QString describe(const SearchConditions &c)
 {
-    return QStringList{c.ageMin, c.ageMax, c.sex, c.heightMin, c.heightMax, c.weightMin,
-                       c.weightMax, c.landingPart, c.precedingAction, c.cause, c.hand, c.foot}
+    return QStringList{c.ageMin,          c.ageMax,    c.sex,       c.heightMin,
+                       c.heightMax,       c.weightMin, c.weightMax, c.landingPart,
+                       c.precedingAction, c.cause,     c.hand,      c.foot}
         .join(u'|');
 }
 
@@ -288,15 +305,14 @@ void tst_MemorySearch::tablesOnlyTheStatementCanTellAreLeftToIt_data()
         columns.append(columnNames[c] + u' ' + programTypes[c]);
     const QString table = mainTableName();
     QTest::newRow("no table") << QStringList{};
-    QTest::newRow("a collation")
-        << QStringList{QStringLiteral("CREATE TABLE %1 (%2)")
-                           .arg(table, columns.join(", ").replace("性別 TEXT", "性別 TEXT COLLATE NOCASE"))};
+    QTest::newRow("a collation") << QStringList{
+        QStringLiteral("CREATE TABLE %1 (%2)")
+            .arg(table, columns.join(", ").replace("性別 TEXT", "性別 TEXT COLLATE NOCASE"))};
     QTest::newRow("a view") << QStringList{
         QStringLiteral("CREATE TABLE t (%1)").arg(columns.join(", ")),
         QStringLiteral("CREATE VIEW %1 AS SELECT * FROM t").arg(table)};
-    QTest::newRow("a searched column missing")
-        << QStringList{QStringLiteral("CREATE TABLE %1 (%2)")
-                           .arg(table, columns.mid(0, 16).join(", "))};
+    QTest::newRow("a searched column missing") << QStringList{
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.mid(0, 16).join(", "))};
     QStringList moved = columns;
     moved.swapItemsAt(11, 12);
     QTest::newRow("a searched column elsewhere")

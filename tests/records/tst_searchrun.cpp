@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
@@ -39,6 +41,16 @@ QStringList fallIdsAgedAtMost(int months)
     return ids;
 }
 
+// The falls aged at most months once the first changed falls are 99 months old.
+QStringList fallIdsAgedAtMostAfterChange(int months, int changed)
+{
+    QStringList ids = fallIdsAgedAtMost(months);
+    ids.erase(std::remove_if(ids.begin(), ids.end(),
+                             [changed](const QString &id) { return id.toInt() <= changed; }),
+              ids.end());
+    return ids;
+}
+
 QStringList listedFallIds(const KorvaneAccess &internals)
 {
     QStringList ids;
@@ -60,6 +72,8 @@ private slots:
     void secondSearchReplacesTheRunningOne_data();
     void secondSearchReplacesTheRunningOne();
     void exportStopsTheRunningSearch();
+    void searchFindsTheFileAsItIsNow_data();
+    void searchFindsTheFileAsItIsNow();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -159,6 +173,56 @@ void tst_SearchRun::exportStopsTheRunningSearch()
     QTest::qWait(200);
     QCOMPARE(internals.rowCount(), records);
     QCOMPARE(tableRows(*internals.tableWidget()), records);
+}
+
+void tst_SearchRun::searchFindsTheFileAsItIsNow_data()
+{
+    QTest::addColumn<bool>("holdsWriteLock");
+    // Committed between two searches; or written under a lock the search meets, and committed
+    // later.
+    QTest::newRow("another connection commits") << false;
+    QTest::newRow("another connection holds a write lock") << true;
+}
+
+void tst_SearchRun::searchFindsTheFileAsItIsNow()
+{
+    QFETCH(bool, holdsWriteLock);
+    constexpr int changed = 100;
+    Korvane window;
+    QVERIFY(window.isDatabaseOpen());
+    const KorvaneAccess internals(window);
+    internals.ageMaxEdit()->setText(QStringLiteral("2"));
+    QVERIFY(internals.search());
+    QCOMPARE(listedFallIds(internals), fallIdsAgedAtMost(2));
+
+    const QString name = QStringLiteral("other");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(dir->filePath(QStringLiteral("Korvane.db")));
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        if (holdsWriteLock)
+            QVERIFY(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(query.exec(
+            QStringLiteral("UPDATE Korvane SET 月齢 = 99 WHERE fall_id <= %1").arg(changed)));
+        if (holdsWriteLock) {
+            // The rows committed are what a search finds meanwhile.
+            ModalDriver driver;
+            QVERIFY(internals.search());
+            QCOMPARE(driver.messages(), QStringList());
+            QCOMPARE(listedFallIds(internals), fallIdsAgedAtMost(2));
+            QVERIFY(query.exec(QStringLiteral("COMMIT")));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    ModalDriver driver;
+    QVERIFY(internals.search());
+    QCOMPARE(listedFallIds(internals), fallIdsAgedAtMostAfterChange(2, changed));
+    // The table read again is what the next search filters.
+    internals.ageMaxEdit()->setText(QStringLiteral("5"));
+    QVERIFY(internals.search());
+    QCOMPARE(listedFallIds(internals), fallIdsAgedAtMostAfterChange(5, changed));
+    QCOMPARE(driver.messages(), QStringList());
 }
 
 QTEST_MAIN(tst_SearchRun)

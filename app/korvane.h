@@ -191,6 +191,8 @@ private:
     std::unique_ptr<SearchRun> runningSearch;
     // The main table as last read whole, which searches filter while the file stays unchanged.
     std::unique_ptr<SearchBase> searchBase;
+    // The distributions the running search computes for its listing.
+    std::shared_ptr<std::vector<ReadyCumulative>> searchCumulatives;
     quint64 searchRuns = 0;
     // The running search's conditions, listedConditions once it is shown.
     QString searchingConditions;

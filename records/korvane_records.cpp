@@ -3,6 +3,8 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "charts/painter.h"
+#include "distributions/binwidth.h"
+#include "distributions/listingcumulatives.h"
 #include "records/listedcount.h"
 #include "records/maintable.h"
 #include "records/quantity.h"
@@ -13,6 +15,7 @@
 #include "records/sqlitestatement.h"
 #include "records/tableread.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -138,6 +141,16 @@ void Korvane::setSELECT()
     SearchRequest request{conditions, std::move(*search), std::nullopt};
     if (searchBase)
         request.base = *searchBase;
+    // The cumulative charts' distributions of the new listing are computed beside it.
+    searchCumulatives = std::make_shared<std::vector<ReadyCumulative>>();
+    if (cumulativeCheck->isChecked()) {
+        std::array<BinWidth, 3> widths;
+        for (std::size_t q = 0; q < quantityRules.size(); ++q)
+            widths[q] = binWidthFromText(quantityWidgets(quantityRules[q].kind).stepEdit->text());
+        request.prepare = [ready = searchCumulatives, widths](const ListingView &listing) {
+            *ready = listingCumulatives(listing, widths);
+        };
+    }
     runningSearch =
         std::make_unique<SearchRun>(sqliteConnection(db), std::move(request), [this, run] {
             QMetaObject::invokeMethod(
@@ -175,6 +188,7 @@ void Korvane::takeSearchListing(quint64 run)
     describeListing(searchingConditions);
     recordModel->setListing(std::move(outcome.listing));
     listingReplaced(outcome.read);
+    readyDistributions = std::move(*searchCumulatives);
     if (redraw)
         updateGraph();
 }

@@ -61,6 +61,9 @@ SearchRun::SearchRun(sqlite3 *database, SearchRequest request, std::function<voi
 {
     auto search = [this, request = std::move(request), finished = std::move(finished)] {
         SearchOutcome searched = runSearch(connection, request, progress);
+        if (request.prepare && !progress.stop.load() &&
+            searched.read.error.type() == QSqlError::NoError)
+            request.prepare(searched.listing);
         if (!progress.stop.load())
             finished();
         return searched;

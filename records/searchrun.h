@@ -34,6 +34,9 @@ struct SearchRequest
     SearchConditions conditions;
     SearchQuery query;
     std::optional<SearchBase> base;
+    // Work on the listing found, done on the search's thread before it is handed over (the
+    // charts' distributions, say); not for a listing that failed or was stopped.
+    std::function<void(const ListingView &)> prepare;
 };
 
 // A search run on a thread of its own. While the file is as the table was read, the conditions

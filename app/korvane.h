@@ -31,6 +31,7 @@ class Painter;
 class Painter2;
 class QMenu;
 struct ChartPicture;
+struct ListingCumulatives;
 class RecordTableModel;
 class SearchRun;
 struct SearchBase;
@@ -184,6 +185,9 @@ private:
     // Stops the running search, if any; the listing shown stays. Whatever uses the connection
     // while a search may run calls it first.
     void stopSearch();
+    // The bin width of each quantity's cumulative chart; with missingOnly, none for those whose
+    // distribution at that width is ready or ran out of memory.
+    std::array<std::optional<BinWidth>, 3> cumulativeWidths(bool missingOnly) const;
     // The busy cursor and the note with the rows read so far, while a search runs.
     void showSearchNote();
 
@@ -192,7 +196,12 @@ private:
     // The main table as last read whole, which searches filter while the file stays unchanged.
     std::unique_ptr<SearchBase> searchBase;
     // The distributions the running search computes for its listing.
-    std::shared_ptr<std::vector<ReadyCumulative>> searchCumulatives;
+    std::shared_ptr<ListingCumulatives> searchCumulatives;
+    // The first columns of the cumulative distributions for which memory ran out when they were
+    // computed ahead of their charts.
+    std::vector<int> cumulativesOutOfMemory;
+    // Keeps the distributions computed ahead for the charts' next drawing.
+    void keepComputedAhead(ListingCumulatives computed);
     quint64 searchRuns = 0;
     // The running search's conditions, listedConditions once it is shown.
     QString searchingConditions;

@@ -2,26 +2,55 @@
 
 #include "records/quantity.h"
 
+#include <future>
 #include <new>
 
-std::vector<ReadyCumulative> listingCumulatives(const ListingView &listing,
-                                                const std::array<BinWidth, 3> &widths)
+namespace {
+
+// Throws std::bad_alloc when memory runs out.
+std::optional<ReadyCumulative> cumulativeOf(const ListingView &listing, const QuantityRule &rule,
+                                            const BinWidth &width)
 {
-    std::vector<ReadyCumulative> ready;
+    const ColumnNumbers first = listing.numbers(rule.firstColumn);
+    const ColumnNumbers second = listing.numbers(rule.secondColumn);
+    if (std::optional<CumulativeSeries> series =
+            cumulativeDistribution(first.values, second.values, width))
+        return ReadyCumulative{rule.firstColumn, rule.secondColumn, width, std::move(*series),
+                               first.missing + second.missing};
+    return std::nullopt;
+}
+
+} // namespace
+
+ListingCumulatives listingCumulatives(const ListingView &listing,
+                                      const std::array<std::optional<BinWidth>, 3> &widths)
+{
+    ListingCumulatives computedAhead;
     if (listing.size() == 0)
-        return ready;
-    try {
-        for (std::size_t q = 0; q < quantityRules.size(); ++q) {
-            const QuantityRule &rule = quantityRules[q];
-            const ColumnNumbers first = listing.numbers(rule.firstColumn);
-            const ColumnNumbers second = listing.numbers(rule.secondColumn);
-            if (std::optional<CumulativeSeries> series =
-                    cumulativeDistribution(first.values, second.values, widths[q]))
-                ready.push_back({rule.firstColumn, rule.secondColumn, widths[q], std::move(*series),
-                                 first.missing + second.missing});
+        return computedAhead;
+    // Each quantity on a thread of its own where one can be started.
+    std::array<std::future<std::optional<ReadyCumulative>>, 3> computed;
+    for (std::size_t q = 0; q < quantityRules.size(); ++q) {
+        if (!widths[q])
+            continue;
+        const auto compute = [&listing, width = *widths[q], q] {
+            return cumulativeOf(listing, quantityRules[q], width);
+        };
+        try {
+            computed[q] = std::async(std::launch::async, compute);
+        } catch (const std::exception &) { // no thread, or no memory for one
+            computed[q] = std::async(std::launch::deferred, compute);
         }
-    } catch (const std::bad_alloc &) {
-        // The charts compute what is missing, and say so when memory runs out then.
     }
-    return ready;
+    for (std::size_t q = 0; q < computed.size(); ++q) {
+        if (!computed[q].valid())
+            continue;
+        try {
+            if (std::optional<ReadyCumulative> cumulative = computed[q].get())
+                computedAhead.ready.push_back(std::move(*cumulative));
+        } catch (const std::bad_alloc &) {
+            computedAhead.outOfMemory.push_back(quantityRules[q].firstColumn);
+        }
+    }
+    return computedAhead;
 }

@@ -4,10 +4,19 @@
 #include "records/listingview.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
-// The cumulative distributions of every quantity of a listing, each at the bin width given for
-// it (in quantityRules' order), as far as they can be computed; the charts compute the others,
-// and say why.
-std::vector<ReadyCumulative> listingCumulatives(const ListingView &listing,
-                                                const std::array<BinWidth, 3> &widths);
+// The cumulative distributions computed ahead of the charts, and the first columns of those for
+// which memory ran out: their charts say so as if they had computed them.
+struct ListingCumulatives
+{
+    std::vector<ReadyCumulative> ready;
+    std::vector<int> outOfMemory;
+};
+
+// The cumulative distributions of a listing's quantities, each at the bin width given for it (in
+// quantityRules' order; none for a quantity not wanted), computed side by side as far as they
+// can be; the charts compute the others, and say why.
+ListingCumulatives listingCumulatives(const ListingView &listing,
+                                      const std::array<std::optional<BinWidth>, 3> &widths);

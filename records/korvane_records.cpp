@@ -3,7 +3,6 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "charts/painter.h"
-#include "distributions/binwidth.h"
 #include "distributions/listingcumulatives.h"
 #include "records/listedcount.h"
 #include "records/maintable.h"
@@ -83,6 +82,7 @@ void Korvane::fillTable(QSqlQuery query)
 void Korvane::listingReplaced(const RecordRead &read)
 {
     readyDistributions.clear();
+    cumulativesOutOfMemory.clear();
     rowCount = read.rows;
     showListedCount();
     // The rows now hold other falls: no cell stays current or selected, and the view starts at
@@ -142,12 +142,10 @@ void Korvane::setSELECT()
     if (searchBase)
         request.base = *searchBase;
     // The cumulative charts' distributions of the new listing are computed beside it.
-    searchCumulatives = std::make_shared<std::vector<ReadyCumulative>>();
+    searchCumulatives = std::make_shared<ListingCumulatives>();
     if (cumulativeCheck->isChecked()) {
-        std::array<BinWidth, 3> widths;
-        for (std::size_t q = 0; q < quantityRules.size(); ++q)
-            widths[q] = binWidthFromText(quantityWidgets(quantityRules[q].kind).stepEdit->text());
-        request.prepare = [ready = searchCumulatives, widths](const ListingView &listing) {
+        request.prepare = [ready = searchCumulatives,
+                           widths = cumulativeWidths(false)](const ListingView &listing) {
             *ready = listingCumulatives(listing, widths);
         };
     }
@@ -188,7 +186,7 @@ void Korvane::takeSearchListing(quint64 run)
     describeListing(searchingConditions);
     recordModel->setListing(std::move(outcome.listing));
     listingReplaced(outcome.read);
-    readyDistributions = std::move(*searchCumulatives);
+    keepComputedAhead(std::move(*searchCumulatives));
     if (redraw)
         updateGraph();
 }

@@ -4,6 +4,7 @@
 
 #include <future>
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -28,6 +29,7 @@ ListingCumulatives listingCumulatives(const ListingView &listing,
     ListingCumulatives computedAhead;
     if (listing.size() == 0)
         return computedAhead;
+    computedAhead.outOfMemory.reserve(quantityRules.size());
     // Each quantity on a thread of its own where one can be started.
     std::array<std::future<std::optional<ReadyCumulative>>, 3> computed;
     for (std::size_t q = 0; q < quantityRules.size(); ++q) {
@@ -38,17 +40,21 @@ ListingCumulatives listingCumulatives(const ListingView &listing,
         };
         try {
             computed[q] = std::async(std::launch::async, compute);
-        } catch (const std::exception &) { // no thread, or no memory for one
-            computed[q] = std::async(std::launch::deferred, compute);
+        } catch (const std::system_error &) { // no thread: computed below, here
+        } catch (const std::bad_alloc &) {
         }
     }
     for (std::size_t q = 0; q < computed.size(); ++q) {
-        if (!computed[q].valid())
+        if (!widths[q])
             continue;
         try {
-            if (std::optional<ReadyCumulative> cumulative = computed[q].get())
+            std::optional<ReadyCumulative> cumulative =
+                computed[q].valid() ? computed[q].get()
+                                    : cumulativeOf(listing, quantityRules[q], *widths[q]);
+            if (cumulative)
                 computedAhead.ready.push_back(std::move(*cumulative));
         } catch (const std::bad_alloc &) {
+            // outOfMemory has room for every quantity.
             computedAhead.outOfMemory.push_back(quantityRules[q].firstColumn);
         }
     }

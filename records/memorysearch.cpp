@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -298,18 +299,26 @@ std::optional<SearchedRows> searchedRows(const ListedRecords &table, const Table
     const auto &first = table.columns.front();
     RowFilter filter(int(std::visit([](const auto &cells) { return cells.size(); }, first)));
 
-    const auto bound = [&](int column, const QString &text, bool lower) {
-        if (text.isEmpty())
+    // Both bounds of a column in one pass; false when a set bound is not a number.
+    const auto range = [&](int column, const QString &minText, const QString &maxText) {
+        double lower = -std::numeric_limits<double>::infinity();
+        double upper = std::numeric_limits<double>::infinity();
+        for (const auto &[text, value] : {std::pair{&minText, &lower}, {&maxText, &upper}}) {
+            if (text->isEmpty())
+                continue;
+            bool ok = false;
+            *value = text->toDouble(&ok);
+            if (!ok || !std::isfinite(*value))
+                return false;
+        }
+        if (minText.isEmpty() && maxText.isEmpty())
             return true;
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        if (!ok || !std::isfinite(value))
-            return false;
         std::visit(
             [&](const auto &cells) {
                 filter.narrow([&](int row) {
+                    // NaN meets no bound.
                     const std::optional<double> number = cells.number(row);
-                    return number && (lower ? *number >= value : *number <= value);
+                    return number && *number >= lower && *number <= upper;
                 });
             },
             table.columns[std::size_t(column)]);
@@ -343,13 +352,10 @@ std::optional<SearchedRows> searchedRows(const ListedRecords &table, const Table
     };
 
     const bool told =
-        bound(RecordColumn::AgeInMonths, c.ageMin, true) &&
-        bound(RecordColumn::AgeInMonths, c.ageMax, false) &&
+        range(RecordColumn::AgeInMonths, c.ageMin, c.ageMax) &&
         code(RecordColumn::Sex, c.sex, sexChoices) &&
-        bound(RecordColumn::Height, c.heightMin, true) &&
-        bound(RecordColumn::Height, c.heightMax, false) &&
-        bound(RecordColumn::Weight, c.weightMin, true) &&
-        bound(RecordColumn::Weight, c.weightMax, false) &&
+        range(RecordColumn::Height, c.heightMin, c.heightMax) &&
+        range(RecordColumn::Weight, c.weightMin, c.weightMax) &&
         category(RecordColumn::LandingPart, c.landingPart, c.landingPartValues) &&
         category(RecordColumn::PrecedingAction, c.precedingAction, c.precedingActionValues) &&
         category(RecordColumn::Cause, c.cause, c.causeValues) &&

@@ -4,6 +4,7 @@
 #include "records/sqlitestatement.h"
 
 #include <chrono>
+#include <exception>
 #include <system_error>
 
 namespace {
@@ -60,12 +61,21 @@ SearchRun::SearchRun(sqlite3 *database, SearchRequest request, std::function<voi
     : connection(database)
 {
     auto search = [this, request = std::move(request), finished = std::move(finished)] {
-        SearchOutcome searched = runSearch(connection, request, progress);
-        if (request.prepare && !progress.stop.load() &&
-            searched.read.error.type() == QSqlError::NoError)
-            request.prepare(searched.listing);
+        // The window hears of a search that ended by an exception too, which take() throws.
+        std::exception_ptr failure;
+        SearchOutcome searched;
+        try {
+            searched = runSearch(connection, request, progress);
+            if (request.prepare && !progress.stop.load() &&
+                searched.read.error.type() == QSqlError::NoError)
+                request.prepare(searched.listing);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         if (!progress.stop.load())
             finished();
+        if (failure)
+            std::rethrow_exception(failure);
         return searched;
     };
     try {

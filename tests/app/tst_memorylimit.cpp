@@ -218,9 +218,14 @@ int runLimited(int argc, char **argv)
     {
         ModalDriver driver;
         if (name == QLatin1String("paint")) {
+            // The search's listing is shown while the address space is taken, and Qt's header
+            // view aborts when it cannot allocate for a paint: the window paints once the
+            // action is over.
+            window.setUpdatesEnabled(false);
             if (!KorvaneAccess(window).search())
                 return 6;
             window.outputSitu();
+            window.setUpdatesEnabled(true);
         } else {
             actions().at(name)(window);
         }

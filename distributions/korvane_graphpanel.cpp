@@ -126,7 +126,8 @@ void Korvane::updateGraph()
     }
     // The cumulative distributions that are not ready are computed side by side.
     if (cumulativeCheck->isChecked()) {
-        keepComputedAhead(listingCumulatives(recordModel->listing(), cumulativeWidths(true)));
+        keepComputedAhead(listingCumulatives(recordModel->listing(), cumulativeWidths(true),
+                                             CumulativeThreads::SideBySide));
     }
     for (const QuantityRule &rule : quantityRules)
         drawChart(rule.kind);

@@ -24,16 +24,16 @@ std::optional<ReadyCumulative> cumulativeOf(const ListingView &listing, const Qu
 } // namespace
 
 ListingCumulatives listingCumulatives(const ListingView &listing,
-                                      const std::array<std::optional<BinWidth>, 3> &widths)
+                                      const std::array<std::optional<BinWidth>, 3> &widths,
+                                      CumulativeThreads threads)
 {
     ListingCumulatives computedAhead;
     if (listing.size() == 0)
         return computedAhead;
     computedAhead.outOfMemory.reserve(quantityRules.size());
-    // Each quantity on a thread of its own where one can be started.
     std::array<std::future<std::optional<ReadyCumulative>>, 3> computed;
     for (std::size_t q = 0; q < quantityRules.size(); ++q) {
-        if (!widths[q])
+        if (!widths[q] || threads == CumulativeThreads::One)
             continue;
         const auto compute = [&listing, width = *widths[q], q] {
             return cumulativeOf(listing, quantityRules[q], width);

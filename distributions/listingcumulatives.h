@@ -15,8 +15,17 @@ struct ListingCumulatives
     std::vector<int> outOfMemory;
 };
 
+// How the quantities are computed: one after the other, in quantityRules' order, on the caller's
+// thread, or side by side on threads of their own where they can be started.
+enum class CumulativeThreads
+{
+    One,
+    SideBySide
+};
+
 // The cumulative distributions of a listing's quantities, each at the bin width given for it (in
-// quantityRules' order; none for a quantity not wanted), computed side by side as far as they
-// can be; the charts compute the others, and say why.
+// quantityRules' order; none for a quantity not wanted), as far as they can be computed; the
+// charts compute the others, and say why.
 ListingCumulatives listingCumulatives(const ListingView &listing,
-                                      const std::array<std::optional<BinWidth>, 3> &widths);
+                                      const std::array<std::optional<BinWidth>, 3> &widths,
+                                      CumulativeThreads threads);

@@ -138,7 +138,9 @@ void Korvane::setSELECT()
     // The listing shown stays until the new one is read whole.
     searchingConditions = describeConditions(conditions);
     const quint64 run = ++searchRuns;
-    SearchRequest request{conditions, std::move(*search), std::nullopt};
+    SearchRequest request;
+    request.conditions = conditions;
+    request.query = std::move(*search);
     if (searchBase)
         request.base = *searchBase;
     // The cumulative charts' distributions of the new listing are computed beside it.
@@ -146,7 +148,7 @@ void Korvane::setSELECT()
     if (cumulativeCheck->isChecked()) {
         request.prepare = [ready = searchCumulatives,
                            widths = cumulativeWidths(false)](const ListingView &listing) {
-            *ready = listingCumulatives(listing, widths);
+            *ready = listingCumulatives(listing, widths, CumulativeThreads::One);
         };
     }
     runningSearch =

@@ -14,6 +14,7 @@
 #include "records/quantity.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
+#include "records/searchrun.h"
 #include "records/sqlitestatement.h"
 #include "records/sqlnumber.h"
 #include "records/tableread.h"
@@ -45,12 +46,20 @@ Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags, const QString &database
         return;
     // One pass over the main table lists every record and, from the same rows, the situation
     // categories in the order of their first appearance. It runs, with the charts' first
-    // distributions, while the widgets are built.
+    // distributions, while the widgets are built. The searches filter it while the file stays as
+    // it was before the read.
+    const std::optional<FileStamp> readStamp = readFileStamp(sqliteConnection(db));
+    std::optional<TableTraits> traits;
+    if (readStamp)
+        traits = readTableTraits(sqliteConnection(db));
     StartupListingRead startupListing(sqliteConnection(db),
                                       QStringLiteral("SELECT * FROM ") + mainTableName(),
                                       binWidthFromText(cumulativeBinWidth));
     headerLabels = recordHeaderLabels();
     createWidgets(startupListing);
+    if (databaseOpen && readStamp)
+        searchBase = std::make_unique<SearchBase>(
+            SearchBase{recordModel->listing().table(), *readStamp, std::move(traits)});
 }
 
 Korvane::~Korvane()
@@ -60,6 +69,8 @@ Korvane::~Korvane()
 
 void Korvane::closeDatabase()
 {
+    // A running search reads on the connection until it has stopped.
+    runningSearch.reset();
     // A window that released its connection leaves the default one to the next window.
     if (!db.isValid())
         return;

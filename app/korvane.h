@@ -31,7 +31,11 @@ class Painter;
 class Painter2;
 class QMenu;
 struct ChartPicture;
+struct ListingCumulatives;
 class RecordTableModel;
+class SearchRun;
+struct SearchBase;
+class QTimer;
 class VideoPlayer;
 
 // The main window: search panel, graph settings, output buttons, result table and chart row.
@@ -182,6 +186,40 @@ private:
     void createTable();
     void fillTable(QSqlQuery query);
     void showListedCount();
+    // The conditions of the listing about to be shown, on the charts, whose former pictures go.
+    void describeListing(const QString &conditions);
+    // What follows a new listing: the views start afresh, the ready distributions go.
+    void listingReplaced(const RecordRead &read);
+    // Takes the listing of the search that finished, if it is still the running one: shows it in
+    // one step and redraws, or keeps the former listing and warns when the read failed.
+    void takeSearchListing(quint64 run);
+    // Stops the running search, if any; the listing shown stays. Whatever uses the connection
+    // while a search may run calls it first.
+    void stopSearch();
+    // The bin width of each quantity's cumulative chart; with missingOnly, none for those whose
+    // distribution at that width is ready or ran out of memory.
+    std::array<std::optional<BinWidth>, 3> cumulativeWidths(bool missingOnly) const;
+    // The busy cursor and the note with the rows read so far, while a search runs.
+    void showSearchNote();
+
+    // The search being read on its own thread; the connection is its own meanwhile.
+    std::unique_ptr<SearchRun> runningSearch;
+    // The main table as last read whole, which searches filter while the file stays unchanged.
+    std::unique_ptr<SearchBase> searchBase;
+    // The distributions the running search computes for its listing.
+    std::shared_ptr<ListingCumulatives> searchCumulatives;
+    // The first columns of the cumulative distributions for which memory ran out when they were
+    // computed ahead of their charts.
+    std::vector<int> cumulativesOutOfMemory;
+    // Keeps the distributions computed ahead for the charts' next drawing.
+    void keepComputedAhead(ListingCumulatives computed);
+    quint64 searchRuns = 0;
+    // The running search's conditions, listedConditions once it is shown.
+    QString searchingConditions;
+    // Whether updateGraph waits for the running search's listing.
+    bool redrawAfterSearch = false;
+    QLabel *searchNote = nullptr;
+    QTimer *searchNoteTimer = nullptr;
 
     // The video menu and the time-series export read its current row.
     QTableView *tableWidget = nullptr;

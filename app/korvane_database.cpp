@@ -25,6 +25,7 @@ void Korvane::openOtherDatabase()
     const std::optional<StartRequest> chosen = chooseDatabase(settings);
     if (!chosen)
         return;
+    stopSearch();
     closeDatabase();
     if (databaseOpener(chosen->database))
         return;

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -52,6 +53,13 @@ bool Korvane::fillCumulative(int firstColumn, int secondColumn)
 {
     const QuantityRule &rule = quantityStartingAt(firstColumn);
     const BinWidth width = binWidthFromText(quantityWidgets(rule.kind).stepEdit->text());
+    // Memory ran out computing it ahead: the chart says so as if it had run out here.
+    if (const auto failed =
+            std::find(cumulativesOutOfMemory.begin(), cumulativesOutOfMemory.end(), firstColumn);
+        failed != cumulativesOutOfMemory.end()) {
+        cumulativesOutOfMemory.erase(failed);
+        throw std::bad_alloc();
+    }
     std::optional<ReadyCumulative> ready =
         takeReadyCumulative(readyDistributions, firstColumn, secondColumn, width);
     if (!ready) {

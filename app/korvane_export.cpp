@@ -56,6 +56,8 @@ void Korvane::outputTable()
 
 void Korvane::outputDatas()
 {
+    // The export reads the connection: a running search is stopped, the listing shown stays.
+    stopSearch();
     if (recordModel->rowCount() == 0) {
         informNoListedRecords(this);
         return;

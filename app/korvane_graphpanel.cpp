@@ -3,14 +3,19 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "charts/painter.h"
+#include "distributions/binwidth.h"
+#include "distributions/listingcumulatives.h"
 #include "distributions/percentile.h"
 #include "records/quantity.h"
+#include "records/recordtablemodel.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 void Korvane::createGraphPanel()
 {
@@ -89,13 +94,49 @@ void Korvane::drawChart(int kind)
 
 void Korvane::updateGraph()
 {
+    // A running search redraws when its listing is shown.
+    if (runningSearch) {
+        redrawAfterSearch = true;
+        return;
+    }
     // The charts describe the listed records only.
     if (rowCount == 0) {
         showChartPlaceholders();
         return;
     }
+    // The cumulative distributions that are not ready are computed side by side.
+    if (cumulativeCheck->isChecked()) {
+        keepComputedAhead(listingCumulatives(recordModel->listing(), cumulativeWidths(true),
+                                             CumulativeThreads::SideBySide));
+    }
     for (const QuantityRule &rule : quantityRules)
         drawChart(rule.kind);
+}
+
+void Korvane::keepComputedAhead(ListingCumulatives computed)
+{
+    std::move(computed.ready.begin(), computed.ready.end(), std::back_inserter(readyDistributions));
+    cumulativesOutOfMemory.insert(cumulativesOutOfMemory.end(), computed.outOfMemory.begin(),
+                                  computed.outOfMemory.end());
+}
+
+std::array<std::optional<BinWidth>, 3> Korvane::cumulativeWidths(bool missingOnly) const
+{
+    std::array<std::optional<BinWidth>, 3> widths;
+    for (std::size_t q = 0; q < quantityRules.size(); ++q) {
+        const QuantityRule &rule = quantityRules[q];
+        const BinWidth width = binWidthFromText(quantityWidgets(rule.kind).stepEdit->text());
+        const bool ready =
+            std::any_of(readyDistributions.begin(), readyDistributions.end(), [&](const auto &r) {
+                return r.firstColumn == rule.firstColumn && r.secondColumn == rule.secondColumn &&
+                       r.width == width;
+            });
+        const bool failed = std::find(cumulativesOutOfMemory.begin(), cumulativesOutOfMemory.end(),
+                                      rule.firstColumn) != cumulativesOutOfMemory.end();
+        if (!missingOnly || !(ready || failed))
+            widths[q] = width;
+    }
+    return widths;
 }
 
 void Korvane::showChartPlaceholders()

@@ -3,22 +3,29 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "charts/painter.h"
+#include "distributions/listingcumulatives.h"
 #include "records/listedcount.h"
 #include "records/maintable.h"
 #include "records/quantity.h"
 #include "records/recordtablemodel.h"
 #include "records/recordtableview.h"
 #include "records/searchquery.h"
+#include "records/searchrun.h"
+#include "records/sqlitestatement.h"
 #include "records/tableread.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -27,6 +34,9 @@ QList<StoredValue> storedValuesOf(const QComboBox &combo)
 {
     return combo.currentData().value<QList<StoredValue>>();
 }
+
+// How often the note of a running search counts its rows.
+constexpr int searchNoteInterval = 100; // ms
 
 } // namespace
 
@@ -47,6 +57,15 @@ void Korvane::createTable()
         runAction(this, menuActionName(), [&] { contextMenuEvent1(pos); });
     });
     showListedCount();
+    // Shown over the table's top left corner while a search runs.
+    searchNote = new QLabel(tableWidget);
+    searchNote->setAutoFillBackground(true);
+    searchNote->setFrameShape(QFrame::Box);
+    searchNote->setMargin(4);
+    searchNote->hide();
+    searchNoteTimer = new QTimer(this);
+    searchNoteTimer->setInterval(searchNoteInterval);
+    connect(searchNoteTimer, &QTimer::timeout, this, &Korvane::showSearchNote);
     createGraphPanel();
 }
 
@@ -57,8 +76,13 @@ void Korvane::showListedCount()
 
 void Korvane::fillTable(QSqlQuery query)
 {
+    listingReplaced(recordModel->fill(query));
+}
+
+void Korvane::listingReplaced(const RecordRead &read)
+{
     readyDistributions.clear();
-    const RecordRead read = recordModel->fill(query);
+    cumulativesOutOfMemory.clear();
     rowCount = read.rows;
     showListedCount();
     // The rows now hold other falls: no cell stays current or selected, and the view starts at
@@ -69,14 +93,18 @@ void Korvane::fillTable(QSqlQuery query)
     // The fill lists the rows in the database's order; the header shows no sort.
     tableWidget->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tableWidget->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Rows read before an error stay listed; the box says the listing is short.
-    const QString failure = tableReadFailure(read.error, mainTableName());
-    if (failure.isEmpty())
-        return;
-    if (rowCount == 0)
+    // Only a listing read whole, or one whose statement failed before its first row, is shown.
+    if (const QString failure = tableReadFailure(read.error, mainTableName()); !failure.isEmpty())
         warnSearchFailed(this, failure);
-    else
-        warnListingIncomplete(this, rowCount, failure);
+}
+
+void Korvane::describeListing(const QString &conditions)
+{
+    listedConditions = conditions;
+    for (const QuantityRule &rule : quantityRules)
+        quantityWidgets(rule.kind).chart->setListingDescription(listedConditions);
+    // A chart that the redraw cannot compute must not go on showing the former listing.
+    showChartPlaceholders();
 }
 
 void Korvane::setSELECT()
@@ -96,24 +124,97 @@ void Korvane::setSELECT()
                                       storedValuesOf(*landingPartCombo),
                                       storedValuesOf(*precedingActionCombo),
                                       storedValuesOf(*causeCombo)};
-    listedConditions = describeConditions(conditions);
-    for (const QuantityRule &rule : quantityRules)
-        quantityWidgets(rule.kind).chart->setListingDescription(listedConditions);
-    // A chart that the redraw cannot compute must not go on showing the former listing.
-    showChartPlaceholders();
+    // A new search replaces the one running.
+    stopSearch();
     QString fieldNeedingNumber;
-    const std::optional<SearchQuery> search = buildSearchQuery(conditions, &fieldNeedingNumber);
+    std::optional<SearchQuery> search = buildSearchQuery(conditions, &fieldNeedingNumber);
     if (!search) {
+        describeListing(describeConditions(conditions));
         // A query that does not run has no rows, so the table empties.
         fillTable(QSqlQuery());
         warnNumberNeeded(this, fieldNeedingNumber);
         return;
     }
-    QSqlQuery query;
-    query.setForwardOnly(true);
-    query.prepare(search->statement);
-    for (const QVariant &value : search->values)
-        query.addBindValue(value);
-    query.exec();
-    fillTable(std::move(query));
+    // The listing shown stays until the new one is read whole.
+    searchingConditions = describeConditions(conditions);
+    const quint64 run = ++searchRuns;
+    SearchRequest request;
+    request.conditions = conditions;
+    request.query = std::move(*search);
+    if (searchBase)
+        request.base = *searchBase;
+    // The cumulative charts' distributions of the new listing are computed beside it.
+    searchCumulatives = std::make_shared<ListingCumulatives>();
+    if (cumulativeCheck->isChecked()) {
+        request.prepare = [ready = searchCumulatives,
+                           widths = cumulativeWidths(false)](const ListingView &listing) {
+            *ready = listingCumulatives(listing, widths, CumulativeThreads::One);
+        };
+    }
+    runningSearch =
+        std::make_unique<SearchRun>(sqliteConnection(db), std::move(request), [this, run] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, run] {
+                    runAction(this, searchButton->text(), [&] { takeSearchListing(run); });
+                },
+                Qt::QueuedConnection);
+        });
+    setCursor(Qt::BusyCursor);
+    showSearchNote();
+    searchNoteTimer->start();
+}
+
+void Korvane::takeSearchListing(quint64 run)
+{
+    if (!runningSearch || run != searchRuns)
+        return; // stopped and replaced meanwhile
+    SearchOutcome outcome = runningSearch->take();
+    runningSearch.reset();
+    showSearchNote();
+    const bool redraw = std::exchange(redrawAfterSearch, false);
+    // The file had changed: the table read again is what the next searches filter.
+    if (outcome.base)
+        searchBase = std::make_unique<SearchBase>(std::move(*outcome.base));
+    // The connection is the window's again. Nothing of a listing that failed part-way is shown:
+    // the former stays. One that failed before its first row lists nothing, as ever.
+    if (outcome.read.rows > 0) {
+        if (const QString failure = tableReadFailure(outcome.read.error, mainTableName());
+            !failure.isEmpty()) {
+            warnSearchFailed(this, failure);
+            return;
+        }
+    }
+    describeListing(searchingConditions);
+    recordModel->setListing(std::move(outcome.listing));
+    listingReplaced(outcome.read);
+    keepComputedAhead(std::move(*searchCumulatives));
+    if (redraw)
+        updateGraph();
+}
+
+void Korvane::stopSearch()
+{
+    if (!runningSearch)
+        return;
+    runningSearch.reset();
+    redrawAfterSearch = false;
+    showSearchNote();
+}
+
+void Korvane::showSearchNote()
+{
+    if (!runningSearch) {
+        searchNoteTimer->stop();
+        searchNote->hide();
+        unsetCursor();
+        return;
+    }
+    searchNote->setText(
+        QStringLiteral("検索中… %1件").arg(QLocale().toString(runningSearch->rowsRead())));
+    searchNote->adjustSize();
+    searchNote->move(tableWidget->verticalHeader()->width() + 4,
+                     tableWidget->horizontalHeader()->height() + 4);
+    searchNote->show();
+    searchNote->raise();
 }

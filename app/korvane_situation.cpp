@@ -39,7 +39,7 @@ void Korvane::calculateSitu()
     // Each column is read once and replaces its three members.
     const auto tallyColumn = [this](int column, QStringList &names, QList<int> &counts,
                                     int &largest) {
-        SituationTally tally = tallySituations(recordModel->categories(column));
+        SituationTally tally = tallySituations(recordModel->listedTexts(column));
         names = std::move(tally.names);
         counts = std::move(tally.counts);
         largest = tally.largest;

@@ -112,15 +112,6 @@ void warnSearchFailed(QWidget *parent, const QString &reason)
                          QStringLiteral("データベースを検索できません。\n%1").arg(reason));
 }
 
-void warnListingIncomplete(QWidget *parent, int rows, const QString &reason)
-{
-    QMessageBox::warning(parent, QStringLiteral("Warning!"),
-                         QStringLiteral("データベースの読込みが途中で失敗しました。\n"
-                                        "表示している%1件は検索結果の一部です。\n%2")
-                             .arg(rows)
-                             .arg(reason));
-}
-
 void warnNumberNeeded(QWidget *parent, const QString &field)
 {
     QMessageBox::warning(parent, QStringLiteral("Warning!"),

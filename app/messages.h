@@ -51,9 +51,6 @@ void warnDatabaseUnreadable(const QString &reason);
 // A search whose statement failed before delivering any row.
 void warnSearchFailed(QWidget *parent, const QString &reason);
 
-// A search that stopped with an error after rows rows, which stay listed.
-void warnListingIncomplete(QWidget *parent, int rows, const QString &reason);
-
 // A set range field (its label, such as "月齢") that does not hold a number.
 void warnNumberNeeded(QWidget *parent, const QString &field);
 

@@ -123,12 +123,22 @@ void runWindow(const QElapsedTimer &sinceExec)
     print("startup", sinceExec.nsecsElapsed() / 1e9);
     print("rows", listedRows());
 
-    // As the search button does: the search, then the redraw.
+    // The search reads on a thread of its own; the window's busy cursor goes when its listing
+    // is shown.
+    const auto waitForListing = [&window] {
+        while (window->cursor().shape() == Qt::BusyCursor)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
     QElapsedTimer timer;
     timer.start();
     window->setSELECT();
+    waitForListing();
     print("search", timer.nsecsElapsed() / 1e9);
+    // As the search button does: the search, then the redraw once the listing is shown.
+    timer.restart();
+    window->setSELECT();
     window->updateGraph();
+    waitForListing();
     print("searchredraw", timer.nsecsElapsed() / 1e9);
 
     timer.restart();

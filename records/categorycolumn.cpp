@@ -169,6 +169,11 @@ QList<StoredValue> CategoryColumn::storedValues(qsizetype index) const
     return values;
 }
 
+StoredValue CategoryColumn::value(qsizetype key) const
+{
+    return storedValue(keys[std::size_t(key)]);
+}
+
 void CategoryColumn::truncate(qsizetype rows)
 {
     cells.truncate(std::size_t(std::max<qsizetype>(rows, 0)));

@@ -53,6 +53,11 @@ public:
     // The values that the cells showing texts()[index] hold, in the order first read; NULL,
     // which shows as the empty text, is not among them.
     QList<StoredValue> storedValues(qsizetype index) const;
+    // Every distinct value held, NULL among them, numbered in the order first read, and the
+    // position in texts() of the text its cells show.
+    qsizetype valueCount() const { return qsizetype(keys.size()); }
+    StoredValue value(qsizetype key) const;
+    qsizetype valueText(qsizetype key) const { return keyTexts[std::size_t(key)]; }
 
 private:
     // A stored value of at most 16 bytes, whole: its type's letter, its size and its bytes as

@@ -227,7 +227,8 @@ std::array<StoredColumn, 18> ListedRecords::emptyColumns()
     return columns;
 }
 
-ListedRecords readListedRecords(StatementRows &rows, const ReadFaults &faults)
+ListedRecords readListedRecords(StatementRows &rows, const ReadFaults &faults,
+                                ReadProgress *progress)
 {
     ListedRecords records;
     RecordRead &read = records.read;
@@ -239,18 +240,24 @@ ListedRecords readListedRecords(StatementRows &rows, const ReadFaults &faults)
     std::optional<QSqlError> stop;
     try {
         ShownText shown(utf8, faults.textLengthLimit);
-        while (rows.next()) {
+        // The rows read so far are shown a thousand at a time.
+        constexpr int rowsPerProgress = 1024;
+        while (!(progress && progress->stop.load(std::memory_order_relaxed)) && rows.next()) {
             appendRow(rows.statement(), present, records.columns, shown, utf8,
                       read.rows + 1 == faults.outOfMemoryAtRow,
                       std::make_integer_sequence<int, RecordColumn::Count>());
             ++read.rows;
+            if (progress && read.rows % rowsPerProgress == 0)
+                progress->rows.store(read.rows, std::memory_order_relaxed);
         }
     } catch (const std::bad_alloc &) {
         stop = QSqlError(QString(), QStringLiteral("out of memory"), QSqlError::UnknownError);
     } catch (ConversionFailure &failure) {
         stop = std::move(failure.error);
     }
-    if (stop) {
+    if (progress && progress->stop.load()) {
+        read.error = QSqlError(QString(), QStringLiteral("interrupted"), QSqlError::UnknownError);
+    } else if (stop) {
         // The rows whose every cell was appended stay listed.
         for (StoredColumn &column : records.columns)
             std::visit([&read](auto &cells) { cells.truncate(read.rows); }, column);

@@ -5,6 +5,7 @@
 
 #include <QSqlError>
 #include <array>
+#include <atomic>
 #include <variant>
 #include <vector>
 
@@ -43,9 +44,19 @@ struct ReadFaults
     int textLengthLimit = 0;  // of the texts SQLite converts for the read; 0 keeps its own
 };
 
+// What another thread sees of a read, and how it stops one: the rows stepped so far, counted a
+// batch at a time, and a request to stop before the next row.
+struct ReadProgress
+{
+    std::atomic<int> rows{0};
+    std::atomic<bool> stop{false};
+};
+
 // Reads every row the statement still has; columns it lacks read as NULL. The rows read before
-// an error stay, as do those that fit when memory runs out ("out of memory").
-ListedRecords readListedRecords(StatementRows &rows, const ReadFaults &faults = {});
+// an error stay, as do those that fit when memory runs out ("out of memory"). A read stopped
+// through progress ends with the error "interrupted".
+ListedRecords readListedRecords(StatementRows &rows, const ReadFaults &faults = {},
+                                ReadProgress *progress = nullptr);
 
 // The cells of a column as cellNumber() reads them, row 0 first, the missing values left out and
 // counted.

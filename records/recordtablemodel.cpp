@@ -58,9 +58,7 @@ Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const
 bool RecordTableModel::isStoredCell(const QModelIndex &index) const
 {
     // While a fill announces its rows the views may still know rows that are gone.
-    const qsizetype storedRows =
-        std::visit([](const auto &cells) { return cells.size(); }, columns.front());
-    return index.isValid() && index.model() == this && index.row() < storedRows &&
+    return index.isValid() && index.model() == this && index.row() < listed.size() &&
            index.column() < RecordColumn::Count;
 }
 
@@ -73,18 +71,23 @@ void RecordTableModel::setHeaderLabels(const QStringList &labels)
 RecordRead RecordTableModel::fill(QSqlQuery &query)
 {
     std::vector<int>().swap(rowOrder);
-    for (StoredColumn &column : columns)
-        std::visit([](auto &cells) { cells.release(); }, column);
+    listed = ListingView();
     StatementRows rows(query);
     return setRecords(readListedRecords(rows));
 }
 
 RecordRead RecordTableModel::setRecords(ListedRecords records)
 {
+    const RecordRead read = records.read;
+    setListing(ListingView(std::make_shared<const ListedRecords>(std::move(records))));
+    return read;
+}
+
+void RecordTableModel::setListing(ListingView rows)
+{
     std::vector<int>().swap(rowOrder);
-    columns = std::move(records.columns);
-    announce(records.read.rows);
-    return records.read;
+    listed = std::move(rows);
+    announce(listed.size());
 }
 
 void RecordTableModel::sort(int column, Qt::SortOrder order)
@@ -151,29 +154,28 @@ void RecordTableModel::announce(int rows)
 
 QString RecordTableModel::text(int row, int column) const
 {
-    return std::visit(
-        [row = storedRow(row)](const auto &cells) { return QString(cells.text(row)); },
-        columns[std::size_t(column)]);
+    return std::visit([row = tableRow(row)](const auto &cells) { return QString(cells.text(row)); },
+                      listed.column(column));
 }
 
 std::optional<double> RecordTableModel::number(int row, int column) const
 {
-    return std::visit([row = storedRow(row)](const auto &cells) { return cells.number(row); },
-                      columns[std::size_t(column)]);
+    return std::visit([row = tableRow(row)](const auto &cells) { return cells.number(row); },
+                      listed.column(column));
 }
 
 ColumnNumbers RecordTableModel::numbers(int column) const
 {
-    return columnNumbers(columns[std::size_t(column)]);
+    return listed.numbers(column);
 }
 
 std::optional<int> RecordTableModel::wholeNumber(int row, int column) const
 {
-    return std::visit([row = storedRow(row)](const auto &cells) { return cells.wholeNumber(row); },
-                      columns[std::size_t(column)]);
+    return std::visit([row = tableRow(row)](const auto &cells) { return cells.wholeNumber(row); },
+                      listed.column(column));
 }
 
 const CategoryColumn &RecordTableModel::categories(int column) const
 {
-    return std::get<CategoryColumn>(columns[std::size_t(column)]);
+    return std::get<CategoryColumn>(listed.column(column));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/listedrecords.h"
+#include "records/listingview.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -41,6 +41,9 @@ public:
     RecordRead fill(QSqlQuery &query);
     // Replaces the rows with records read elsewhere (on another thread, say).
     RecordRead setRecords(ListedRecords records);
+    // Replaces the rows with those of a listing, which may share its table with others.
+    void setListing(ListingView rows);
+    const ListingView &listing() const { return listed; }
 
     // Cell reads of the rows as shown (sorted or not), for 0 <= row < rowCount() and
     // 0 <= column < 18.
@@ -54,8 +57,10 @@ public:
     std::optional<int> wholeNumber(int row, int column) const;
     // The situation columns (2 to 4) and the code columns (12, 15, 16).
     static bool isCategoryColumn(int column);
-    // Their cells in the database's order.
+    // The cells of the listing's table in its order, listed or not.
     const CategoryColumn &categories(int column) const;
+    // The texts the listed cells of a category column show.
+    ListedTexts listedTexts(int column) const { return listed.texts(column); }
     // The shown row's position in the database's order.
     int storedRow(int row) const { return rowOrder.empty() ? row : rowOrder[std::size_t(row)]; }
 
@@ -66,8 +71,10 @@ private:
     // on their records.
     void showInOrder(std::vector<int> order);
     bool isStoredCell(const QModelIndex &index) const;
+    // The row of the listing's table that the shown row holds.
+    int tableRow(int row) const { return listed.tableRow(storedRow(row)); }
 
-    std::array<StoredColumn, 18> columns = ListedRecords::emptyColumns();
+    ListingView listed;
     // The stored row of each shown row; empty for the database's order.
     std::vector<int> rowOrder;
     QStringList headerLabels;

@@ -26,6 +26,31 @@ QSqlError stepFailure(sqlite3 *connection, int result)
                      QSqlError::ConnectionError, QString::number(result));
 }
 
+// Binds as Qt's driver does: texts as UTF-16, byte arrays as blobs, numbers as themselves.
+int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(statement, index, text.utf16(),
+                                   int(text.size() * qsizetype(sizeof(QChar))), SQLITE_TRANSIENT);
+    }
+    }
+}
+
 bool keepsUtf8(sqlite3 *connection)
 {
     sqlite3_stmt *encoding = nullptr;
@@ -81,6 +106,24 @@ StatementRows::StatementRows(sqlite3 *database, const QString &sql)
         return;
     }
     takeStatement(owned);
+}
+
+StatementRows::StatementRows(sqlite3 *database, const QString &sql, const QVariantList &values)
+    : StatementRows(database, sql)
+{
+    if (!stmt)
+        return;
+    for (int index = 0; index < values.size(); ++index) {
+        const int result = bindValue(stmt, index + 1, values[index]);
+        if (result != SQLITE_OK) {
+            failure =
+                QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to bind parameters"),
+                          QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(database))),
+                          QSqlError::StatementError, QString::number(result));
+            stmt = nullptr;
+            return;
+        }
+    }
 }
 
 StatementRows::~StatementRows()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlError>
+#include <QVariantList>
 #include <sqlite3.h>
 
 class QSqlDatabase;
@@ -23,6 +24,8 @@ public:
     // does and finalized when the reader goes; the thread that reads them may be any, as long as
     // no other uses the connection meanwhile.
     StatementRows(sqlite3 *connection, const QString &sql);
+    // The same with values bound to its placeholders in order, as the driver binds them.
+    StatementRows(sqlite3 *connection, const QString &sql, const QVariantList &values);
     ~StatementRows();
     StatementRows(const StatementRows &) = delete;
     StatementRows &operator=(const StatementRows &) = delete;

@@ -1,6 +1,7 @@
 #include "situation/situationtally.h"
 
 #include "records/categorycolumn.h"
+#include "records/listingview.h"
 
 #include <algorithm>
 #include <numeric>
@@ -9,8 +10,13 @@
 SituationTally tallySituations(const CategoryColumn &column)
 {
     // The column numbers its texts in the order of their first appearance.
-    const QStringList &texts = column.texts();
-    const std::vector<int> counts = column.textCounts();
+    return tallySituations(ListedTexts{column.texts(), column.textCounts()});
+}
+
+SituationTally tallySituations(const ListedTexts &listed)
+{
+    const QStringList &texts = listed.texts;
+    const std::vector<int> &counts = listed.counts;
 
     std::vector<qsizetype> order(counts.size());
     std::iota(order.begin(), order.end(), qsizetype(0));

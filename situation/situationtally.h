@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class CategoryColumn;
+struct ListedTexts;
 
 // The distinct texts of one situation column and how often each occurs.
 struct SituationTally
@@ -15,3 +16,5 @@ struct SituationTally
 
 // Texts are distinct by exact, case-sensitive equality, as the column keeps them.
 SituationTally tallySituations(const CategoryColumn &column);
+// The same for the texts of a listing, in the order of their first listed cell.
+SituationTally tallySituations(const ListedTexts &listed);

@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 #include "fixturedatabase.h"
+#include "korvaneaccess.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,6 +120,7 @@ void tst_ConditionPanel::returnSearchesLikeTheButton()
 
     fields[field]->setText(text);
     QTest::keyClick(fields[field], Qt::Key_Return);
+    QVERIFY(KorvaneAccess(window).waitForSearch());
     QCOMPARE(table->rowCount(), rows);
     // The charts were redrawn after the table was refilled, as by the search button.
     const QList<QImage> afterReturn = chartPictures(window);
@@ -128,6 +130,7 @@ void tst_ConditionPanel::returnSearchesLikeTheButton()
         if (button->text() == QStringLiteral("検索開始"))
             button->click();
     }
+    QVERIFY(KorvaneAccess(window).waitForSearch());
     QCOMPARE(table->rowCount(), rows);
     QVERIFY(chartPictures(window) == afterReturn);
 }

@@ -108,7 +108,7 @@ void tst_MainWindows::search(const QString &ageMin, const QString &ageMax) const
     const KorvaneAccess internals(*windows->window());
     internals.ageMinEdit()->setText(ageMin);
     internals.ageMaxEdit()->setText(ageMax);
-    internals.searchButton()->click();
+    QVERIFY(internals.search());
 }
 
 void tst_MainWindows::openOtherWindows() const

@@ -170,7 +170,12 @@ void chooseInChartMenu(Korvane &window, const QString &entry)
 const std::map<QString, Action> &actions()
 {
     static const std::map<QString, Action> all{
-        {"search", [](Korvane &w) { KorvaneAccess(w).searchButton()->click(); }},
+        {"search",
+         [](Korvane &w) {
+             // The listing is read on a thread: the action ends when it is shown.
+             if (!KorvaneAccess(w).search())
+                 say(QStringLiteral("search did not finish"));
+         }},
         {"redraw", [](Korvane &w) { KorvaneAccess(w).redrawButton()->click(); }},
         {"statistics", [](Korvane &w) { chooseInChartMenu(w, QStringLiteral("統計量を表示")); }},
         {"pin", [](Korvane &w) { chooseInChartMenu(w, QStringLiteral("比較用に固定")); }},
@@ -213,8 +218,14 @@ int runLimited(int argc, char **argv)
     {
         ModalDriver driver;
         if (name == QLatin1String("paint")) {
-            KorvaneAccess(window).searchButton()->click();
+            // The search's listing is shown while the address space is taken, and Qt's header
+            // view aborts when it cannot allocate for a paint: the window paints once the
+            // action is over.
+            window.setUpdatesEnabled(false);
+            if (!KorvaneAccess(window).search())
+                return 6;
             window.outputSitu();
+            window.setUpdatesEnabled(true);
         } else {
             actions().at(name)(window);
         }
@@ -315,8 +326,9 @@ void tst_MemoryLimit::actionEndsWithTheMessage_data()
     QTest::newRow("sort by a column")
         << "sort" << QStringList{outOfMemoryMessage(QStringLiteral("並べ替え"))} << true;
     QTest::newRow("再描画") << "redraw" << noDistribution << true;
-    // The search lists the records again, in the room the former listing left; the charts of
-    // the new listing cannot be drawn.
+    // A search listing all shares the table read at start-up with the listing shown and takes no
+    // room of its own: it lists every record again, and the charts of the new listing cannot be
+    // drawn.
     QTest::newRow("検索開始") << "search" << noDistribution << false;
     QTest::newRow("確率分布をCSVファイルとして出力")
         << "distribution file" << noDistribution.mid(0, 1) << true;

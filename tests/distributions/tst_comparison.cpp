@@ -95,7 +95,7 @@ void search(Korvane &window, const QString &ageMin, const QString &ageMax)
     const KorvaneAccess internals(window);
     internals.ageMinEdit()->setText(ageMin);
     internals.ageMaxEdit()->setText(ageMax);
-    internals.searchButton()->click();
+    QVERIFY(internals.search());
 }
 
 } // namespace

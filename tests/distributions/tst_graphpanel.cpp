@@ -394,7 +394,7 @@ void tst_GraphPanel::listingNothingShowsEmptyCharts()
     QStringList shown;
     {
         ModalDriver driver;
-        internals.searchButton()->click();
+        QVERIFY(internals.search());
         shown = driver.messages();
     }
     if (columnGone)
@@ -410,7 +410,7 @@ void tst_GraphPanel::listingNothingShowsEmptyCharts()
     QVERIFY(content(internals.accelerationChart()) == emptyChart(2, -1, 0));
 
     internals.ageMinEdit()->setText("12");
-    internals.searchButton()->click(); // the search runs before the redraw
+    QVERIFY(internals.search()); // the search runs before the redraw
     QCOMPARE(internals.rowCount(), 2);
     QVERIFY(!(content(internals.accelerationChart()) == emptyChart(2, -1, 0)));
     QCOMPARE(internals.accelerationChart()->chartMode(), -1);
@@ -538,7 +538,7 @@ void tst_GraphPanel::unusableWidthAfterASearchShowsTheEmptyChart()
     internals.velocityStepEdit()->setText("0");
     internals.ageMinEdit()->setText("12");
     ModalDriver driver;
-    internals.searchButton()->click();
+    QVERIFY(internals.search());
     QCOMPARE(internals.rowCount(), 2);
     QCOMPARE(driver.seen().size(), 1);
     QVERIFY(driver.seen().first().text.startsWith(QStringLiteral("速度の刻み幅")));
@@ -629,7 +629,7 @@ void tst_GraphPanel::outOfMemoryAfterASearchWarnsAndKeepsTheWindow()
     internals.angleStepEdit()->setText("5");
     ModalDriver driver;
     failingAllocation = rows * sizeof(double);
-    internals.searchButton()->click();
+    QVERIFY(internals.search());
     QCOMPARE(failingAllocation.load(), std::size_t(0));
     QCOMPARE(internals.rowCount(), rows);
     QCOMPARE(driver.messages(),

@@ -89,7 +89,7 @@ void search(Korvane &window, const QString &ageMax)
 {
     const KorvaneAccess internals(window);
     internals.ageMaxEdit()->setText(ageMax);
-    internals.searchButton()->click();
+    QVERIFY(internals.search());
 }
 
 // The rows of the newest statistics window, by label.

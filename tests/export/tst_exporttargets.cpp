@@ -362,7 +362,7 @@ void tst_ExportTargets::refusedTargetIsLeftAsItWas()
     QCOMPARE(entries(folder.path()), expectedEntries);
     QVERIFY(!KorvaneAccess(*fixture->window).progressDialog());
     // The window still reads the database.
-    KorvaneAccess(*fixture->window).searchButton()->click();
+    QVERIFY(KorvaneAccess(*fixture->window).search());
     QCOMPARE(KorvaneAccess(*fixture->window).rowCount(), 2);
 }
 

@@ -333,7 +333,7 @@ private slots:
     void lockAfterStartUpIsReportedOnce();
     void lockOfAnotherProgramIsWaitedForOnce_data();
     void lockOfAnotherProgramIsWaitedForOnce();
-    void damageFoundByASearchKeepsTheRowsRead();
+    void damageFoundByASearchKeepsTheFormerListing();
     void damagedTimeSeriesTableReplacesNoFile();
 
 private:
@@ -526,7 +526,7 @@ void tst_DatabaseFaults::lockAfterStartUpIsReportedOnce()
 
     {
         ModalDriver driver;
-        internals.searchButton()->click();
+        QVERIFY(internals.search());
         QCOMPARE(driver.messages(),
                  QStringList{"Warning!|データベースを検索できません。\ndatabase is locked"});
         QCOMPARE(internals.rowCount(), 0);
@@ -585,7 +585,7 @@ void tst_DatabaseFaults::lockOfAnotherProgramIsWaitedForOnce()
     if (action == QStringLiteral("start-up"))
         window = std::make_unique<Korvane>();
     else if (action == QStringLiteral("search"))
-        KorvaneAccess(*window).searchButton()->click();
+        QVERIFY(KorvaneAccess(*window).search());
     else
         window->outputDatas(); // "export", "export without tables"
     const QList<LockWaits::Wait> waits = lockWaits.take();
@@ -608,7 +608,7 @@ void tst_DatabaseFaults::lockOfAnotherProgramIsWaitedForOnce()
     QCOMPARE(snapshot(dir->path()), databaseBefore);
 }
 
-void tst_DatabaseFaults::damageFoundByASearchKeepsTheRowsRead()
+void tst_DatabaseFaults::damageFoundByASearchKeepsTheFormerListing()
 {
     QVERIFY(writeFallDatabase(database(), manyRecords()));
     Korvane window;
@@ -623,16 +623,15 @@ void tst_DatabaseFaults::damageFoundByASearchKeepsTheRowsRead()
     QVERIFY(writeAll(database(), bytes));
 
     ModalDriver driver;
-    internals.searchButton()->click();
-    const int listed = internals.rowCount();
-    QVERIFY2(listed > 0 && listed < mainTableRows, qPrintable(QString::number(listed)));
-    QCOMPARE(tableRows(*internals.tableWidget()), listed);
-    QCOMPARE(cellText(*internals.tableWidget(), listed - 1, 0), QString::number(listed));
+    QVERIFY(internals.search());
+    // Nothing of the part read is shown: the former listing stays, with the message.
+    QCOMPARE(internals.rowCount(), mainTableRows);
+    QCOMPARE(tableRows(*internals.tableWidget()), mainTableRows);
+    QCOMPARE(cellText(*internals.tableWidget(), mainTableRows - 1, 0),
+             QString::number(mainTableRows));
     QCOMPARE(driver.messages(),
-             QStringList{QStringLiteral("Warning!|データベースの読込みが途中で失敗しました。\n"
-                                        "表示している%1件は検索結果の一部です。\n"
-                                        "database disk image is malformed")
-                             .arg(listed)});
+             QStringList{QStringLiteral("Warning!|データベースを検索できません。\n"
+                                        "database disk image is malformed")});
     QCOMPARE(readAll(database()), bytes);
 }
 

@@ -281,7 +281,7 @@ void tst_Search::search(const SearchConditions &c)
         combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
         QCOMPARE(combo->currentText(), text);
     }
-    internals.searchButton()->click();
+    QVERIFY(internals.search());
 }
 
 void tst_Search::statementBindsEveryValueInConditionOrder_data()

@@ -334,7 +334,7 @@ void tst_TableSort::newSearchListsInDatabaseOrder()
     internals.calculateSitu();
     QCOMPARE(internals.landingPartCounts(), landingPartCounts);
 
-    internals.searchButton()->click();
+    QVERIFY(internals.search());
     QCOMPARE(table.horizontalHeader()->sortIndicatorSection(), -1);
     QCOMPARE(tableRows(table), 3);
     for (int row = 0; row < 3; ++row)

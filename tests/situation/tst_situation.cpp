@@ -168,7 +168,7 @@ void tst_SituationWindow::calculateFillsMembers()
 
     // A new listing replaces every tally; nothing of the previous one is left or added to.
     internals.landingPartCombo()->setCurrentIndex(internals.landingPartCombo()->findText("顔"));
-    internals.searchButton()->click();
+    QVERIFY(internals.search());
     QCOMPARE(internals.rowCount(), 2);
     internals.calculateSitu();
     QCOMPARE(internals.landingPartNames(), QStringList{"顔"});
@@ -329,6 +329,7 @@ void tst_SituationWindow::windowsStayIndependent()
     QComboBox *combo = internals.landingPartCombo();
     combo->setCurrentIndex(combo->findText(QStringLiteral("頭部")));
     korvane->setSELECT();
+    QVERIFY(internals.waitForSearch());
     QCOMPARE(internals.rowCount(), 3);
     korvane->outputSitu();
     QVERIFY(internals.situationWindow() != first && internals.situationWindow() != second);
@@ -374,6 +375,7 @@ void tst_SituationWindow::emptyTableOpensNoWindow()
     const KorvaneAccess internals(*korvane);
     internals.ageMinEdit()->setText(QStringLiteral("9999"));
     korvane->setSELECT();
+    QVERIFY(internals.waitForSearch());
     QCOMPARE(internals.rowCount(), 0);
 
     ModalDriver driver;

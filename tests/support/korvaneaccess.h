@@ -4,7 +4,9 @@
 
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <memory>
 
 class ExportProgressDialog;
@@ -34,6 +36,20 @@ struct KorvaneAccess
     QComboBox *precedingActionCombo() const { return window.precedingActionCombo; }
     QComboBox *causeCombo() const { return window.causeCombo; }
     QPushButton *searchButton() const { return window.searchButton; }
+    // Whether a search is being read on its thread.
+    bool isSearching() const { return window.runningSearch != nullptr; }
+    // Runs the event loop until no search runs (its listing is shown); false after a minute.
+    bool waitForSearch() const
+    {
+        return QTest::qWaitFor([this] { return !isSearching(); }, 60000);
+    }
+    // Presses the search button and waits for the listing.
+    bool search() const
+    {
+        searchButton()->click();
+        return waitForSearch();
+    }
+    QLabel *searchNote() const { return window.searchNote; }
     QPushButton *tableOutputButton() const { return window.tableOutputButton; }
 
     // The graph settings.

@@ -5,7 +5,7 @@
 # (which hold every build option); later runs only print its folder. SQLite is built as one
 # shared library, sqlite3.dll, which Qt's SQL driver and the program both link.
 # Prints the Qt prefix on stdout; the build's output goes to the log named on stderr, and a
-# failing build prints the end of that log there too. Two runs of one recipe take turns.
+# failing build prints the end of that log there too. Two runs sharing the cache take turns.
 set -euo pipefail
 
 qt_version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
@@ -18,8 +18,7 @@ recipe="$( (echo "$qt_version $shadertools_version $multimedia_version $sqlite_v
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/korvane"
 prefix="$cache/qt-${qt_version%%[+-]*}-mingw64-$recipe"
 mkdir -p "$cache"
-# One lock a recipe: a build of another recipe neither waits for this one nor is waited for.
-exec 9>"$cache/qt-build-$recipe.lock"
+exec 9>"$cache/qt-build.lock"
 flock 9
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
@@ -93,16 +92,10 @@ mkdir -p "$prefix"
 cp "$here/../../cmake/mingw-w64-x86_64.cmake" "$toolchain"
 host_options=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 
-# Only what the program and its tests use: no Direct2D window system (the program ships the
-# Windows one), no Qt Print Support; Qt Multimedia without its spatial audio module and the
-# Resonance Audio library that only that module uses.
-sed -i 's/^add_subdirectory(resonance-audio)$//; s/^    add_subdirectory(spatialaudio)$/&\n    add_subdirectory(resonance-audio)/' \
-  qtmultimedia-everywhere-src-*/src/CMakeLists.txt
 mkdir build-qtbase
 (cd build-qtbase && "$qtbase_src/configure" -prefix "$prefix" -release \
   -xplatform win32-g++ -qt-host-path /usr \
-  -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -no-feature-direct2d \
-  -no-feature-printsupport \
+  -nomake examples -nomake tests -no-opengl -no-dbus -no-icu \
   -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz \
   -sql-sqlite -system-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql \
   -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host_options[@]}" \
@@ -135,8 +128,7 @@ done
 for module in shadertools multimedia; do
   mkdir "build-$module"
   (cd "build-$module" && "$prefix/bin/qt-configure-module" "$work"/qt"$module"-everywhere-src-* \
-    -- "${host_options[@]}" "-DCMAKE_CXX_FLAGS=-I$aliases" "${wmf_options[@]}" \
-    -DFEATURE_spatialaudio=OFF)
+    -- "${host_options[@]}" "-DCMAKE_CXX_FLAGS=-I$aliases" "${wmf_options[@]}")
   cmake --build "build-$module" --parallel "$jobs"
   cmake --install "build-$module"
 done

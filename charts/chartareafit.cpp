@@ -6,8 +6,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-ChartAreaFit::ChartAreaFit(QScrollArea *area, Painter *chart, int minimumHeight)
-    : QObject(area), area(area), chart(chart), minimumHeight(minimumHeight)
+ChartAreaFit::ChartAreaFit(QScrollArea *fitted, Painter *drawn, int leastHeight)
+    : QObject(fitted), area(fitted), chart(drawn), minimumHeight(leastHeight)
 {
     area->installEventFilter(this);
 }

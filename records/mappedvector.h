@@ -120,7 +120,7 @@ private:
         capacity = wanted;
     }
 
-    static void release(T *room, std::size_t elements)
+    static void release(T *room, [[maybe_unused]] std::size_t elements)
     {
 #ifndef _WIN32
         if (mapped(elements)) {

@@ -8,7 +8,9 @@ build="$root/build-windows"
 bash "$root/scripts/install-deps.sh" windows
 qt="$(bash "$root/scripts/windows/build-qt.sh")"
 . "$root/scripts/buildtools.sh"
-cmake_build "the Windows program" "$build" -DCMAKE_BUILD_TYPE=Release \
+# A Release build (-O3) with warnings as errors: the warnings of GCC's optimiser
+# (-Wmaybe-uninitialized) show in the program and its tests at -O3.
+cmake_build "the Windows program" "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Werror \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DCMAKE_CROSSCOMPILING_EMULATOR=wine

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds everything: into build/, with "asan" into
-# build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer, or with "tsan" the core and
-# its thread tests into build-tsan/ under ThreadSanitizer (a Release build, warnings as errors).
+# build-asan/ with Clang under AddressSanitizer and UndefinedBehaviorSanitizer (warnings as errors:
+# C++ that GCC lets pass fails here), or with "tsan" the core and its thread tests into build-tsan/
+# under ThreadSanitizer (a Release build, warnings as errors).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode="${1:-}"
@@ -10,7 +11,10 @@ bash "$root/scripts/install-deps.sh"
 case "$mode" in
   "") cmake_build "the program" "$root/build" "${program_options[@]}" ;;
   asan)
-    cmake_build "the program (asan)" "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    # The build type "None" adds no flags to these: -O1 keeps the tests quick under the
+    # sanitizers, line tables name the lines of their reports.
+    cmake_build "the program (Clang, asan)" "$root/build-asan" -DCMAKE_BUILD_TYPE=None \
+      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -Werror" \
       -DKORVANE_SANITIZE=ON
     ;;
   tsan)

@@ -18,8 +18,9 @@ packages=(
   # the program reads the main table through the SQLite library that Qt's driver uses
   libsqlite3-dev
   clang-format
-  # scripts/clang-build.sh, run by CI: a second compiler
-  clang
+  # a second compiler: the sanitizer build (scripts/test.sh asan) and scripts/clang-build.sh;
+  # llvm-symbolizer names the functions and lines of the sanitizers' reports
+  clang llvm
   # packaging and its test: cpack's DEB generator (dpkg-shlibdeps, strip), lintian
   dpkg-dev fakeroot file binutils lintian
   # scripts/screenshots.sh: a virtual display with a window manager

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Refreshes the manual's pictures in docs/ (main window, a histogram, situation window, a
-# comparison of two listings and its statistics window) from
-# the demo database: runs the program maximized on a 1366x768 screen under Xvfb and openbox with
-# the UI probe preloaded, which takes the pictures from inside the running program and then
-# closes it.
+# comparison of two listings and its statistics window) from the demo database: runs the program
+# maximized on a 1366x768 screen under Xvfb and openbox (scripts/with-display.sh) with the UI
+# probe preloaded, which takes the pictures from inside the running program and then closes it.
 # Builds only what it runs (the program, the demo generator and the probe) in build/, as
 # scripts/build.sh configures it.
 set -euo pipefail
@@ -14,31 +13,15 @@ cmake_build "the program, the demo generator and the probe" "$root/build" \
   --target korvane make_demo_db korvane_uiprobe -- "${program_options[@]}"
 
 work="$(mktemp -d)"
-pids=()
-# openbox first, then the X server it is a client of.
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
 "$root/build/bin/make_demo_db" --series 0 --output "$work/Korvane.db"
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-openbox --startup "touch $work/openbox-ready" &
-pids+=($!)
-for _ in $(seq 100); do [ -e "$work/openbox-ready" ] && break; sleep 0.1; done
-
 mkdir -p "$work/pictures"
-QT_QPA_PLATFORM=xcb LD_PRELOAD="$root/build/tests/libkorvane_uiprobe.so" \
-  KORVANE_PROBE_OUTPUT="$work/pictures" KORVANE_PROBE_QUIET=1500 KORVANE_PROBE_COMPARISON=1 timeout 120 "$root/build/bin/korvane" "$work"
+# The probe is preloaded into the program only, not into the display's X server or openbox.
+bash "$root/scripts/with-display.sh" --size 1366x768 env QT_QPA_PLATFORM=xcb \
+  LD_PRELOAD="$root/build/tests/libkorvane_uiprobe.so" KORVANE_PROBE_OUTPUT="$work/pictures" \
+  KORVANE_PROBE_QUIET=1500 KORVANE_PROBE_COMPARISON=1 timeout 120 "$root/build/bin/korvane" "$work"
 cat "$work/pictures/report.txt"
 grep -q '^rows [1-9]' "$work/pictures/report.txt"
 

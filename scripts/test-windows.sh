@@ -3,10 +3,16 @@
 # (build-windows/wine), a Japanese locale (ANSI code page 932) and the fonts of a Japanese Windows
 # in kind, runs every test built for Windows headless; reads the manifests back; installs the
 # installer silently for every user and for the user alone, starts the installed program on demo
-# databases (under Xvfb until its window "Meridel - <database>" is up), checks what each install wrote and that
-# uninstalling leaves nothing.
+# databases (on a display of scripts/with-display.sh until its window "Meridel - <database>" is
+# up), checks what each install wrote and that uninstalling leaves nothing.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The whole run on a display of its own, which only the steps that show windows use.
+if [ -z "${KORVANE_WINDOWS_DISPLAY:-}" ]; then
+  KORVANE_WINDOWS_DISPLAY=yes exec bash "$root/scripts/with-display.sh" --size 1366x768 \
+    bash "${BASH_SOURCE[0]}" "$@"
+fi
+display="$DISPLAY"
 build="$root/build-windows"
 ls "$build"/korvane-*-win64.exe >/dev/null 2>&1 ||
   { echo "nothing built in $build: run scripts/build-windows.sh first" >&2; exit 1; }
@@ -198,10 +204,7 @@ wine "$build/bin/make_demo_db.exe" --records 50 --output "$(winepath -w "$demo/K
 # A fresh wineserver that knows the display: the tests' one started Wine's desktop without it.
 wineserver -k || true
 wineserver -w
-exec 4< <(exec Xvfb -displayfd 1 -screen 0 1366x768x24 -nolisten tcp)
-xvfb_pid=$!
-read -r display <&4
-export DISPLAY=":$display"
+export DISPLAY="$display"
 wine "$installed/korvane.exe" "$(winepath -w "$demo")" &
 program=$!
 shown=""
@@ -303,7 +306,6 @@ installed_as CurrentUser
 report="$(probe CurrentUser current-user "$beyond_code_page")"
 grep -qxF "rows 50" <<<"$report" || fail "CurrentUser: the installed program listed no records: $report"
 echo "CurrentUser: the installed program opens $beyond_code_page"
-kill "$xvfb_pid" 2>/dev/null || true
 wineserver -k || true
 unset DISPLAY
 uninstall CurrentUser

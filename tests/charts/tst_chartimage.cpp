@@ -83,6 +83,7 @@ QString pdfText(const QByteArray &pdf)
     return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
 }
 
+#ifdef KORVANE_HAS_SVG // the SVG checks
 // One element of an SVG drawing with the stroke and fill its groups give it.
 struct SvgShape
 {
@@ -151,6 +152,8 @@ void drawLargeListing(Painter &chart, int kind, bool histogram)
                       toList(s.secondValues), 95, PainterMode::Cumulative, 0, 1);
     }
 }
+
+#endif
 
 } // namespace
 

@@ -30,8 +30,13 @@ void tst_MappedVector::growsKeepingValues()
     for (int i = 0; i < count; ++i)
         values.push_back(i * 7);
     QCOMPARE(values.size(), std::size_t(count));
-    for (int i = 0; i < count; ++i)
-        QVERIFY2(values[std::size_t(i)] == i * 7, qPrintable(QString::number(i)));
+    // The failing index is formatted on failure only: millions of messages are slow under the
+    // sanitizers.
+    for (int i = 0; i < count; ++i) {
+        if (values[std::size_t(i)] != i * 7)
+            QFAIL(
+                qPrintable(QStringLiteral("element %1 is %2").arg(i).arg(values[std::size_t(i)])));
+    }
 
     values.resize(std::size_t(count / 2));
     values.resize(std::size_t(count) + 5);

@@ -231,6 +231,9 @@ void tst_FigureDialog::pdfHasTheChosenSizeEmbeddedFontsAndItsTexts()
 {
     QFETCH(bool, english);
     QFETCH(QStringList, texts);
+#ifdef Q_OS_WIN
+    QSKIP("pdfinfo, pdffonts and pdftotext, Linux programs, read the PDF in the Linux tests");
+#endif
     // The pinned listing of the infants against the older children.
     const KorvaneAccess internals(*fixtureHolder->window);
     internals.ageMaxEdit()->setText(QStringLiteral("12"));
@@ -387,6 +390,9 @@ void tst_FigureDialog::settingsAreRememberedAndPresetsSetTheSize()
 
 void tst_FigureDialog::situationChartsSaveTheirFigure()
 {
+#ifdef Q_OS_WIN
+    QSKIP("pdfinfo, pdffonts and pdftotext, Linux programs, read the PDF in the Linux tests");
+#endif
     const KorvaneAccess internals(*fixtureHolder->window);
     fixtureHolder->window->outputSitu();
     QPointer<Painter2> chart = internals.landingPartChart();

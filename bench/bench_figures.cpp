@@ -226,11 +226,11 @@ int main(int argc, char *argv[])
     for (const QString &library : libraries) {
         std::vector<double> m;
         for (std::size_t field = 0; field < 6; ++field) {
-            std::vector<double> values;
+            std::vector<double> samples;
             for (const std::vector<double> &run : runs[library])
                 if (run.size() == 6)
-                    values.push_back(run[field]);
-            m.push_back(values.empty() ? 0 : median(values));
+                    samples.push_back(run[field]);
+            m.push_back(samples.empty() ? 0 : median(samples));
         }
         medians[library] = m;
         std::printf("%-12s %10.0f %10.0f %10.0f %10.2f %10.2f %10.0f\n", qPrintable(library), m[0],

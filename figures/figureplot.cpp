@@ -13,7 +13,9 @@
 #ifdef KORVANE_HAS_SVG
 #include <QSvgGenerator>
 #endif
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -128,7 +130,6 @@ void addBars(QCustomPlot &plot, const FigureBars &bars, bool greyscale, bool hor
 
 void addMark(QCustomPlot &plot, const FigureMark &mark, const QFont &font, bool greyscale)
 {
-    const QCPRange x = plot.xAxis->range();
     QCPGraph *point = plot.addGraph();
     point->setLineStyle(QCPGraph::lsNone);
     point->setScatterStyle(QCPScatterStyle(
@@ -141,14 +142,61 @@ void addMark(QCustomPlot &plot, const FigureMark &mark, const QFont &font, bool 
     label->setText(mark.label);
     label->setColor(seriesColour(mark.style, greyscale));
     label->position->setCoords(mark.x, mark.y);
-    // The first series' label above its point, the second's below, each on the side of the
-    // point towards the middle of the plot, so that it is never cut off.
-    const bool left = mark.x > x.center();
-    const Qt::Alignment vertical = mark.style.series == 0 ? Qt::AlignBottom : Qt::AlignTop;
-    label->setPositionAlignment((left ? Qt::AlignRight : Qt::AlignLeft) | vertical);
-    label->setPadding(QMargins(left ? 0 : units(3), mark.style.series == 0 ? 0 : units(1),
-                               left ? units(3) : 0, mark.style.series == 0 ? units(1) : 0));
+    // Right of and below its point, where a rising curve leaves room; above and left of it (the
+    // other side a rising curve leaves free) where it would run past the plot's right edge.
+    const double width = QFontMetricsF(font).horizontalAdvance(mark.label) + units(4);
+    const bool left = plot.xAxis->coordToPixel(mark.x) + width > plot.axisRect()->right();
+    label->setPositionAlignment(left ? Qt::AlignRight | Qt::AlignBottom
+                                     : Qt::AlignLeft | Qt::AlignTop);
+    label->setPadding(left ? QMargins(0, 0, units(3), units(1))
+                           : QMargins(units(3), units(1), 0, 0));
     label->setClipToAxisRect(false);
+}
+
+// The corner of the plot where a box of that size covers the fewest points of the curves and
+// bars (their vertices and the middles of their segments), the bottom right one of equals.
+Qt::Alignment emptiestCorner(QCustomPlot &plot, QSize size)
+{
+    const QRect plotRect = plot.axisRect()->rect();
+    const std::array<Qt::Alignment, 4> corners{
+        Qt::AlignBottom | Qt::AlignRight, Qt::AlignTop | Qt::AlignLeft,
+        Qt::AlignTop | Qt::AlignRight, Qt::AlignBottom | Qt::AlignLeft};
+    std::array<qint64, 4> covered{};
+    std::array<QRectF, 4> boxes;
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+        const QPointF origin(
+            corners[c] & Qt::AlignLeft ? plotRect.left() : plotRect.right() - size.width(),
+            corners[c] & Qt::AlignTop ? plotRect.top() : plotRect.bottom() - size.height());
+        boxes[c] = QRectF(origin, QSizeF(size));
+    }
+    const auto count = [&](double key, double value, QCPAxis *keyAxis, QCPAxis *valueAxis) {
+        const QPointF at =
+            keyAxis->orientation() == Qt::Horizontal
+                ? QPointF(keyAxis->coordToPixel(key), valueAxis->coordToPixel(value))
+                : QPointF(valueAxis->coordToPixel(value), keyAxis->coordToPixel(key));
+        for (std::size_t c = 0; c < boxes.size(); ++c)
+            covered[c] += boxes[c].contains(at) ? 1 : 0;
+    };
+    for (int i = 0; i < plot.graphCount(); ++i) {
+        const QCPGraph *graph = plot.graph(i);
+        const auto begin = graph->data()->constBegin();
+        for (auto it = begin; it != graph->data()->constEnd(); ++it) {
+            count(it->key, it->value, graph->keyAxis(), graph->valueAxis());
+            if (it == begin)
+                continue;
+            const auto previous = it - 1;
+            count((previous->key + it->key) / 2, previous->value, graph->keyAxis(),
+                  graph->valueAxis());
+            count(it->key, (previous->value + it->value) / 2, graph->keyAxis(), graph->valueAxis());
+        }
+    }
+    for (int i = 0; i < plot.plottableCount(); ++i)
+        if (auto *bars = qobject_cast<QCPBars *>(plot.plottable(i)))
+            for (auto it = bars->data()->constBegin(); it != bars->data()->constEnd(); ++it)
+                for (double share : {0.25, 0.5, 0.75, 1.0})
+                    count(it->key, it->value * share, bars->keyAxis(), bars->valueAxis());
+    const auto least = std::min_element(covered.begin(), covered.end());
+    return corners[std::size_t(least - covered.begin())];
 }
 
 void layOut(QCustomPlot &plot)
@@ -308,9 +356,11 @@ FigurePlot::FigurePlot(const FigureModel &model, const FigureSettings &settings)
     plot.legend->setIconTextPadding(::units(3));
     plot.legend->setRowSpacing(0);
     plot.legend->setMargins(QMargins(::units(3), ::units(2), ::units(3), ::units(2)));
-    rect->insetLayout()->setInsetAlignment(0, model.percentAxis ? Qt::AlignBottom | Qt::AlignRight
-                                                                : Qt::AlignTop | Qt::AlignRight);
     rect->insetLayout()->setMargins(QMargins(::units(2), ::units(2), ::units(2), ::units(2)));
+    layOut(plot);
+    // In the corner of the plot that the data leave emptiest.
+    rect->insetLayout()->setInsetAlignment(
+        0, emptiestCorner(plot, plot.legend->minimumOuterSizeHint()));
     layOut(plot);
 }
 

@@ -154,7 +154,8 @@ void addMark(QCustomPlot &plot, const FigureMark &mark, const QFont &font, bool 
 }
 
 // The corner of the plot where a box of that size covers the fewest points of the curves and
-// bars (their vertices and the middles of their segments), the bottom right one of equals.
+// bars (their vertices and the middles of their segments) and no label, the bottom right one of
+// equals.
 Qt::Alignment emptiestCorner(QCustomPlot &plot, QSize size)
 {
     const QRect plotRect = plot.axisRect()->rect();
@@ -195,6 +196,13 @@ Qt::Alignment emptiestCorner(QCustomPlot &plot, QSize size)
             for (auto it = bars->data()->constBegin(); it != bars->data()->constEnd(); ++it)
                 for (double share : {0.25, 0.5, 0.75, 1.0})
                     count(it->key, it->value * share, bars->keyAxis(), bars->valueAxis());
+    // A label under the legend would be lost: the legend keeps off every one.
+    for (int i = 0; i < plot.itemCount(); ++i)
+        if (auto *text = qobject_cast<QCPItemText *>(plot.item(i))) {
+            const QRectF label(text->topLeft->pixelPosition(), text->bottomRight->pixelPosition());
+            for (std::size_t c = 0; c < boxes.size(); ++c)
+                covered[c] += boxes[c].intersects(label.normalized()) ? 1000000 : 0;
+        }
     const auto least = std::min_element(covered.begin(), covered.end());
     return corners[std::size_t(least - covered.begin())];
 }

@@ -31,7 +31,9 @@ class Painter;
 class Painter2;
 class QMenu;
 struct ChartPicture;
+struct DistributionFigureData;
 struct ListingCumulatives;
+enum class SituationCategory;
 class RecordTableModel;
 class SearchRun;
 struct SearchBase;
@@ -345,6 +347,12 @@ private:
     void addChartImageActions(QMenu &menu, QWidget *dialogParent, const ChartPicture &picture);
     // Ctrl+C copies the picture while the widget or a child of it has the focus.
     void connectChartCopyKey(QWidget *area, const std::function<ChartPicture()> &picture);
+
+    // app/korvane_figures.cpp: a chart as a figure for print, below a separator.
+    DistributionFigureData distributionFigureData(int kind) const;
+    void addDistributionFigureAction(QMenu &menu, int kind);
+    void addSituationFigureAction(QMenu &menu, QWidget *dialogParent, SituationCategory category,
+                                  const QStringList &names, const QList<int> &counts);
 
     // app/korvane_comparison.cpp: the statistics window and the pinned listing.
 private:

@@ -198,6 +198,7 @@ void Korvane::showChartMenu(int kind, const QPoint &pos)
                    [this, exportSlot = widgets.exportSlot] { (this->*exportSlot)(); });
     addChartImageActions(menu, this, widgets.chart->picture());
     addChartComparisonActions(menu, kind);
+    addDistributionFigureAction(menu, kind);
     menu.exec(widgets.chartArea->mapToGlobal(pos));
 }
 

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <array>
 #include <utility>
 
 namespace {
@@ -72,16 +73,31 @@ void Korvane::outputSitu()
                        precedingActionCounts, precedingActionMax);
     causeChart =
         situationChart(splitter, SituationCategory::Cause, causeNames, causeCounts, causeMax);
-    // Each chart's picture: its menu, and Ctrl+C once it has the focus.
-    for (Painter2 *chart :
-         {landingPartChart.data(), precedingActionChart.data(), causeChart.data()}) {
+    struct Shown
+    {
+        Painter2 *chart;
+        SituationCategory category;
+        QStringList names;
+        QList<int> counts;
+    };
+    const std::array<Shown, 3> shown{{
+        {landingPartChart, SituationCategory::LandingPart, landingPartNames, landingPartCounts},
+        {precedingActionChart, SituationCategory::PrecedingAction, precedingActionNames,
+         precedingActionCounts},
+        {causeChart, SituationCategory::Cause, causeNames, causeCounts},
+    }};
+    // Each chart's picture and figure: its menu, and Ctrl+C once it has the focus.
+    for (const Shown &entry : shown) {
+        Painter2 *chart = entry.chart;
         chart->setFocusPolicy(Qt::StrongFocus);
         chart->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(chart, &QWidget::customContextMenuRequested, chart,
-                [this, chart](const QPoint &pos) {
+                [this, chart, entry](const QPoint &pos) {
                     runAction(chart, menuActionName(), [&] {
                         QMenu menu(chart);
                         addChartImageActions(menu, chart, chart->picture());
+                        addSituationFigureAction(menu, chart, entry.category, entry.names,
+                                                 entry.counts);
                         menu.exec(chart->mapToGlobal(pos));
                     });
                 });

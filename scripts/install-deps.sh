@@ -30,8 +30,14 @@ packages=(
   locales
   # tst_commandline: setpriv starts the program without root's file-access capabilities
   util-linux
-  # tst_chartimage: pdftotext reads the texts of a saved PDF chart
+  # tst_chartimage: pdftotext reads the texts of a saved PDF chart; tst_figures also pdfinfo and
+  # pdffonts
   poppler-utils
+  # the figures for print are drawn with QCustomPlot (GPL-3.0), its Qt 6 library; the fonts that
+  # journals take for English figures
+  libqcustomplot-dev libqcustomplot2.1-qt6 fonts-liberation2
+  # bench_figures compares QCustomPlot with Qt Charts (whose CMake package needs Qt OpenGL's)
+  qt6-charts-dev libqt6opengl6-dev
 )
 if [ "${1:-}" = windows ]; then
   packages+=(

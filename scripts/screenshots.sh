@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Refreshes the manual's pictures in docs/ (main window, a histogram, situation window, a
-# comparison of two listings and its statistics window) from the demo database: runs the program
-# maximized on a 1366x768 screen under Xvfb and openbox (scripts/with-display.sh) with the UI
-# probe preloaded, which takes the pictures from inside the running program and then closes it.
+# comparison of two listings, its figure for print in Japanese and English with the figure's
+# dialog, and its statistics window) from the demo database: runs the program maximized on a
+# 1366x768 screen under Xvfb and openbox (scripts/with-display.sh) with the UI probe preloaded,
+# which takes the pictures from inside the running program and then closes it.
 # Builds only what it runs (the program, the demo generator and the probe) in build/, as
 # scripts/build.sh configures it.
 set -euo pipefail
@@ -25,7 +26,8 @@ bash "$root/scripts/with-display.sh" --size 1366x768 env QT_QPA_PLATFORM=xcb \
 cat "$work/pictures/report.txt"
 grep -q '^rows [1-9]' "$work/pictures/report.txt"
 
-pictures=(main-window histogram situation-window comparison statistics-window)
+pictures=(main-window histogram situation-window comparison statistics-window figure-dialog
+  figure-ja figure-en)
 for picture in "${pictures[@]}"; do
   [ -s "$work/pictures/$picture.png" ] || { echo "the probe took no $picture.png" >&2; exit 1; }
 done

@@ -98,6 +98,8 @@ void tst_Package::dependsOnWhatTheProgramLoads_data()
     QTest::newRow("GStreamer AVI") << "gstreamer1.0-plugins-good";
     QTest::newRow("decoders") << "gstreamer1.0-libav";
     QTest::newRow("Japanese font") << "fonts-noto-cjk";
+    QTest::newRow("English figures' font") << "fonts-dejavu-core";
+    QTest::newRow("plotting library of the figures") << "libqcustomplot2.1-qt6";
     QTest::newRow("SVG icon engine") << "libqt6svg6";
     QTest::newRow("Qt's Japanese texts") << "qt6-translations-l10n";
 }

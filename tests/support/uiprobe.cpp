@@ -10,11 +10,13 @@
 // a user would, or cancelled when that is empty.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -138,8 +140,35 @@ void search(QWidget *window, const QString &ageMin, const QString &ageMax)
     clickButton(window, QStringLiteral("検索開始"));
 }
 
+// The figure for print of the chart whose area is given, in Japanese and in English as its
+// dialog previews it, and the dialog; then `then`.
+void pictureFigures(QWidget *area, const std::function<void()> &then)
+{
+    // Looked for first: the modal dialog holds the menu's call until it closes.
+    whenFound(
+        [] {
+            return visibleTopLevel([](QWidget *widget) {
+                return widget->windowTitle() == QStringLiteral("論文用の図として保存");
+            });
+        },
+        [then](QWidget *dialog) {
+            auto *language = dialog->findChild<QComboBox *>(QStringLiteral("languageCombo"));
+            auto *preview = dialog->findChild<QLabel *>(QStringLiteral("previewLabel"));
+            if (language && preview) {
+                savePicture(dialog, QStringLiteral("figure-dialog.png"));
+                language->setCurrentIndex(0);
+                preview->pixmap().save(QDir(outputFolder()).filePath("figure-ja.png"));
+                language->setCurrentIndex(1);
+                preview->pixmap().save(QDir(outputFolder()).filePath("figure-en.png"));
+            }
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            QTimer::singleShot(pollInterval, qApp, then);
+        });
+    chooseChartMenuEntry(area, QStringLiteral("論文用の図として保存..."));
+}
+
 // The cumulative velocities of the children from 48 months on, against those of the children up
-// to 24 months pinned before, and the statistics window of that chart.
+// to 24 months pinned before, its figure for print and the statistics window of that chart.
 void pictureComparison(QWidget *window)
 {
     clickButton(window, QStringLiteral("累積相対度数分布"));
@@ -154,17 +183,19 @@ void pictureComparison(QWidget *window)
     for (QWidget *chart : area->findChildren<QWidget *>())
         if (QLatin1String(chart->metaObject()->className()) == QLatin1String("Painter"))
             savePicture(chart, QStringLiteral("comparison.png"));
-    chooseChartMenuEntry(area, QStringLiteral("統計量を表示"));
-    whenFound(
-        [] {
-            return visibleTopLevel([](QWidget *widget) {
-                return widget->windowTitle().startsWith(QStringLiteral("統計量 - "));
+    pictureFigures(area, [area] {
+        chooseChartMenuEntry(area, QStringLiteral("統計量を表示"));
+        whenFound(
+            [] {
+                return visibleTopLevel([](QWidget *widget) {
+                    return widget->windowTitle().startsWith(QStringLiteral("統計量 - "));
+                });
+            },
+            [](QWidget *statistics) {
+                savePicture(statistics, QStringLiteral("statistics-window.png"));
+                QApplication::closeAllWindows();
             });
-        },
-        [](QWidget *statistics) {
-            savePicture(statistics, QStringLiteral("statistics-window.png"));
-            QApplication::closeAllWindows();
-        });
+    });
 }
 
 void pictureSituationWindow(QWidget *window)

@@ -8,6 +8,7 @@
 #   situation      the situation tally
 #   export         the CSV and time-series files
 #   video          the fall's video
+#   recordings     the fall's recordings, skeleton and their window
 #   tools          the demo database and the reference figures
 #   app            the main window, its panels and the start-up, on top
 #
@@ -15,7 +16,7 @@
 # folder is checked, "../" includes too; a folder of sources that is in no layer is an error. The
 # tests and benchmarks, above all of them, are not looked at.
 set -euo pipefail
-layers=(records distributions charts situation export video tools app)
+layers=(records distributions charts situation export video recordings tools app)
 unlayered=(tests bench)
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"

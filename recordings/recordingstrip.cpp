@@ -25,6 +25,8 @@ RecordingStrip::RecordingStrip(const StripKind &kind, const Recording &shown,
     : QCustomPlot(parent), recording(shown)
 {
     setFocusPolicy(Qt::NoFocus);
+    // Thin solid lines are drawn as plain polylines: the decimated columns fill whole pixels.
+    setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
     setMinimumHeight(120);
     plotLayout()->insertRow(0);
     plotLayout()->addElement(
@@ -53,7 +55,7 @@ RecordingStrip::RecordingStrip(const StripKind &kind, const Recording &shown,
     for (int i = 0; i < recording.names.size(); ++i) {
         auto *curve = new QCPCurve(xAxis, yAxis);
         curve->setName(seriesLabel(recording.names[i]));
-        curve->setPen(QPen(seriesColours[std::size_t(i) % seriesColours.size()], 1.2));
+        curve->setPen(QPen(seriesColours[std::size_t(i) % seriesColours.size()], 1));
         curves.push_back(curve);
         pyramids.push_back(std::make_unique<MinMaxPyramid>(recording.columns[std::size_t(i)]));
     }
@@ -164,6 +166,8 @@ void RecordingStrip::fillCurves()
                 shown << values[i];
             }
         }
+        // Antialiasing only where the line is the samples themselves.
+        curves[c]->setAntialiased(!decimated || keys.size() <= width);
         curves[c]->setData(keys, shown);
     }
 }

@@ -10,9 +10,8 @@ namespace {
 constexpr std::array<const char *, 5> jointNames{"head", "neck", "waist", "left_hand",
                                                  "right_hand"};
 
-double valueAt(const Recording &motion, const QString &name, std::size_t sample)
+double valueAt(const Recording &motion, int column, std::size_t sample)
 {
-    const int column = motion.column(name);
     if (column < 0 || sample >= motion.columns[std::size_t(column)].size())
         return std::numeric_limits<double>::quiet_NaN();
     return motion.columns[std::size_t(column)][sample];
@@ -25,16 +24,31 @@ std::array<std::pair<int, int>, 4> skeletonBones()
     return {{{0, 1}, {1, 2}, {1, 3}, {1, 4}}};
 }
 
-Skeleton skeletonAt(const Recording &motion, std::size_t sample)
+SkeletonColumns skeletonColumns(const Recording &motion)
 {
-    Skeleton points{};
+    SkeletonColumns columns{};
     for (std::size_t i = 0; i < jointNames.size(); ++i) {
         const QString joint = QLatin1String(jointNames[i]);
-        points[i] = {valueAt(motion, joint + QStringLiteral("_x"), sample),
-                     valueAt(motion, joint + QStringLiteral("_y"), sample),
-                     valueAt(motion, joint + QStringLiteral("_z"), sample)};
+        columns[3 * i] = motion.column(joint + QStringLiteral("_x"));
+        columns[3 * i + 1] = motion.column(joint + QStringLiteral("_y"));
+        columns[3 * i + 2] = motion.column(joint + QStringLiteral("_z"));
     }
+    return columns;
+}
+
+Skeleton skeletonAt(const Recording &motion, const SkeletonColumns &columns, std::size_t sample)
+{
+    Skeleton points{};
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = {valueAt(motion, columns[3 * i], sample),
+                     valueAt(motion, columns[3 * i + 1], sample),
+                     valueAt(motion, columns[3 * i + 2], sample)};
     return points;
+}
+
+Skeleton skeletonAt(const Recording &motion, std::size_t sample)
+{
+    return skeletonAt(motion, skeletonColumns(motion), sample);
 }
 
 QPointF inView(const BodyPoint &point, SkeletonPlane plane)
@@ -46,8 +60,9 @@ QRectF skeletonBounds(const Recording &motion)
 {
     double left = 0, right = 0, bottom = 0, top = 0;
     bool any = false;
+    const SkeletonColumns columns = skeletonColumns(motion);
     for (std::size_t sample = 0; sample < motion.samples(); ++sample) {
-        for (const BodyPoint &p : skeletonAt(motion, sample)) {
+        for (const BodyPoint &p : skeletonAt(motion, columns, sample)) {
             for (SkeletonPlane view : {SkeletonPlane::Front, SkeletonPlane::Side}) {
                 const QPointF q = inView(p, view);
                 if (std::isnan(q.x()) || std::isnan(q.y()))

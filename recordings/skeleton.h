@@ -21,7 +21,13 @@ using Skeleton = std::array<BodyPoint, 5>;
 // The joined points: head–neck, neck–waist, neck–each hand.
 std::array<std::pair<int, int>, 4> skeletonBones();
 
-// The points of the motion recording's sample (head_x … right_hand_z by name).
+// The motion recording's columns of the points' coordinates (head_x … right_hand_z by name), -1
+// for one it lacks.
+using SkeletonColumns = std::array<int, 15>;
+SkeletonColumns skeletonColumns(const Recording &motion);
+
+// The points of the motion recording's sample.
+Skeleton skeletonAt(const Recording &motion, const SkeletonColumns &columns, std::size_t sample);
 Skeleton skeletonAt(const Recording &motion, std::size_t sample);
 
 // Which plane a view shows: the front view x–z, the side view y–z.

@@ -16,7 +16,8 @@ bool drawable(const QPointF &p)
 } // namespace
 
 SkeletonView::SkeletonView(const Recording &motion, QWidget *parent)
-    : QWidget(parent), recording(motion)
+    : QWidget(parent), recording(motion), columns(skeletonColumns(motion)),
+      bounds(skeletonBounds(motion))
 {
     setMinimumSize(200, 160);
 }
@@ -44,7 +45,6 @@ void SkeletonView::paintEvent(QPaintEvent *)
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("記録がありません"));
         return;
     }
-    const QRectF bounds = skeletonBounds(recording);
     const QSizeF pane((width() - 30) / 2.0, height() - caption - 20);
     const double scale = skeletonScale(bounds, pane);
     const std::array<std::pair<SkeletonPlane, QString>, 2> views{
@@ -63,11 +63,14 @@ void SkeletonView::paintEvent(QPaintEvent *)
         const double floor = toPixel({0, 0}).y();
         painter.drawLine(QPointF(area.left(), floor), QPointF(area.right(), floor));
 
+        // The faint path needs no more points than the view has pixels.
         QPainterPath trace;
         bool open = false;
-        for (std::size_t i = 0; i < recording.samples(); ++i) {
+        const std::size_t stride =
+            std::max<std::size_t>(1, recording.samples() / std::size_t(4 * std::max(1, width())));
+        for (std::size_t i = 0; i < recording.samples(); i += stride) {
             const double t = recording.time[i];
-            const QPointF p = toPixel(inView(skeletonAt(recording, i)[0], views[v].first));
+            const QPointF p = toPixel(inView(skeletonAt(recording, columns, i)[0], views[v].first));
             if (!(t >= traceLower && t <= traceUpper) || !drawable(p)) {
                 open = false;
                 continue;
@@ -81,7 +84,8 @@ void SkeletonView::paintEvent(QPaintEvent *)
         painter.setPen(QPen(QColor(0, 0, 255, 60), 1));
         painter.drawPath(trace);
 
-        const Skeleton body = skeletonAt(recording, std::min(shown, recording.samples() - 1));
+        const Skeleton body =
+            skeletonAt(recording, columns, std::min(shown, recording.samples() - 1));
         painter.setPen(QPen(Qt::black, 2));
         for (const auto &[from, to] : skeletonBones()) {
             const QPointF a = toPixel(inView(body[std::size_t(from)], views[v].first));

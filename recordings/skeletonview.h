@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recordings/recording.h"
+#include "recordings/skeleton.h"
 
 #include <QWidget>
 
@@ -26,6 +27,8 @@ protected:
 
 private:
     const Recording &recording;
+    const SkeletonColumns columns;
+    const QRectF bounds; // over the whole recording, found once
     std::size_t shown = 0;
     double traceLower = -INFINITY;
     double traceUpper = INFINITY;

@@ -42,9 +42,13 @@ FallRecordings readFallRecordings(int subjectId, int fallNumber)
 {
     FallRecordings fall;
     const std::vector<TimeSeriesFile> files = timeSeriesFiles();
-    for (std::size_t i = 0; i < fall.recordings.size(); ++i)
+    for (std::size_t i = 0; i < fall.recordings.size(); ++i) {
         fall.recordings[i] =
             readRecording(timeSeriesTableName(files[i].tablePattern, subjectId, fallNumber));
+        // A damaged or locked database fails the others alike, each after its own wait.
+        if (!fall.recordings[i].failure.isEmpty())
+            break;
+    }
     return fall;
 }
 

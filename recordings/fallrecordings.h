@@ -40,6 +40,7 @@ struct FallRecordings
     QString failure() const;
 };
 
+// Stops at the first table that cannot be read.
 FallRecordings readFallRecordings(int subjectId, int fallNumber);
 
 // The legend's name of a column ("resultant" is 合成).

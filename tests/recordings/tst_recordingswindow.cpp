@@ -1,6 +1,7 @@
 #include "app/korvane.h"
 #include "fixturedatabase.h"
 #include "korvaneaccess.h"
+#include "modaldriver.h"
 #include "popupmenu.h"
 #include "recordings/recordingstrip.h"
 #include "recordings/recordingswindow.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -121,6 +124,7 @@ private slots:
     void tableValueAndMismatchNote();
     void zoomAndPanKeepTheStripsAligned();
     void fallWithoutRecordings();
+    void lockedDatabaseGetsTheReadMessage();
 
 private:
     RecordingsWindow *openFromMenu(int row);
@@ -347,6 +351,30 @@ void tst_RecordingsWindow::fallWithoutRecordings()
     QVERIFY(shown);
     QCOMPARE(shown->strips()[3]->notes(), QStringList{QStringLiteral("記録がありません")});
     QCOMPARE(legendNames(*shown->strips()[2]), (QStringList{"x", "y", "z", "合成"}));
+}
+
+void tst_RecordingsWindow::lockedDatabaseGetsTheReadMessage()
+{
+    {
+        QSqlDatabase locker =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        locker.setDatabaseName(dir.filePath(QStringLiteral("Korvane.db")));
+        QVERIFY(locker.open());
+        QSqlQuery lock(locker);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        // Written under the lock, so that no reader may go past it.
+        QVERIFY(lock.exec(QStringLiteral("CREATE TABLE pending (x)")));
+        const ModalDriver driver;
+        QVERIFY(!openFromMenu(0));
+        QCOMPARE(driver.messages().size(), 1);
+        QVERIFY2(driver.messages().first().startsWith(
+                     QStringLiteral("エラー|accel_1_1のデータをデータベースから読み込めません。")),
+                 qPrintable(driver.messages().first()));
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    // Once the lock is gone, the same fall opens.
+    QVERIFY(openFromMenu(0));
 }
 
 QTEST_MAIN(tst_RecordingsWindow)

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QCheckBox;
@@ -39,6 +40,7 @@ class SearchRun;
 struct SearchBase;
 class QTimer;
 class VideoPlayer;
+class RecordingsWindow;
 
 // The main window: search panel, graph settings, output buttons, result table and chart row.
 // Each panel is a class of its own; the window keeps pointers to their widgets. Its declarations
@@ -417,4 +419,13 @@ public slots:
 
 private:
     std::unique_ptr<VideoPlayer> videoPlayer;
+
+    // app/korvane_recordings.cpp: the window of a fall's recordings.
+public slots:
+    void showRecordings();
+
+private:
+    void showRecordingsOfRow(int row);
+    // The open windows by subject ID and fall number; each deletes itself when closed.
+    std::map<std::pair<int, int>, QPointer<RecordingsWindow>> recordingsWindows;
 };

@@ -56,6 +56,10 @@ void Korvane::createTable()
     connect(tableWidget, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
         runAction(this, menuActionName(), [&] { contextMenuEvent1(pos); });
     });
+    connect(tableWidget, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        runAction(this, QStringLiteral("転倒の記録を表示"),
+                  [&] { showRecordingsOfRow(index.row()); });
+    });
     showListedCount();
     // Shown over the table's top left corner while a search runs.
     searchNote = new QLabel(tableWidget);

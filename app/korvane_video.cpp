@@ -27,6 +27,9 @@ void Korvane::contextMenuEvent1(const QPoint &pos)
                    [this] { outputDatas(); });
     connectGuarded(menu.addAction(QStringLiteral("テーブルデータ出力")), this,
                    [this] { outputTable(); });
+    menu.addSeparator();
+    connectGuarded(menu.addAction(QStringLiteral("転倒の記録を表示")), this,
+                   [this] { showRecordings(); });
     // Mapped through the table itself, not its viewport.
     menu.exec(tableWidget->mapToGlobal(pos));
 }

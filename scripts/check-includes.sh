@@ -10,6 +10,7 @@
 #   export         the CSV and time-series files
 #   video          the fall's video
 #   figures        the figures for print
+#   recordings     the fall's recordings, skeleton and their window
 #   tools          the demo database and the reference figures
 #   app            the main window, its panels and the start-up, on top
 #
@@ -17,7 +18,7 @@
 # folder is checked, "../" includes too; a folder of sources that is in no layer is an error. The
 # tests and benchmarks, above all of them, are not looked at.
 set -euo pipefail
-layers=(records inference distributions charts situation export video figures tools app)
+layers=(records inference distributions charts situation export video figures recordings tools app)
 unlayered=(tests bench)
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"

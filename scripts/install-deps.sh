@@ -10,6 +10,8 @@ packages=(
   ninja-build ccache
   qt6-base-dev libqt6sql6-sqlite
   qt6-multimedia-dev libqt6multimedia6
+  # the plotting library of the fall's recordings
+  libqcustomplot-dev libqcustomplot2.1-qt6
   # the engine that draws the SVG window icon, and Qt's own texts in Japanese
   qt6-svg-dev libqt6svg6 qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav

@@ -1,0 +1,176 @@
+#include "recordings/recordingswindow.h"
+
+#include "recordings/recordingstrip.h"
+#include "recordings/samplecursor.h"
+#include "recordings/skeletonview.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+QString valueText(double value)
+{
+    return std::isnan(value) ? QStringLiteral("-") : QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+RecordingsWindow::RecordingsWindow(const QString &title, FallRecordings recordings,
+                                   const std::array<QString, 6> &tableTexts, QWidget *parent)
+    : QWidget(parent), fall(std::move(recordings))
+{
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+    auto *layout = new QVBoxLayout(this);
+    if (!fall.any()) {
+        layout->addWidget(new QLabel(QStringLiteral("この転倒の記録はありません"), this));
+        resize(400, 120);
+        return;
+    }
+
+    auto *body = new QSplitter(Qt::Horizontal, this);
+    auto *stripColumn = new QWidget(body);
+    auto *stripLayout = new QVBoxLayout(stripColumn);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->setSpacing(0);
+    const std::array<StripKind, 6> kinds = stripKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        auto *strip = new RecordingStrip(kinds[i], fall.recordings[std::size_t(kinds[i].recording)],
+                                         tableTexts[i], stripColumn);
+        connect(strip, &RecordingStrip::cursorRequested, this, &RecordingsWindow::setCursorTime);
+        connect(strip, &RecordingStrip::rangeRequested, this, &RecordingsWindow::setTimeRange);
+        stripLayout->addWidget(strip, 1);
+        shownStrips.push_back(strip);
+    }
+    auto *side = new QWidget(body);
+    auto *sideLayout = new QVBoxLayout(side);
+    skeletonView = new SkeletonView(fall.recordings[motionRecording], side);
+    sideLayout->addWidget(skeletonView, 1);
+    auto *whole = new QPushButton(QStringLiteral("全体表示"), side);
+    whole->setFocusPolicy(Qt::NoFocus);
+    connect(whole, &QPushButton::clicked, this, &RecordingsWindow::showWholeRecording);
+    sideLayout->addWidget(whole);
+    readOutLabel = new QLabel(side);
+    readOutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    readOutLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    sideLayout->addWidget(readOutLabel);
+    body->addWidget(stripColumn);
+    body->addWidget(side);
+    body->setStretchFactor(0, 3);
+    body->setStretchFactor(1, 1);
+    layout->addWidget(body);
+
+    bool any = false;
+    for (const Recording &recording : fall.recordings)
+        for (double t : recording.time)
+            if (std::isfinite(t)) {
+                wholeLower = any ? std::min(wholeLower, t) : t;
+                wholeUpper = any ? std::max(wholeUpper, t) : t;
+                any = true;
+            }
+    if (!(wholeUpper > wholeLower))
+        wholeUpper = wholeLower + 1;
+    resize(1100, 900);
+    showWholeRecording();
+    cursor = reference().samples() ? reference().time[0] : 0;
+    showCursor();
+}
+
+const Recording &RecordingsWindow::reference() const
+{
+    for (const Recording &recording : fall.recordings)
+        if (recording.samples() > 0)
+            return recording;
+    return fall.recordings[0];
+}
+
+void RecordingsWindow::showWholeRecording()
+{
+    setTimeRange(wholeLower, wholeUpper);
+}
+
+void RecordingsWindow::setTimeRange(double lower, double upper)
+{
+    if (!(upper > lower) || !std::isfinite(lower) || !std::isfinite(upper))
+        return;
+    for (RecordingStrip *strip : shownStrips)
+        strip->setTimeRange(lower, upper);
+    if (skeletonView)
+        skeletonView->setTraceRange(lower, upper);
+}
+
+void RecordingsWindow::setCursorTime(double time)
+{
+    const Recording &shown = reference();
+    cursorSample = nearestSample(shown.time, time);
+    cursor = shown.samples() ? shown.time[cursorSample] : time;
+    showCursor();
+}
+
+void RecordingsWindow::showCursor()
+{
+    for (RecordingStrip *strip : shownStrips)
+        strip->setCursorTime(cursor);
+    const Recording &motion = fall.recordings[motionRecording];
+    if (skeletonView && motion.samples())
+        skeletonView->setSample(nearestSample(motion.time, cursor));
+    if (!readOutLabel)
+        return;
+    QStringList lines{QStringLiteral("時刻 %1 s").arg(valueText(cursor))};
+    for (const StripKind &kind : stripKinds()) {
+        const Recording &recording = fall.recordings[std::size_t(kind.recording)];
+        if (recording.samples() == 0)
+            continue;
+        const std::size_t sample = nearestSample(recording.time, cursor);
+        QStringList values;
+        for (int c = 0; c < recording.names.size(); ++c)
+            values.append(seriesLabel(recording.names[c]) + QStringLiteral(" ") +
+                          valueText(recording.columns[std::size_t(c)][sample]));
+        lines.append(kind.title + QStringLiteral(": ") + values.join(QStringLiteral(", ")));
+    }
+    readOutLabel->setText(lines.join(QLatin1Char('\n')));
+}
+
+void RecordingsWindow::keyPressEvent(QKeyEvent *event)
+{
+    std::optional<CursorStep> step;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        step = CursorStep::Back;
+        break;
+    case Qt::Key_Right:
+        step = CursorStep::Forward;
+        break;
+    case Qt::Key_PageUp:
+        step = CursorStep::PageBack;
+        break;
+    case Qt::Key_PageDown:
+        step = CursorStep::PageForward;
+        break;
+    case Qt::Key_Home:
+        step = CursorStep::First;
+        break;
+    case Qt::Key_End:
+        step = CursorStep::Last;
+        break;
+    case Qt::Key_0:
+        showWholeRecording();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const Recording &shown = reference();
+    if (shown.samples() == 0)
+        return;
+    cursorSample = steppedSample(cursorSample, shown.samples(), *step);
+    cursor = shown.time[cursorSample];
+    showCursor();
+}

@@ -1,0 +1,381 @@
+#include "app/korvane.h"
+#include "fixturedatabase.h"
+#include "korvaneaccess.h"
+#include "modaldriver.h"
+#include "popupmenu.h"
+#include "recordings/recordingstrip.h"
+#include "recordings/recordingswindow.h"
+#include "recordings/skeletonview.h"
+#include "tablecells.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int samples = 40;
+
+// The rows of a fall's seven tables: time i * 0.01, values that tell the sample and column apart.
+QStringList recordingTables(int subject, int fall, double accelZShift)
+{
+    const QString suffix = QStringLiteral("_%1_%2").arg(subject).arg(fall);
+    const QList<QPair<QString, QStringList>> tables{
+        {"accel", {"x", "y", "z", "resultant"}},
+        {"accel_z", {"z"}},
+        {"vel", {"x", "y", "z", "resultant"}},
+        {"vel_z", {"z"}},
+        {"angle_body", {"angle"}},
+        {"angle_head", {"angle"}},
+    };
+    QStringList statements;
+    for (const auto &[kind, columns] : tables) {
+        statements.append(
+            QStringLiteral("CREATE TABLE %1%2 (time REAL, %3)")
+                .arg(kind, suffix, columns.join(QStringLiteral(" REAL, ")) + " REAL"));
+        for (int i = 0; i < samples; ++i) {
+            QStringList values{QString::number(i * 0.01)};
+            for (int c = 0; c < columns.size(); ++c)
+                values.append(QString::number(i + c * 0.1 + (kind == "accel_z" ? accelZShift : 0)));
+            statements.append(
+                QStringLiteral("INSERT INTO %1%2 VALUES (%3)").arg(kind, suffix, values.join(',')));
+        }
+    }
+    QStringList motion{"time REAL"};
+    for (const char *joint : {"head", "neck", "waist", "left_hand", "right_hand"})
+        for (const char *axis : {"x", "y", "z"})
+            motion.append(QStringLiteral("%1_%2 REAL").arg(joint, axis));
+    statements.append(QStringLiteral("CREATE TABLE motion%1 (%2)").arg(suffix, motion.join(", ")));
+    for (int i = 0; i < samples; ++i) {
+        QStringList values{QString::number(i * 0.01)};
+        for (int c = 0; c < 15; ++c)
+            values.append(QString::number(i * 0.001 + c * 0.1));
+        statements.append(
+            QStringLiteral("INSERT INTO motion%1 VALUES (%2)").arg(suffix, values.join(',')));
+    }
+    return statements;
+}
+
+QList<RecordingsWindow *> recordingsWindows()
+{
+    QList<RecordingsWindow *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<RecordingsWindow *>(widget); window && window->isVisible())
+            found.append(window);
+    return found;
+}
+
+// Double-clicks the row's third cell as the window system delivers it.
+void doubleClickCell(QWidget &window, QTableView &table, int row)
+{
+    const QPoint cell = table.visualRect(table.model()->index(row, 2)).center();
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {},
+                       table.viewport()->mapTo(&window, cell));
+}
+
+QString stripTitle(RecordingStrip &strip)
+{
+    auto *title = qobject_cast<QCPTextElement *>(strip.plotLayout()->element(0, 0));
+    return title ? title->text() : QString();
+}
+
+QStringList legendNames(RecordingStrip &strip)
+{
+    QStringList names;
+    for (int i = 0; i < strip.plottableCount(); ++i)
+        names.append(strip.plottable(i)->name());
+    return names;
+}
+
+// Whether a step is 1, 2, 2.5 or 5 times a power of ten.
+bool roundStep(double step)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    const double mantissa = step / power;
+    for (double round : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (std::abs(mantissa - round) < 1e-9)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class tst_RecordingsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void menuOpensTheFallsWindow();
+    void stripsTitlesUnitsLegendsTicks();
+    void askingAgainRaisesTheWindow();
+    void cursorReadOutFollowsTheKeys_data();
+    void cursorReadOutFollowsTheKeys();
+    void clickMovesTheCursorToASample();
+    void tableValueAndMismatchNote_data();
+    void tableValueAndMismatchNote();
+    void zoomAndPanKeepTheStripsAligned();
+    void fallWithoutRecordings();
+    void lockedDatabaseGetsTheReadMessage();
+
+private:
+    RecordingsWindow *openFromMenu(int row);
+
+    QTemporaryDir dir;
+    std::unique_ptr<Korvane> window;
+};
+
+void tst_RecordingsWindow::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    FallRecord differing = blankFallRecord(2, 3, 1);
+    differing.verticalAcceleration = QStringLiteral("0.4"); // the recording's smallest is 0.5
+    FallRecord bare = blankFallRecord(3, 4, 2);
+    FallRecord first;
+    first.verticalAcceleration = 0.0;
+    QVERIFY(
+        writeFallDatabase(dir.filePath(QStringLiteral("Korvane.db")), {first, differing, bare}));
+    QStringList statements = recordingTables(1, 1, 0);
+    statements += recordingTables(3, 1, 0.5);
+    statements.append(QStringLiteral("DROP TABLE vel_z_3_1"));
+    QVERIFY(runOnDatabase(dir.filePath(QStringLiteral("Korvane.db")), statements));
+    QVERIFY(QDir::setCurrent(dir.path()));
+    window = std::make_unique<Korvane>();
+    QVERIFY(window->isDatabaseOpen());
+    window->resize(1200, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void tst_RecordingsWindow::cleanup()
+{
+    for (RecordingsWindow *open : recordingsWindows())
+        open->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+RecordingsWindow *tst_RecordingsWindow::openFromMenu(int row)
+{
+    QTableView &table = *KorvaneAccess(*window).tableWidget();
+    setCurrentCell(table, row, 0);
+    const QPoint pos = table.visualRect(table.model()->index(row, 0)).center();
+    chooseInNextPopupMenu(*window, QStringLiteral("転倒の記録を表示"));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, pos, table.viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(table.viewport(), &click);
+    const QList<RecordingsWindow *> open = recordingsWindows();
+    return open.size() == 1 ? open.first() : nullptr;
+}
+
+void tst_RecordingsWindow::menuOpensTheFallsWindow()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QCOMPARE(shown->windowTitle(), QStringLiteral("転倒の記録 - 個人ID 1, 転倒回数 1"));
+    QVERIFY(!shown->isModal());
+    QCOMPARE(int(shown->strips().size()), 6);
+}
+
+void tst_RecordingsWindow::stripsTitlesUnitsLegendsTicks()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    const QStringList titles{"加速度 [m/s^2]",     "鉛直方向加速度 [m/s^2]", "速度 [m/s]",
+                             "鉛直方向速度 [m/s]", "体軸角度 [deg]",         "頭部角度 [deg]"};
+    const QList<QStringList> legends{
+        {"x", "y", "z", "合成"}, {"z"}, {"x", "y", "z", "合成"}, {"z"}, {"angle"}, {"angle"}};
+    for (std::size_t i = 0; i < 6; ++i) {
+        RecordingStrip &strip = *shown->strips()[i];
+        QCOMPARE(stripTitle(strip), titles[int(i)]);
+        QCOMPARE(legendNames(strip), legends[int(i)]);
+        QVERIFY(strip.legend->visible());
+        strip.replot();
+        for (QCPAxis *axis : {strip.xAxis, strip.yAxis}) {
+            const QVector<double> ticks = axis->tickVector();
+            QVERIFY2(ticks.size() >= 3, qPrintable(titles[int(i)]));
+            QVERIFY(roundStep(ticks[1] - ticks[0]));
+            // Neighbouring labels leave a space between them.
+            const QFontMetrics metrics(axis->tickLabelFont());
+            const double gap =
+                std::abs(axis->coordToPixel(ticks[1]) - axis->coordToPixel(ticks[0]));
+            const QStringList labels = axis->tickVectorLabels().toList();
+            for (const QString &label : labels) {
+                const double extent =
+                    axis == strip.xAxis ? metrics.horizontalAdvance(label) : metrics.height();
+                QVERIFY2(gap > extent + metrics.horizontalAdvance(' '),
+                         qPrintable(titles[int(i)] + ": " + label));
+            }
+        }
+        // The value axis holds the data in view.
+        QVERIFY(strip.yAxis->range().lower <= 0 && strip.yAxis->range().upper >= 39);
+    }
+}
+
+void tst_RecordingsWindow::askingAgainRaisesTheWindow()
+{
+    RecordingsWindow *first = openFromMenu(0);
+    QVERIFY(first);
+    QTableView &table = *KorvaneAccess(*window).tableWidget();
+    doubleClickCell(*window, table, 0);
+    QCOMPARE(recordingsWindows(), QList<RecordingsWindow *>{first});
+    // Another fall has a window of its own, by double-click too.
+    doubleClickCell(*window, table, 1);
+    QCOMPARE(recordingsWindows().size(), 2);
+}
+
+void tst_RecordingsWindow::cursorReadOutFollowsTheKeys_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("sample");
+    QTest::newRow("start") << QList<int>{} << 0;
+    QTest::newRow("right twice") << QList<int>{Qt::Key_Right, Qt::Key_Right} << 2;
+    QTest::newRow("page down, left") << QList<int>{Qt::Key_PageDown, Qt::Key_Left} << 9;
+    QTest::newRow("end") << QList<int>{Qt::Key_End} << samples - 1;
+    QTest::newRow("end, page up") << QList<int>{Qt::Key_End, Qt::Key_PageUp} << samples - 11;
+    QTest::newRow("end, home, left") << QList<int>{Qt::Key_End, Qt::Key_Home, Qt::Key_Left} << 0;
+}
+
+void tst_RecordingsWindow::cursorReadOutFollowsTheKeys()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, sample);
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    for (int key : keys)
+        QTest::keyClick(shown, Qt::Key(key));
+    QCOMPARE(shown->cursorTime(), sample * 0.01);
+    const QString readOut = shown->readOut()->text();
+    QVERIFY2(readOut.startsWith(QStringLiteral("時刻 %1 s").arg(sample * 0.01)),
+             qPrintable(readOut));
+    // The stored values of the row, never interpolated ones.
+    QVERIFY2(readOut.contains(QStringLiteral("加速度: x %1, y %2, z %3, 合成 %4")
+                                  .arg(sample)
+                                  .arg(sample + 0.1)
+                                  .arg(sample + 0.2)
+                                  .arg(sample + 0.3)),
+             qPrintable(readOut));
+    QVERIFY(readOut.contains(QStringLiteral("頭部角度: angle %1").arg(sample)));
+    QCOMPARE(shown->skeleton()->sample(), std::size_t(sample));
+}
+
+void tst_RecordingsWindow::clickMovesTheCursorToASample()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    RecordingStrip &strip = *shown->strips()[2];
+    strip.replot();
+    const int x = int(strip.xAxis->coordToPixel(0.1249));
+    const int y = strip.axisRect()->center().y();
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(x, y));
+    QCOMPARE(shown->cursorTime(), 0.12);
+    QCOMPARE(shown->skeleton()->sample(), std::size_t(12));
+    QVERIFY(shown->readOut()->text().contains(QStringLiteral("体軸角度: angle 12")));
+}
+
+void tst_RecordingsWindow::tableValueAndMismatchNote_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("the table's 0 is the recording's smallest") << 0 << QString();
+    QTest::newRow("the table's 0.4 against the recording's 0.5")
+        << 1 << QStringLiteral("記録の最小 0.5 が表の値 0.4 と異なります");
+}
+
+void tst_RecordingsWindow::tableValueAndMismatchNote()
+{
+    QFETCH(int, row);
+    QFETCH(QString, note);
+    RecordingsWindow *shown = openFromMenu(row);
+    QVERIFY(shown);
+    RecordingStrip &strip = *shown->strips()[1];
+    QVERIFY(strip.extreme());
+    QCOMPARE(strip.extreme()->time, 0.0);
+    bool labelled = false;
+    for (int i = 0; i < strip.itemCount(); ++i)
+        if (auto *text = qobject_cast<QCPItemText *>(strip.item(i)))
+            labelled = labelled || text->text().startsWith(QStringLiteral("表の値 "));
+    QVERIFY(labelled);
+    QCOMPARE(strip.notes(), note.isEmpty() ? QStringList{} : QStringList{note});
+}
+
+void tst_RecordingsWindow::zoomAndPanKeepTheStripsAligned()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    RecordingStrip &strip = *shown->strips()[3];
+    const QCPRange whole = strip.xAxis->range();
+    const QPointF at(strip.xAxis->coordToPixel(0.2), strip.axisRect()->center().y());
+    QWheelEvent wheel(at, strip.mapToGlobal(at), {}, QPoint(0, 240), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&strip, &wheel);
+    const QCPRange zoomed = strip.xAxis->range();
+    QVERIFY(zoomed.size() < whole.size());
+    QVERIFY(std::abs(strip.xAxis->pixelToCoord(at.x()) - 0.2) < 1e-9); // around the pointer
+    QTest::mousePress(&strip, Qt::RightButton, {}, at.toPoint());
+    QMouseEvent move(QEvent::MouseMove, at + QPointF(-50, 0),
+                     strip.mapToGlobal(at + QPointF(-50, 0)), Qt::NoButton, Qt::RightButton, {});
+    QApplication::sendEvent(&strip, &move);
+    QTest::mouseRelease(&strip, Qt::RightButton, {}, (at + QPointF(-50, 0)).toPoint());
+    const QCPRange panned = strip.xAxis->range();
+    QVERIFY(panned.lower > zoomed.lower);
+    QVERIFY(std::abs(panned.size() - zoomed.size()) < 1e-9);
+    for (RecordingStrip *other : shown->strips())
+        QCOMPARE(other->xAxis->range(), panned);
+    QTest::keyClick(shown, Qt::Key_0);
+    for (RecordingStrip *other : shown->strips())
+        QCOMPARE(other->xAxis->range(), whole);
+}
+
+void tst_RecordingsWindow::fallWithoutRecordings()
+{
+    RecordingsWindow *shown = openFromMenu(2);
+    QVERIFY(shown);
+    QVERIFY(shown->strips().empty());
+    QStringList texts;
+    for (QLabel *label : shown->findChildren<QLabel *>())
+        texts.append(label->text());
+    QCOMPARE(texts, QStringList{QStringLiteral("この転倒の記録はありません")});
+    cleanup();
+    // A missing table leaves its strip with its note, the others drawn.
+    shown = openFromMenu(1);
+    QVERIFY(shown);
+    QCOMPARE(shown->strips()[3]->notes(), QStringList{QStringLiteral("記録がありません")});
+    QCOMPARE(legendNames(*shown->strips()[2]), (QStringList{"x", "y", "z", "合成"}));
+}
+
+void tst_RecordingsWindow::lockedDatabaseGetsTheReadMessage()
+{
+    {
+        QSqlDatabase locker =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        locker.setDatabaseName(dir.filePath(QStringLiteral("Korvane.db")));
+        QVERIFY(locker.open());
+        QSqlQuery lock(locker);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        // Written under the lock, so that no reader may go past it.
+        QVERIFY(lock.exec(QStringLiteral("CREATE TABLE pending (x)")));
+        const ModalDriver driver;
+        QVERIFY(!openFromMenu(0));
+        QCOMPARE(driver.messages().size(), 1);
+        QVERIFY2(driver.messages().first().startsWith(
+                     QStringLiteral("エラー|accel_1_1のデータをデータベースから読み込めません。")),
+                 qPrintable(driver.messages().first()));
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    // Once the lock is gone, the same fall opens.
+    QVERIFY(openFromMenu(0));
+}
+
+QTEST_MAIN(tst_RecordingsWindow)
+#include "tst_recordingswindow.moc"

@@ -10,8 +10,6 @@ packages=(
   ninja-build ccache
   qt6-base-dev libqt6sql6-sqlite
   qt6-multimedia-dev libqt6multimedia6
-  # the plotting library of the fall's recordings
-  libqcustomplot-dev libqcustomplot2.1-qt6
   # the engine that draws the SVG window icon, and Qt's own texts in Japanese
   qt6-svg-dev libqt6svg6 qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
@@ -35,8 +33,8 @@ packages=(
   # tst_chartimage: pdftotext reads the texts of a saved PDF chart; tst_figures also pdfinfo and
   # pdffonts
   poppler-utils
-  # the figures for print are drawn with QCustomPlot (GPL-3.0), its Qt 6 library; the fonts that
-  # journals take for English figures
+  # the figures for print and the fall's recordings are drawn with QCustomPlot (GPL-3.0), its
+  # Qt 6 library; the fonts that journals take for English figures
   libqcustomplot-dev libqcustomplot2.1-qt6 fonts-liberation2
   # bench_figures compares QCustomPlot with Qt Charts (whose CMake package needs Qt OpenGL's)
   qt6-charts-dev libqt6opengl6-dev

@@ -226,7 +226,7 @@ void tst_FolderSwap::swappedFolderFailsTheSave()
     QCOMPARE(entries(moved), QStringList{name});
     QCOMPARE(fileBytes(moved + u'/' + name), QByteArray("old"));
     // The window still reads the database.
-    KorvaneAccess(*fixture.window).searchButton()->click();
+    QVERIFY(KorvaneAccess(*fixture.window).search());
     QCOMPARE(KorvaneAccess(*fixture.window).rowCount(), 4);
 }
 

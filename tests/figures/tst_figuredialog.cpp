@@ -237,12 +237,12 @@ void tst_FigureDialog::pdfHasTheChosenSizeEmbeddedFontsAndItsTexts()
     // The pinned listing of the infants against the older children.
     const KorvaneAccess internals(*fixtureHolder->window);
     internals.ageMaxEdit()->setText(QStringLiteral("12"));
-    internals.searchButton()->click();
+    QVERIFY(internals.search());
     menuEntries(*fixtureHolder->window, internals.velocityChartArea(),
                 QStringLiteral("比較用に固定"));
     internals.ageMaxEdit()->clear();
     internals.ageMinEdit()->setText(QStringLiteral("24"));
-    internals.searchButton()->click();
+    QVERIFY(internals.search());
     QCOMPARE(internals.rowCount(), 8);
 
     FigureDriver *seen = nullptr;

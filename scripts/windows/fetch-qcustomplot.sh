@@ -8,7 +8,7 @@ set -euo pipefail
 version="$(dpkg-query -W -f='${Version}' libqcustomplot-dev)"
 orig_sha256=b633167e3d4352ea5aa66bb7d51f7db43b82558cdab9231823ae8af338ab22d4
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/korvane"
-folder="$cache/qcustomplot-$version"
+folder="$cache/qcustomplot-$version-patched"
 mkdir -p "$cache"
 exec 9>"$cache/qcustomplot.lock"
 flock 9
@@ -39,8 +39,10 @@ echo "$orig_sha256  $tarball" | sha256sum --check --quiet >&2 || {
   echo "$tarball does not have the SHA-256 $orig_sha256" >&2
   exit 1
 }
-mkdir src
-tar xf "$tarball" -C src --strip-components=1
+# Unpacked with Debian's patches applied, as Debian's own library is built (its header declares
+# the QCP namespace for Qt 6's moc); dpkg-source checks the parts against the .dsc, which apt
+# checked against the archive's signed index.
+dpkg-source -x qcustomplot_*.dsc src >&2
 rm -rf "$folder"
 mkdir -p "$folder"
 cp src/qcustomplot.cpp src/qcustomplot.h "$folder/"

@@ -426,6 +426,8 @@ public slots:
 
 private:
     void showRecordingsOfRow(int row);
+    // The window's menu: its picture and the file of the range in view.
+    void connectRecordingsMenu(RecordingsWindow *window);
     // The open windows by subject ID and fall number; each deletes itself when closed.
     std::map<std::pair<int, int>, QPointer<RecordingsWindow>> recordingsWindows;
 };

@@ -1,13 +1,16 @@
 // The window of a fall's recordings, opened from the result table.
+#include "app/actionguard.h"
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "export/timeseriescsv.h"
 #include "recordings/fallrecordings.h"
+#include "recordings/rangecsv.h"
 #include "recordings/recordingswindow.h"
 #include "records/fallidentifier.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 
+#include <QMenu>
 #include <QTableView>
 
 void Korvane::showRecordings()
@@ -58,5 +61,30 @@ void Korvane::showRecordingsOfRow(int row)
         QStringLiteral("転倒の記録 - 個人ID %1, 転倒回数 %2").arg(subject, number),
         std::move(recordings), tableTexts);
     recordingsWindows[key] = window;
+    connectRecordingsMenu(window);
     window->show();
+}
+
+void Korvane::connectRecordingsMenu(RecordingsWindow *window)
+{
+    connect(window, &RecordingsWindow::menuRequested, window, [this, window](const QPoint &at) {
+        runAction(window, menuActionName(), [&] {
+            QMenu menu(window);
+            addChartImageActions(menu, window, window->picture());
+            menu.addSeparator();
+            connectGuarded(
+                menu.addAction(QStringLiteral("表示範囲をCSVファイルとして出力")), window,
+                [this, window] {
+                    const double lower = window->viewLower();
+                    const double upper = window->viewUpper();
+                    saveCsvFile(
+                        window, 1, [&](LineWriter &out, const std::function<bool(int)> &done) {
+                            writeRecordingsRange(out, window->shownRecordings(), lower, upper);
+                            done(1);
+                        });
+                });
+            menu.exec(at);
+        });
+    });
+    connectChartCopyKey(window, [window] { return window->picture(); });
 }

@@ -25,6 +25,8 @@ RecordingStrip::RecordingStrip(const StripKind &kind, const Recording &shown,
     : QCustomPlot(parent), recording(shown)
 {
     setFocusPolicy(Qt::NoFocus);
+    // A right click pans or, without moving, asks for the window's menu.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     // Thin solid lines are drawn as plain polylines: the decimated columns fill whole pixels.
     setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
     setMinimumHeight(120);
@@ -209,6 +211,7 @@ void RecordingStrip::resizeEvent(QResizeEvent *event)
 
 void RecordingStrip::mousePressEvent(QMouseEvent *event)
 {
+    pressedAt = event->position();
     const bool pan = event->button() == Qt::RightButton ||
                      (event->button() == Qt::LeftButton && event->modifiers() & Qt::ShiftModifier);
     if (pan) {
@@ -258,6 +261,12 @@ void RecordingStrip::mouseReleaseEvent(QMouseEvent *event)
         const double b = xAxis->pixelToCoord(event->position().x());
         if (std::abs(event->position().x() - bandStart.x()) > 3)
             emit rangeRequested(std::min(a, b), std::max(a, b));
+    }
+    const QPointF moved = event->position() - pressedAt;
+    if (drag == Drag::Pan && event->button() == Qt::RightButton &&
+        std::max(std::abs(moved.x()), std::abs(moved.y())) <= 3) {
+        emit rangeRequested(panRange.lower, panRange.upper);
+        emit menuRequested(event->globalPosition().toPoint());
     }
     drag = Drag::None;
     event->accept();

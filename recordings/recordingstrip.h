@@ -33,6 +33,8 @@ signals:
     void cursorRequested(double time);
     // The wheel, a pan or a drawn rectangle asks for these times.
     void rangeRequested(double lower, double upper);
+    // A right click that did not pan.
+    void menuRequested(const QPoint &globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -65,4 +67,5 @@ private:
     QCPRange panRange;
     QRubberBand *band = nullptr;
     QPoint bandStart;
+    QPointF pressedAt;
 };

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPicture>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -35,8 +37,12 @@ RecordingsWindow::RecordingsWindow(const QString &title, FallRecordings recordin
         return;
     }
 
-    auto *body = new QSplitter(Qt::Horizontal, this);
-    auto *stripColumn = new QWidget(body);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { emit menuRequested(mapToGlobal(pos)); });
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    body = splitter;
+    auto *stripColumn = new QWidget(splitter);
     auto *stripLayout = new QVBoxLayout(stripColumn);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->setSpacing(0);
@@ -46,10 +52,11 @@ RecordingsWindow::RecordingsWindow(const QString &title, FallRecordings recordin
                                          tableTexts[i], stripColumn);
         connect(strip, &RecordingStrip::cursorRequested, this, &RecordingsWindow::setCursorTime);
         connect(strip, &RecordingStrip::rangeRequested, this, &RecordingsWindow::setTimeRange);
+        connect(strip, &RecordingStrip::menuRequested, this, &RecordingsWindow::menuRequested);
         stripLayout->addWidget(strip, 1);
         shownStrips.push_back(strip);
     }
-    auto *side = new QWidget(body);
+    auto *side = new QWidget(splitter);
     auto *sideLayout = new QVBoxLayout(side);
     skeletonView = new SkeletonView(fall.recordings[motionRecording], side);
     sideLayout->addWidget(skeletonView, 1);
@@ -61,11 +68,11 @@ RecordingsWindow::RecordingsWindow(const QString &title, FallRecordings recordin
     readOutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     readOutLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     sideLayout->addWidget(readOutLabel);
-    body->addWidget(stripColumn);
-    body->addWidget(side);
-    body->setStretchFactor(0, 3);
-    body->setStretchFactor(1, 1);
-    layout->addWidget(body);
+    splitter->addWidget(stripColumn);
+    splitter->addWidget(side);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter);
 
     bool any = false;
     for (const Recording &recording : fall.recordings)
@@ -100,10 +107,56 @@ void RecordingsWindow::setTimeRange(double lower, double upper)
 {
     if (!(upper > lower) || !std::isfinite(lower) || !std::isfinite(upper))
         return;
+    shownLower = lower;
+    shownUpper = upper;
     for (RecordingStrip *strip : shownStrips)
         strip->setTimeRange(lower, upper);
     if (skeletonView)
         skeletonView->setTraceRange(lower, upper);
+}
+
+std::vector<const Recording *> RecordingsWindow::shownRecordings() const
+{
+    std::vector<const Recording *> shown;
+    for (const Recording &recording : fall.recordings)
+        if (recording.exists)
+            shown.push_back(&recording);
+    return shown;
+}
+
+ChartPicture RecordingsWindow::picture() const
+{
+    ChartPicture picture;
+    picture.title = windowTitle();
+    if (!body)
+        return picture;
+    picture.size = body->size();
+    picture.dpi = logicalDpiY();
+    const QPointer<const RecordingsWindow> window(this);
+    picture.draw = [window](QPainter &painter, ChartSurface surface) {
+        if (!window)
+            return;
+        painter.fillRect(QRect(QPoint(0, 0), window->body->size()), Qt::white);
+        for (RecordingStrip *strip : window->shownStrips) {
+            // The plot's own drawing, recorded as shapes and texts and played onto the painter.
+            QPicture drawing;
+            QCPPainter recorder(&drawing);
+            if (surface == ChartSurface::Vector)
+                recorder.setMode(QCPPainter::pmVectorized);
+            strip->toPainter(&recorder, strip->width(), strip->height());
+            recorder.end();
+            painter.drawPicture(strip->mapTo(window->body, QPoint(0, 0)), drawing);
+        }
+        if (window->skeletonView) {
+            painter.save();
+            painter.translate(window->skeletonView->mapTo(window->body, QPoint(0, 0)));
+            painter.setClipRect(QRect(QPoint(0, 0), window->skeletonView->size()));
+            painter.setFont(window->skeletonView->font());
+            window->skeletonView->draw(painter, window->skeletonView->size());
+            painter.restore();
+        }
+    };
+    return picture;
 }
 
 void RecordingsWindow::setCursorTime(double time)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/chartimage.h"
 #include "recordings/fallrecordings.h"
 
 #include <QWidget>
@@ -26,9 +27,20 @@ public:
     QLabel *readOut() const { return readOutLabel; }
     double cursorTime() const { return cursor; }
 
+    // The strips and the skeleton as the window shows them, drawn by their own paint code.
+    ChartPicture picture() const;
+    // The recordings shown and the time range in view, for the range's file.
+    std::vector<const Recording *> shownRecordings() const;
+    double viewLower() const { return shownLower; }
+    double viewUpper() const { return shownUpper; }
+
     void setCursorTime(double time);
     void setTimeRange(double lower, double upper);
     void showWholeRecording();
+
+signals:
+    // A right click in the window that did not pan: its menu is asked for there.
+    void menuRequested(const QPoint &globalPos);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -45,4 +57,7 @@ private:
     double cursor = 0;
     double wholeLower = 0;
     double wholeUpper = 1;
+    double shownLower = 0;
+    double shownUpper = 1;
+    QWidget *body = nullptr; // what the picture shows
 };

@@ -9,8 +9,10 @@
 #include "tablecells.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -105,6 +107,43 @@ bool roundStep(double step)
     return false;
 }
 
+// A right click without moving in the strip, as a user asks for the window's menu.
+void rightClick(RecordingStrip &strip)
+{
+    const QPoint at = strip.axisRect()->center();
+    QTest::mousePress(&strip, Qt::RightButton, {}, at);
+    QTest::mouseRelease(&strip, Qt::RightButton, {}, at);
+}
+
+// Draws a rectangle with Ctrl and the left button from one time to the other.
+void drawZoomRectangle(RecordingStrip &strip, double from, double to)
+{
+    strip.replot();
+    const QPoint start(int(strip.xAxis->coordToPixel(from)), strip.axisRect()->top() + 5);
+    const QPoint end(int(strip.xAxis->coordToPixel(to)), strip.axisRect()->bottom() - 5);
+    QTest::mousePress(&strip, Qt::LeftButton, Qt::ControlModifier, start);
+    QMouseEvent move(QEvent::MouseMove, end, strip.mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                     Qt::ControlModifier);
+    QApplication::sendEvent(&strip, &move);
+    QTest::mouseRelease(&strip, Qt::LeftButton, Qt::ControlModifier, end);
+}
+
+// The pixels of the area that are not white.
+int inkIn(const QImage &image, const QRect &area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += image.pixelColor(x, y) != Qt::white ? 1 : 0;
+    return ink;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class tst_RecordingsWindow : public QObject
@@ -123,6 +162,12 @@ private slots:
     void tableValueAndMismatchNote_data();
     void tableValueAndMismatchNote();
     void zoomAndPanKeepTheStripsAligned();
+    void rectangleZoomsToItsTimes();
+    void windowMenuEntries();
+    void savedPictureInEachFormat_data();
+    void savedPictureInEachFormat();
+    void copiedPicture();
+    void rangeFileHoldsTheSamplesInView();
     void fallWithoutRecordings();
     void lockedDatabaseGetsTheReadMessage();
 
@@ -334,6 +379,131 @@ void tst_RecordingsWindow::zoomAndPanKeepTheStripsAligned()
     QTest::keyClick(shown, Qt::Key_0);
     for (RecordingStrip *other : shown->strips())
         QCOMPARE(other->xAxis->range(), whole);
+}
+
+void tst_RecordingsWindow::rectangleZoomsToItsTimes()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    RecordingStrip &strip = *shown->strips()[4];
+    const double pixel = strip.xAxis->range().size() / strip.axisRect()->width();
+    drawZoomRectangle(strip, 0.25, 0.1);
+    for (RecordingStrip *other : shown->strips()) {
+        QVERIFY(std::abs(other->xAxis->range().lower - 0.1) <= 2 * pixel);
+        QVERIFY(std::abs(other->xAxis->range().upper - 0.25) <= 2 * pixel);
+    }
+    // The value axis fits the samples in view, not the whole recording.
+    QVERIFY(strip.yAxis->range().upper < 30);
+    QCOMPARE(shown->viewLower(), strip.xAxis->range().lower);
+}
+
+void tst_RecordingsWindow::windowMenuEntries()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QStringList entries;
+    actOnNextPopupMenu(*shown, [&](QMenu &menu) {
+        for (QAction *action : menu.actions())
+            entries.append(action->text());
+    });
+    rightClick(*shown->strips()[0]);
+    QCOMPARE(entries, (QStringList{"", "画像として保存...", "画像をコピー", "",
+                                   "表示範囲をCSVファイルとして出力"}));
+}
+
+void tst_RecordingsWindow::savedPictureInEachFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("png") << "fall.png" << QByteArray("\x89PNG");
+    QTest::newRow("pdf") << "fall.pdf" << QByteArray("%PDF-");
+#ifdef KORVANE_HAS_SVG
+    QTest::newRow("svg") << "fall.svg" << QByteArray("<?xml");
+#endif
+}
+
+void tst_RecordingsWindow::savedPictureInEachFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QTemporaryDir target;
+    {
+        ModalDriver driver({target.filePath(name)});
+        chooseInNextPopupMenu(*shown, QStringLiteral("画像として保存..."));
+        rightClick(*shown->strips()[2]);
+        QCOMPARE(driver.messages(), QStringList());
+    }
+    const QByteArray bytes = fileBytes(target.filePath(name));
+    QVERIFY2(bytes.startsWith(start), bytes.left(20).constData());
+    if (name.endsWith(QStringLiteral(".svg"))) {
+        // The strips' texts as text.
+        QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral(">鉛直方向速度<")));
+        return;
+    }
+    if (!name.endsWith(QStringLiteral(".png")))
+        return;
+    QImage image;
+    QVERIFY(image.loadFromData(bytes));
+    const QWidget *body = shown->strips()[0]->parentWidget()->parentWidget();
+    QCOMPARE(image.size(), body->size() * 2);
+    image.setDevicePixelRatio(1);
+    // Every strip and the skeleton are drawn where the window shows them.
+    std::vector<QWidget *> parts(shown->strips().begin(), shown->strips().end());
+    parts.push_back(shown->skeleton());
+    for (QWidget *part : parts) {
+        const QRect area(part->mapTo(body, QPoint(0, 0)) * 2, part->size() * 2);
+        QVERIFY2(inkIn(image, area) > 1000, qPrintable(part->metaObject()->className()));
+    }
+}
+
+void tst_RecordingsWindow::copiedPicture()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QGuiApplication::clipboard()->clear();
+    chooseInNextPopupMenu(*shown, QStringLiteral("画像をコピー"));
+    rightClick(*shown->strips()[1]);
+    const QWidget *body = shown->strips()[0]->parentWidget()->parentWidget();
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), body->size() * 2);
+}
+
+void tst_RecordingsWindow::rangeFileHoldsTheSamplesInView()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    drawZoomRectangle(*shown->strips()[0], 0.1, 0.2);
+    QTemporaryDir target;
+    {
+        ModalDriver driver({target.filePath(QStringLiteral("range.csv"))});
+        chooseInNextPopupMenu(*shown, QStringLiteral("表示範囲をCSVファイルとして出力"));
+        rightClick(*shown->strips()[0]);
+        QCOMPARE(driver.messages(), QStringList());
+    }
+    QString text = QString::fromUtf8(fileBytes(target.filePath(QStringLiteral("range.csv"))));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    QVERIFY2(lines.takeFirst().startsWith(
+                 QStringLiteral("時刻,accel_1_1.x,accel_1_1.y,accel_1_1.z,accel_1_1.resultant,"
+                                "accel_z_1_1.z,")),
+             qPrintable(text.left(200)));
+    QStringList expected;
+    for (int i = 0; i < samples; ++i)
+        if (i * 0.01 >= shown->viewLower() && i * 0.01 <= shown->viewUpper())
+            expected.append(QString::number(i * 0.01) + QStringLiteral(",%1,").arg(i));
+    QVERIFY(expected.size() >= 9);
+    QCOMPARE(lines.size(), expected.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines[i].startsWith(expected[i]), qPrintable(lines[i]));
+    // Every column of the seven tables: time, then 4 + 1 + 4 + 1 + 1 + 1 + 15 values.
+    QCOMPARE(lines.first().count(u','), 27);
 }
 
 void tst_RecordingsWindow::fallWithoutRecordings()

@@ -10,13 +10,22 @@
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QTableView>
+#include <set>
 
 void Korvane::showRecordings()
 {
     if (recordModel->rowCount() == 0) {
         informNoListedRecords(this);
+        return;
+    }
+    std::set<int> selected;
+    for (const QModelIndex &index : tableWidget->selectionModel()->selectedIndexes())
+        selected.insert(index.row());
+    if (selected.size() > 1) {
+        showRecordingsOfRows(std::vector<int>(selected.begin(), selected.end()));
         return;
     }
     const int row = tableWidget->currentIndex().row();
@@ -27,17 +36,39 @@ void Korvane::showRecordings()
     showRecordingsOfRow(row);
 }
 
+std::optional<FallIdentifier> Korvane::identifiedFall(int row)
+{
+    const std::optional<FallIdentifier> fall = fallIdentifierOfRow(*recordModel, row);
+    if (!fall)
+        informFallNotIdentified(this, recordModel->text(row, RecordColumn::SubjectId),
+                                recordModel->text(row, RecordColumn::FallNumber));
+    return fall;
+}
+
+std::optional<ShownFall> Korvane::readShownFall(int row, const FallIdentifier &fall)
+{
+    ShownFall shown;
+    shown.label = recordModel->text(row, RecordColumn::SubjectId) + QLatin1Char('-') +
+                  recordModel->text(row, RecordColumn::FallNumber);
+    shown.recordings = readFallRecordings(fall.subjectId, fall.fallNumber);
+    for (const Recording &recording : shown.recordings.recordings)
+        if (!recording.failure.isEmpty()) {
+            warnFileNotSaved(this, timeSeriesNotReadMessage(recording.table, recording.failure));
+            return std::nullopt;
+        }
+    const std::array<StripKind, 6> kinds = stripKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        shown.tableTexts[i] = recordModel->text(row, kinds[i].tableColumn);
+    return shown;
+}
+
 void Korvane::showRecordingsOfRow(int row)
 {
     if (row < 0 || row >= recordModel->rowCount())
         return;
-    const QString subject = recordModel->text(row, RecordColumn::SubjectId);
-    const QString number = recordModel->text(row, RecordColumn::FallNumber);
-    const std::optional<FallIdentifier> fall = fallIdentifierOfRow(*recordModel, row);
-    if (!fall) {
-        informFallNotIdentified(this, subject, number);
+    const std::optional<FallIdentifier> fall = identifiedFall(row);
+    if (!fall)
         return;
-    }
     const std::pair<int, int> key{fall->subjectId, fall->fallNumber};
     if (const auto open = recordingsWindows.find(key);
         open != recordingsWindows.end() && open->second) {
@@ -46,21 +77,40 @@ void Korvane::showRecordingsOfRow(int row)
         open->second->activateWindow();
         return;
     }
-
-    FallRecordings recordings = readFallRecordings(fall->subjectId, fall->fallNumber);
-    for (const Recording &recording : recordings.recordings)
-        if (!recording.failure.isEmpty()) {
-            warnFileNotSaved(this, timeSeriesNotReadMessage(recording.table, recording.failure));
-            return;
-        }
-    std::array<QString, 6> tableTexts;
-    const std::array<StripKind, 6> kinds = stripKinds();
-    for (std::size_t i = 0; i < kinds.size(); ++i)
-        tableTexts[i] = recordModel->text(row, kinds[i].tableColumn);
-    auto *window = new RecordingsWindow(
-        QStringLiteral("転倒の記録 - 個人ID %1, 転倒回数 %2").arg(subject, number),
-        std::move(recordings), tableTexts);
+    std::optional<ShownFall> shown = readShownFall(row, *fall);
+    if (!shown)
+        return;
+    std::vector<ShownFall> falls;
+    falls.push_back(std::move(*shown));
+    auto *window = new RecordingsWindow(QStringLiteral("転倒の記録 - 個人ID %1, 転倒回数 %2")
+                                            .arg(recordModel->text(row, RecordColumn::SubjectId),
+                                                 recordModel->text(row, RecordColumn::FallNumber)),
+                                        std::move(falls));
     recordingsWindows[key] = window;
+    connectRecordingsMenu(window);
+    window->show();
+}
+
+void Korvane::showRecordingsOfRows(const std::vector<int> &rows)
+{
+    if (rows.size() > maxShownFalls) {
+        informTooManyFalls(this, int(rows.size()), int(maxShownFalls));
+        return;
+    }
+    std::vector<ShownFall> falls;
+    QStringList labels;
+    for (int row : rows) {
+        const std::optional<FallIdentifier> fall = identifiedFall(row);
+        if (!fall)
+            return;
+        std::optional<ShownFall> shown = readShownFall(row, *fall);
+        if (!shown)
+            return;
+        labels.append(shown->label);
+        falls.push_back(std::move(*shown));
+    }
+    auto *window = new RecordingsWindow(
+        QStringLiteral("転倒の記録 - ") + labels.join(QStringLiteral(", ")), std::move(falls));
     connectRecordingsMenu(window);
     window->show();
 }
@@ -72,17 +122,18 @@ void Korvane::connectRecordingsMenu(RecordingsWindow *window)
             QMenu menu(window);
             addChartImageActions(menu, window, window->picture());
             menu.addSeparator();
-            connectGuarded(
-                menu.addAction(QStringLiteral("表示範囲をCSVファイルとして出力")), window,
-                [this, window] {
-                    const double lower = window->viewLower();
-                    const double upper = window->viewUpper();
-                    saveCsvFile(
-                        window, 1, [&](LineWriter &out, const std::function<bool(int)> &done) {
-                            writeRecordingsRange(out, window->shownRecordings(), lower, upper);
-                            done(1);
-                        });
-                });
+            connectGuarded(menu.addAction(QStringLiteral("表示範囲をCSVファイルとして出力")),
+                           window, [this, window] {
+                               const double lower = window->viewLower();
+                               const double upper = window->viewUpper();
+                               saveCsvFile(
+                                   window, 1,
+                                   [&](LineWriter &out, const std::function<bool(int)> &done) {
+                                       writeRecordingsRange(out, window->shownRecordings(),
+                                                            window->shownShifts(), lower, upper);
+                                       done(1);
+                                   });
+                           });
             menu.exec(at);
         });
     });

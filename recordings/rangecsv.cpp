@@ -38,15 +38,16 @@ QString recordingsRangeHeader(const std::vector<const Recording *> &recordings)
 }
 
 void writeRecordingsRange(LineWriter &out, const std::vector<const Recording *> &recordings,
-                          double lower, double upper)
+                          const std::vector<double> &shifts, double lower, double upper)
 {
     out.writeLine(recordingsRangeHeader(recordings));
     std::vector<Sample> samples;
     for (std::size_t r = 0; r < recordings.size(); ++r) {
         const std::vector<double> &time = recordings[r]->time;
+        const double shift = r < shifts.size() ? shifts[r] : 0;
         for (std::size_t i = 0; i < time.size(); ++i)
-            if (time[i] >= lower && time[i] <= upper)
-                samples.push_back({time[i], r, i});
+            if (const double t = time[i] + shift; t >= lower && t <= upper)
+                samples.push_back({t, r, i});
     }
     std::stable_sort(samples.begin(), samples.end(),
                      [](const Sample &a, const Sample &b) { return a.time < b.time; });

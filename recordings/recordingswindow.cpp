@@ -4,6 +4,7 @@
 #include "recordings/samplecursor.h"
 #include "recordings/skeletonview.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,15 +25,16 @@ QString valueText(double value)
 
 } // namespace
 
-RecordingsWindow::RecordingsWindow(const QString &title, FallRecordings recordings,
-                                   const std::array<QString, 6> &tableTexts, QWidget *parent)
-    : QWidget(parent), fall(std::move(recordings))
+RecordingsWindow::RecordingsWindow(const QString &title, std::vector<ShownFall> shown,
+                                   QWidget *parent)
+    : QWidget(parent), falls(std::move(shown)), shifts(falls.size(), 0.0)
 {
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QVBoxLayout(this);
-    if (!fall.any()) {
+    if (std::none_of(falls.begin(), falls.end(),
+                     [](const ShownFall &fall) { return fall.recordings.any(); })) {
         layout->addWidget(new QLabel(QStringLiteral("この転倒の記録はありません"), this));
         resize(400, 120);
         return;
@@ -46,20 +49,31 @@ RecordingsWindow::RecordingsWindow(const QString &title, FallRecordings recordin
     auto *stripLayout = new QVBoxLayout(stripColumn);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->setSpacing(0);
+    const bool several = falls.size() > 1;
     const std::array<StripKind, 6> kinds = stripKinds();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        auto *strip = new RecordingStrip(kinds[i], fall.recordings[std::size_t(kinds[i].recording)],
-                                         tableTexts[i], stripColumn);
+        std::vector<StripSource> sources;
+        for (const ShownFall &fall : falls)
+            sources.push_back({&fall.recordings.recordings[std::size_t(kinds[i].recording)],
+                               several ? fall.label : QString(), fall.tableTexts[i]});
+        auto *strip = new RecordingStrip(kinds[i], std::move(sources), stripColumn);
         connect(strip, &RecordingStrip::cursorRequested, this, &RecordingsWindow::setCursorTime);
         connect(strip, &RecordingStrip::rangeRequested, this, &RecordingsWindow::setTimeRange);
         connect(strip, &RecordingStrip::menuRequested, this, &RecordingsWindow::menuRequested);
+        connect(strip, &RecordingStrip::sourceChosen, this, &RecordingsWindow::chooseFall);
         stripLayout->addWidget(strip, 1);
         shownStrips.push_back(strip);
     }
     auto *side = new QWidget(splitter);
-    auto *sideLayout = new QVBoxLayout(side);
-    skeletonView = new SkeletonView(fall.recordings[motionRecording], side);
+    sideLayout = new QVBoxLayout(side);
+    skeletonView = new SkeletonView(falls[0].recordings.recordings[motionRecording], side);
     sideLayout->addWidget(skeletonView, 1);
+    if (several) {
+        alignBox = new QCheckBox(QStringLiteral("衝撃時刻で揃える"), side);
+        alignBox->setFocusPolicy(Qt::NoFocus);
+        connect(alignBox, &QCheckBox::toggled, this, &RecordingsWindow::alignAtImpact);
+        sideLayout->addWidget(alignBox);
+    }
     auto *whole = new QPushButton(QStringLiteral("全体表示"), side);
     whole->setFocusPolicy(Qt::NoFocus);
     connect(whole, &QPushButton::clicked, this, &RecordingsWindow::showWholeRecording);
@@ -74,24 +88,57 @@ RecordingsWindow::RecordingsWindow(const QString &title, FallRecordings recordin
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter);
 
-    bool any = false;
-    for (const Recording &recording : fall.recordings)
-        for (double t : recording.time)
-            if (std::isfinite(t)) {
-                wholeLower = any ? std::min(wholeLower, t) : t;
-                wholeUpper = any ? std::max(wholeUpper, t) : t;
-                any = true;
-            }
-    if (!(wholeUpper > wholeLower))
-        wholeUpper = wholeLower + 1;
+    findWholeRange();
     resize(1100, 900);
     showWholeRecording();
     cursor = reference().samples() ? reference().time[0] : 0;
     showCursor();
 }
 
+void RecordingsWindow::findWholeRange()
+{
+    bool any = false;
+    for (std::size_t f = 0; f < falls.size(); ++f)
+        for (const Recording &recording : falls[f].recordings.recordings)
+            for (double stored : recording.time)
+                if (std::isfinite(stored)) {
+                    const double t = stored + shifts[f];
+                    wholeLower = any ? std::min(wholeLower, t) : t;
+                    wholeUpper = any ? std::max(wholeUpper, t) : t;
+                    any = true;
+                }
+    if (!(wholeUpper > wholeLower))
+        wholeUpper = wholeLower + 1;
+}
+
+void RecordingsWindow::alignAtImpact(bool align)
+{
+    for (std::size_t f = 0; f < falls.size(); ++f)
+        shifts[f] = align ? -impactTime(falls[f].recordings).value_or(0) : 0;
+    for (RecordingStrip *strip : shownStrips)
+        strip->setShifts(shifts);
+    findWholeRange();
+    showWholeRecording();
+    setCursorTime(cursor);
+}
+
+void RecordingsWindow::chooseFall(int fall)
+{
+    if (fall < 0 || std::size_t(fall) >= falls.size() || std::size_t(fall) == chosen)
+        return;
+    chosen = std::size_t(fall);
+    auto *next = new SkeletonView(falls[chosen].recordings.recordings[motionRecording],
+                                  skeletonView->parentWidget());
+    next->setTraceRange(shownLower - shifts[chosen], shownUpper - shifts[chosen]);
+    delete sideLayout->replaceWidget(skeletonView, next);
+    delete skeletonView;
+    skeletonView = next;
+    setCursorTime(cursor);
+}
+
 const Recording &RecordingsWindow::reference() const
 {
+    const FallRecordings &fall = falls[chosen].recordings;
     for (const Recording &recording : fall.recordings)
         if (recording.samples() > 0)
             return recording;
@@ -112,15 +159,26 @@ void RecordingsWindow::setTimeRange(double lower, double upper)
     for (RecordingStrip *strip : shownStrips)
         strip->setTimeRange(lower, upper);
     if (skeletonView)
-        skeletonView->setTraceRange(lower, upper);
+        skeletonView->setTraceRange(lower - shifts[chosen], upper - shifts[chosen]);
 }
 
 std::vector<const Recording *> RecordingsWindow::shownRecordings() const
 {
     std::vector<const Recording *> shown;
-    for (const Recording &recording : fall.recordings)
-        if (recording.exists)
-            shown.push_back(&recording);
+    for (const ShownFall &fall : falls)
+        for (const Recording &recording : fall.recordings.recordings)
+            if (recording.exists)
+                shown.push_back(&recording);
+    return shown;
+}
+
+std::vector<double> RecordingsWindow::shownShifts() const
+{
+    std::vector<double> shown;
+    for (std::size_t f = 0; f < falls.size(); ++f)
+        for (const Recording &recording : falls[f].recordings.recordings)
+            if (recording.exists)
+                shown.push_back(shifts[f]);
     return shown;
 }
 
@@ -162,8 +220,8 @@ ChartPicture RecordingsWindow::picture() const
 void RecordingsWindow::setCursorTime(double time)
 {
     const Recording &shown = reference();
-    cursorSample = nearestSample(shown.time, time);
-    cursor = shown.samples() ? shown.time[cursorSample] : time;
+    cursorSample = nearestSample(shown.time, time - shifts[chosen]);
+    cursor = shown.samples() ? shown.time[cursorSample] + shifts[chosen] : time;
     showCursor();
 }
 
@@ -171,17 +229,22 @@ void RecordingsWindow::showCursor()
 {
     for (RecordingStrip *strip : shownStrips)
         strip->setCursorTime(cursor);
+    const FallRecordings &fall = falls[chosen].recordings;
+    const double own = cursor - shifts[chosen]; // the chosen fall's time at the cursor
     const Recording &motion = fall.recordings[motionRecording];
     if (skeletonView && motion.samples())
-        skeletonView->setSample(nearestSample(motion.time, cursor));
+        skeletonView->setSample(nearestSample(motion.time, own));
     if (!readOutLabel)
         return;
     QStringList lines{QStringLiteral("時刻 %1 s").arg(valueText(cursor))};
+    if (falls.size() > 1)
+        lines.append(
+            QStringLiteral("転倒 %1 (時刻 %2 s)").arg(falls[chosen].label, valueText(own)));
     for (const StripKind &kind : stripKinds()) {
         const Recording &recording = fall.recordings[std::size_t(kind.recording)];
         if (recording.samples() == 0)
             continue;
-        const std::size_t sample = nearestSample(recording.time, cursor);
+        const std::size_t sample = nearestSample(recording.time, own);
         QStringList values;
         for (int c = 0; c < recording.names.size(); ++c)
             values.append(seriesLabel(recording.names[c]) + QStringLiteral(" ") +
@@ -224,6 +287,6 @@ void RecordingsWindow::keyPressEvent(QKeyEvent *event)
     if (shown.samples() == 0)
         return;
     cursorSample = steppedSample(cursorSample, shown.samples(), *step);
-    cursor = shown.time[cursorSample];
+    cursor = shown.time[cursorSample] + shifts[chosen];
     showCursor();
 }

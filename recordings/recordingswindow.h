@@ -7,36 +7,58 @@
 #include <array>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
+class QVBoxLayout;
 class RecordingStrip;
 class SkeletonView;
 
-// One fall seen whole: its six strips on one time axis, the cursor and its read-out, the
-// skeleton at the cursor. Reads nothing itself: it shows the recordings it is given.
+// A fall the window shows: its legend name "S-N", its recordings, and the main table's texts of
+// each strip's value for it.
+struct ShownFall
+{
+    QString label;
+    FallRecordings recordings;
+    std::array<QString, 6> tableTexts;
+};
+
+// The most falls one window overlays.
+constexpr std::size_t maxShownFalls = 20;
+
+// Falls seen whole: their six strips on one time axis, several falls overlaid, the cursor and its
+// read-out, the skeleton of the chosen fall at the cursor. Reads nothing itself: it shows the
+// recordings it is given.
 class RecordingsWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    // tableTexts: the main table's texts of each strip's value for this fall.
-    RecordingsWindow(const QString &title, FallRecordings recordings,
-                     const std::array<QString, 6> &tableTexts, QWidget *parent = nullptr);
+    RecordingsWindow(const QString &title, std::vector<ShownFall> falls, QWidget *parent = nullptr);
 
     const std::vector<RecordingStrip *> &strips() const { return shownStrips; }
     SkeletonView *skeleton() const { return skeletonView; }
     QLabel *readOut() const { return readOutLabel; }
+    // "衝撃時刻で揃える", shown for several falls only.
+    QCheckBox *alignment() const { return alignBox; }
     double cursorTime() const { return cursor; }
+    // The fall whose skeleton and read-out are shown.
+    std::size_t chosenFall() const { return chosen; }
 
     // The strips and the skeleton as the window shows them, drawn by their own paint code.
     ChartPicture picture() const;
-    // The recordings shown and the time range in view, for the range's file.
+    // The recordings shown, the shift of each (its fall's), and the time range in view, for the
+    // range's file.
     std::vector<const Recording *> shownRecordings() const;
+    std::vector<double> shownShifts() const;
     double viewLower() const { return shownLower; }
     double viewUpper() const { return shownUpper; }
 
     void setCursorTime(double time);
     void setTimeRange(double lower, double upper);
     void showWholeRecording();
+    void chooseFall(int fall);
+    // Draws each fall with its largest resultant acceleration at time 0, or at its own times.
+    void alignAtImpact(bool align);
 
 signals:
     // A right click in the window that did not pan: its menu is asked for there.
@@ -47,12 +69,17 @@ protected:
 
 private:
     void showCursor();
+    void findWholeRange();
     const Recording &reference() const;
 
-    FallRecordings fall;
+    std::vector<ShownFall> falls;
+    std::vector<double> shifts; // added to each fall's times
+    std::size_t chosen = 0;
     std::vector<RecordingStrip *> shownStrips;
     SkeletonView *skeletonView = nullptr;
+    QVBoxLayout *sideLayout = nullptr;
     QLabel *readOutLabel = nullptr;
+    QCheckBox *alignBox = nullptr;
     std::size_t cursorSample = 0;
     double cursor = 0;
     double wholeLower = 0;

@@ -20,14 +20,15 @@ Recording recording(const QString &table, std::vector<double> time,
     return made;
 }
 
-QStringList writtenLines(const std::vector<const Recording *> &shown, double lower, double upper)
+QStringList writtenLines(const std::vector<const Recording *> &shown,
+                         const std::vector<double> &shifts, double lower, double upper)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         LineWriter out(buffer, systemTextEncoder());
-        writeRecordingsRange(out, shown, lower, upper);
+        writeRecordingsRange(out, shown, shifts, lower, upper);
         out.flush();
     }
     QString text = QString::fromUtf8(bytes);
@@ -51,20 +52,24 @@ private slots:
 
 void tst_RangeCsv::samplesInView_data()
 {
+    QTest::addColumn<double>("shift"); // of vel_z
     QTest::addColumn<double>("lower");
     QTest::addColumn<double>("upper");
     QTest::addColumn<QStringList>("lines");
     const QString header = QStringLiteral("時刻,accel_1_1.x,accel_1_1.y,vel_z_1_1.z");
-    QTest::newRow("whole") << -1.0 << 1.0
+    QTest::newRow("whole") << 0.0 << -1.0 << 1.0
                            << QStringList{header,        "0,1,,",       "0.1,2,20,-1", "0.2,3,30,",
                                           "0.25,,,-2.5", "0.3,4,40,-3", "0.3,,,-3.5"};
     QTest::newRow("both ends included")
-        << 0.1 << 0.25 << QStringList{header, "0.1,2,20,-1", "0.2,3,30,", "0.25,,,-2.5"};
-    QTest::newRow("nothing in view") << 0.5 << 0.9 << QStringList{header};
+        << 0.0 << 0.1 << 0.25 << QStringList{header, "0.1,2,20,-1", "0.2,3,30,", "0.25,,,-2.5"};
+    QTest::newRow("vel_z shifted")
+        << 0.5 << 0.3 << 0.75 << QStringList{header, "0.3,4,40,", "0.6,,,-1", "0.75,,,-2.5"};
+    QTest::newRow("nothing in view") << 0.0 << 0.5 << 0.9 << QStringList{header};
 }
 
 void tst_RangeCsv::samplesInView()
 {
+    QFETCH(double, shift);
     QFETCH(double, lower);
     QFETCH(double, upper);
     // accel has a gap at 0 in y; vel_z has its own times, one of them twice, and a gap in time.
@@ -72,7 +77,7 @@ void tst_RangeCsv::samplesInView()
                                       {{1, 2, 3, 4}, {NAN, 20, 30, 40}}, {"x", "y"});
     const Recording velocity = recording(QStringLiteral("vel_z_1_1"), {0.1, NAN, 0.25, 0.3, 0.3},
                                          {{-1, -9, -2.5, -3, -3.5}}, {"z"});
-    QTEST(writtenLines({&accel, &velocity}, lower, upper), "lines");
+    QTEST(writtenLines({&accel, &velocity}, {0, shift}, lower, upper), "lines");
 }
 
 QTEST_GUILESS_MAIN(tst_RangeCsv)

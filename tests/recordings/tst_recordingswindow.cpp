@@ -9,6 +9,7 @@
 #include "tablecells.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -115,6 +116,12 @@ void rightClick(RecordingStrip &strip)
     QTest::mouseRelease(&strip, Qt::RightButton, {}, at);
 }
 
+// Clicks the box where its mark is.
+void clickCheckBox(QCheckBox &box)
+{
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.height() / 2, box.height() / 2));
+}
+
 // Draws a rectangle with Ctrl and the left button from one time to the other.
 void drawZoomRectangle(RecordingStrip &strip, double from, double to)
 {
@@ -168,11 +175,16 @@ private slots:
     void savedPictureInEachFormat();
     void copiedPicture();
     void rangeFileHoldsTheSamplesInView();
+    void severalFallsOverlaid();
+    void legendChoosesTheSkeletonsFall();
+    void alignedAtEachImpact();
+    void tooManyFallsRefused();
     void fallWithoutRecordings();
     void lockedDatabaseGetsTheReadMessage();
 
 private:
     RecordingsWindow *openFromMenu(int row);
+    RecordingsWindow *openSeveral(const QList<int> &rows);
 
     QTemporaryDir dir;
     std::unique_ptr<Korvane> window;
@@ -186,11 +198,15 @@ void tst_RecordingsWindow::initTestCase()
     FallRecord bare = blankFallRecord(3, 4, 2);
     FallRecord first;
     first.verticalAcceleration = 0.0;
-    QVERIFY(
-        writeFallDatabase(dir.filePath(QStringLiteral("Korvane.db")), {first, differing, bare}));
+    QList<FallRecord> records{first, differing, bare};
+    for (int i = 0; i < 20; ++i) // more falls than one window overlays
+        records.append(blankFallRecord(10 + i, 100 + i, 1));
+    QVERIFY(writeFallDatabase(dir.filePath(QStringLiteral("Korvane.db")), records));
     QStringList statements = recordingTables(1, 1, 0);
     statements += recordingTables(3, 1, 0.5);
     statements.append(QStringLiteral("DROP TABLE vel_z_3_1"));
+    // Fall 3-1's impact at 0.1 s, fall 1-1's at its last sample.
+    statements.append(QStringLiteral("UPDATE accel_3_1 SET resultant = 100 WHERE rowid = 11"));
     QVERIFY(runOnDatabase(dir.filePath(QStringLiteral("Korvane.db")), statements));
     QVERIFY(QDir::setCurrent(dir.path()));
     window = std::make_unique<Korvane>();
@@ -204,6 +220,7 @@ void tst_RecordingsWindow::cleanup()
 {
     for (RecordingsWindow *open : recordingsWindows())
         open->close();
+    KorvaneAccess(*window).tableWidget()->clearSelection();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -212,6 +229,22 @@ RecordingsWindow *tst_RecordingsWindow::openFromMenu(int row)
     QTableView &table = *KorvaneAccess(*window).tableWidget();
     setCurrentCell(table, row, 0);
     const QPoint pos = table.visualRect(table.model()->index(row, 0)).center();
+    chooseInNextPopupMenu(*window, QStringLiteral("転倒の記録を表示"));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, pos, table.viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(table.viewport(), &click);
+    const QList<RecordingsWindow *> open = recordingsWindows();
+    return open.size() == 1 ? open.first() : nullptr;
+}
+
+RecordingsWindow *tst_RecordingsWindow::openSeveral(const QList<int> &rows)
+{
+    QTableView &table = *KorvaneAccess(*window).tableWidget();
+    for (int row : rows) {
+        const QPoint cell = table.visualRect(table.model()->index(row, 0)).center();
+        QTest::mouseClick(table.viewport(), Qt::LeftButton,
+                          row == rows.first() ? Qt::NoModifier : Qt::ControlModifier, cell);
+    }
+    const QPoint pos = table.visualRect(table.model()->index(rows.first(), 0)).center();
     chooseInNextPopupMenu(*window, QStringLiteral("転倒の記録を表示"));
     QContextMenuEvent click(QContextMenuEvent::Mouse, pos, table.viewport()->mapToGlobal(pos));
     QApplication::sendEvent(table.viewport(), &click);
@@ -504,6 +537,85 @@ void tst_RecordingsWindow::rangeFileHoldsTheSamplesInView()
         QVERIFY2(lines[i].startsWith(expected[i]), qPrintable(lines[i]));
     // Every column of the seven tables: time, then 4 + 1 + 4 + 1 + 1 + 1 + 15 values.
     QCOMPARE(lines.first().count(u','), 27);
+}
+
+void tst_RecordingsWindow::severalFallsOverlaid()
+{
+    RecordingsWindow *shown = openSeveral({0, 1});
+    QVERIFY(shown);
+    QCOMPARE(shown->windowTitle(), QStringLiteral("転倒の記録 - 1-1, 3-1"));
+    QCOMPARE(legendNames(*shown->strips()[5]), (QStringList{"1-1", "3-1"}));
+    QCOMPARE(legendNames(*shown->strips()[0]),
+             (QStringList{"1-1 x", "1-1 y", "1-1 z", "1-1 合成", "3-1 x", "3-1 y", "3-1 z",
+                          "3-1 合成"}));
+    // Each fall in its own colour, each column in its own line style.
+    RecordingStrip &acceleration = *shown->strips()[0];
+    QVERIFY(acceleration.plottable(0)->pen().color() != acceleration.plottable(4)->pen().color());
+    QCOMPARE(acceleration.plottable(0)->pen().color(), acceleration.plottable(3)->pen().color());
+    QVERIFY(acceleration.plottable(0)->pen().style() != acceleration.plottable(1)->pen().style());
+    QVERIFY(shown->strips()[3]->notes().contains(QStringLiteral("3-1: 記録がありません")));
+    QVERIFY(shown->alignment());
+    QCOMPARE(shown->alignment()->text(), QStringLiteral("衝撃時刻で揃える"));
+    // The picture's file holds both falls' tables.
+    const std::vector<const Recording *> recordings = shown->shownRecordings();
+    QCOMPARE(recordings.size(), std::size_t(13));
+}
+
+void tst_RecordingsWindow::legendChoosesTheSkeletonsFall()
+{
+    RecordingsWindow *shown = openSeveral({0, 1});
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QCOMPARE(shown->chosenFall(), std::size_t(0));
+    RecordingStrip &strip = *shown->strips()[4];
+    strip.replot();
+    QCPAbstractLegendItem *entry = strip.legend->item(1);
+    QVERIFY(entry);
+    const double before = strip.xAxis->range().lower;
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, entry->outerRect().center());
+    QCOMPARE(shown->chosenFall(), std::size_t(1));
+    QCOMPARE(strip.xAxis->range().lower, before); // no cursor move or pan
+    QTest::keyClick(shown, Qt::Key_Right);
+    QVERIFY2(shown->readOut()->text().contains(QStringLiteral("転倒 3-1")),
+             qPrintable(shown->readOut()->text()));
+    QCOMPARE(shown->skeleton()->sample(), std::size_t(1));
+}
+
+void tst_RecordingsWindow::alignedAtEachImpact()
+{
+    RecordingsWindow *shown = openSeveral({0, 1});
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    RecordingStrip &body = *shown->strips()[4];
+    const auto firstKey = [&](int curve) {
+        auto *drawn = qobject_cast<QCPCurve *>(body.plottable(curve));
+        return drawn->data()->isEmpty() ? NAN : drawn->data()->constBegin()->key;
+    };
+    QCOMPARE(firstKey(0), 0.0);
+    QCOMPARE(firstKey(1), 0.0);
+    clickCheckBox(*shown->alignment());
+    QVERIFY(shown->alignment()->isChecked());
+    // Each fall's largest resultant acceleration at time 0.
+    QCOMPARE(firstKey(0), -0.39);
+    QCOMPARE(firstKey(1), -0.1);
+    QCOMPARE(body.xAxis->range().lower, -0.39);
+    QTest::keyClick(shown, Qt::Key_Home);
+    QCOMPARE(shown->cursorTime(), -0.39);
+    QVERIFY(shown->readOut()->text().contains(QStringLiteral("転倒 1-1 (時刻 0 s)")));
+    clickCheckBox(*shown->alignment());
+    QCOMPARE(firstKey(1), 0.0);
+}
+
+void tst_RecordingsWindow::tooManyFallsRefused()
+{
+    QList<int> rows;
+    for (int row = 0; row < 21; ++row)
+        rows.append(row);
+    const ModalDriver driver;
+    QVERIFY(!openSeveral(rows));
+    QCOMPARE(driver.messages(),
+             QStringList{QStringLiteral("情報|転倒の記録を重ねて表示できるのは20件までです。"
+                                        "21件が選択されています。")});
 }
 
 void tst_RecordingsWindow::fallWithoutRecordings()

@@ -5,6 +5,7 @@
 #include "recordings/skeletonview.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,6 +75,22 @@ RecordingsWindow::RecordingsWindow(const QString &title, std::vector<ShownFall> 
         connect(alignBox, &QCheckBox::toggled, this, &RecordingsWindow::alignAtImpact);
         sideLayout->addWidget(alignBox);
     }
+    auto *playRow = new QHBoxLayout;
+    playToggle = new QPushButton(QStringLiteral("再生"), side);
+    playToggle->setFocusPolicy(Qt::NoFocus);
+    connect(playToggle, &QPushButton::clicked, this, [this] { isPlaying() ? stop() : play(); });
+    speedBox = new QComboBox(side);
+    speedBox->setFocusPolicy(Qt::NoFocus);
+    for (double speed : playSpeeds)
+        speedBox->addItem(QString::number(speed) + QLatin1Char('x'), speed);
+    speedBox->setCurrentIndex(int(playSpeeds.size()) - 1);
+    connect(speedBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &RecordingsWindow::restartClock);
+    playRow->addWidget(playToggle);
+    playRow->addWidget(speedBox);
+    sideLayout->addLayout(playRow);
+    playTimer.setInterval(30);
+    connect(&playTimer, &QTimer::timeout, this, &RecordingsWindow::playOn);
     auto *whole = new QPushButton(QStringLiteral("全体表示"), side);
     whole->setFocusPolicy(Qt::NoFocus);
     connect(whole, &QPushButton::clicked, this, &RecordingsWindow::showWholeRecording);
@@ -120,6 +137,43 @@ void RecordingsWindow::alignAtImpact(bool align)
     findWholeRange();
     showWholeRecording();
     setCursorTime(cursor);
+}
+
+void RecordingsWindow::play()
+{
+    const Recording &shown = reference();
+    if (shown.samples() == 0)
+        return;
+    if (cursorSample + 1 >= shown.samples())
+        setCursorTime(shown.time[0] + shifts[chosen]);
+    restartClock();
+    playTimer.start();
+    playToggle->setText(QStringLiteral("停止"));
+}
+
+void RecordingsWindow::stop()
+{
+    playTimer.stop();
+    if (playToggle)
+        playToggle->setText(QStringLiteral("再生"));
+}
+
+void RecordingsWindow::restartClock()
+{
+    playStart = cursor;
+    playClock.start();
+}
+
+void RecordingsWindow::playOn()
+{
+    const Recording &shown = reference();
+    const double speed = speedBox->currentData().toDouble();
+    const double target = playStart + playClock.elapsed() / 1000.0 * speed;
+    // Never back: a sample's time may lie just beyond the clock's.
+    if (target > cursor)
+        setCursorTime(target);
+    if (cursorSample + 1 >= shown.samples() || target > shown.time.back() + shifts[chosen])
+        stop();
 }
 
 void RecordingsWindow::chooseFall(int fall)

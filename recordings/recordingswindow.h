@@ -3,11 +3,15 @@
 #include "charts/chartimage.h"
 #include "recordings/fallrecordings.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
+class QPushButton;
 class QLabel;
 class QVBoxLayout;
 class RecordingStrip;
@@ -21,6 +25,9 @@ struct ShownFall
     FallRecordings recordings;
     std::array<QString, 6> tableTexts;
 };
+
+// The speeds "再生" offers, the last (1x) chosen at the start.
+constexpr std::array<double, 4> playSpeeds{0.1, 0.25, 0.5, 1};
 
 // The most falls one window overlays.
 constexpr std::size_t maxShownFalls = 20;
@@ -38,6 +45,10 @@ public:
     const std::vector<RecordingStrip *> &strips() const { return shownStrips; }
     SkeletonView *skeleton() const { return skeletonView; }
     QLabel *readOut() const { return readOutLabel; }
+    // "再生" (while playing "停止") and the speed it plays at.
+    QPushButton *playButton() const { return playToggle; }
+    QComboBox *speedChoice() const { return speedBox; }
+    bool isPlaying() const { return playTimer.isActive(); }
     // "衝撃時刻で揃える", shown for several falls only.
     QCheckBox *alignment() const { return alignBox; }
     double cursorTime() const { return cursor; }
@@ -59,6 +70,9 @@ public:
     void chooseFall(int fall);
     // Draws each fall with its largest resultant acceleration at time 0, or at its own times.
     void alignAtImpact(bool align);
+    // Moves the cursor in time from where it is, at the chosen speed, to the last sample.
+    void play();
+    void stop();
 
 signals:
     // A right click in the window that did not pan: its menu is asked for there.
@@ -69,6 +83,8 @@ protected:
 
 private:
     void showCursor();
+    void playOn();
+    void restartClock();
     void findWholeRange();
     const Recording &reference() const;
 
@@ -80,6 +96,11 @@ private:
     QVBoxLayout *sideLayout = nullptr;
     QLabel *readOutLabel = nullptr;
     QCheckBox *alignBox = nullptr;
+    QPushButton *playToggle = nullptr;
+    QComboBox *speedBox = nullptr;
+    QTimer playTimer;
+    QElapsedTimer playClock;
+    double playStart = 0; // the cursor's time when the clock started
     std::size_t cursorSample = 0;
     double cursor = 0;
     double wholeLower = 0;

@@ -11,9 +11,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -179,6 +182,8 @@ private slots:
     void legendChoosesTheSkeletonsFall();
     void alignedAtEachImpact();
     void tooManyFallsRefused();
+    void playMovesTheCursorToTheEnd();
+    void playAtAChosenSpeed();
     void fallWithoutRecordings();
     void lockedDatabaseGetsTheReadMessage();
 
@@ -616,6 +621,52 @@ void tst_RecordingsWindow::tooManyFallsRefused()
     QCOMPARE(driver.messages(),
              QStringList{QStringLiteral("情報|転倒の記録を重ねて表示できるのは20件までです。"
                                         "21件が選択されています。")});
+}
+
+void tst_RecordingsWindow::playMovesTheCursorToTheEnd()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QCOMPARE(shown->speedChoice()->currentText(), QStringLiteral("1x"));
+    QStringList speeds;
+    for (int i = 0; i < shown->speedChoice()->count(); ++i)
+        speeds.append(shown->speedChoice()->itemText(i));
+    QCOMPARE(speeds, (QStringList{"0.1x", "0.25x", "0.5x", "1x"}));
+    QCOMPARE(shown->playButton()->text(), QStringLiteral("再生"));
+    QTest::mouseClick(shown->playButton(), Qt::LeftButton);
+    QVERIFY(shown->isPlaying());
+    QCOMPARE(shown->playButton()->text(), QStringLiteral("停止"));
+    // The cursor, the read-out and the skeleton run through the samples to the last one.
+    QTRY_VERIFY(!shown->isPlaying());
+    QCOMPARE(shown->cursorTime(), (samples - 1) * 0.01);
+    QCOMPARE(shown->skeleton()->sample(), std::size_t(samples - 1));
+    QVERIFY(
+        shown->readOut()->text().contains(QStringLiteral("頭部角度: angle %1").arg(samples - 1)));
+    QCOMPARE(shown->playButton()->text(), QStringLiteral("再生"));
+    // Played again from the end, it starts over.
+    QTest::mouseClick(shown->playButton(), Qt::LeftButton);
+    QVERIFY(shown->cursorTime() < 0.05);
+}
+
+void tst_RecordingsWindow::playAtAChosenSpeed()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    shown->speedChoice()->setCurrentIndex(0);
+    QCOMPARE(shown->speedChoice()->currentText(), QStringLiteral("0.1x"));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(shown->playButton(), Qt::LeftButton);
+    QTRY_VERIFY(shown->cursorTime() >= 0.02);
+    QTest::mouseClick(shown->playButton(), Qt::LeftButton);
+    const double played = clock.elapsed() / 1000.0;
+    QVERIFY(!shown->isPlaying());
+    // At a tenth of the recording's pace (a sample's rounding aside), however slow the machine.
+    QVERIFY2(shown->cursorTime() <= played * 0.1 + 0.01,
+             qPrintable(QStringLiteral("%1 after %2 s").arg(shown->cursorTime()).arg(played)));
+    const double stopped = shown->cursorTime();
+    QTest::qWait(100);
+    QCOMPARE(shown->cursorTime(), stopped);
 }
 
 void tst_RecordingsWindow::fallWithoutRecordings()

@@ -17,10 +17,6 @@
 
 void Korvane::showRecordings()
 {
-    if (recordModel->rowCount() == 0) {
-        informNoListedRecords(this);
-        return;
-    }
     std::set<int> selected;
     for (const QModelIndex &index : tableWidget->selectionModel()->selectedIndexes())
         selected.insert(index.row());
@@ -28,12 +24,8 @@ void Korvane::showRecordings()
         showRecordingsOfRows(std::vector<int>(selected.begin(), selected.end()));
         return;
     }
-    const int row = tableWidget->currentIndex().row();
-    if (row < 0) {
-        informNoCurrentRow(this);
-        return;
-    }
-    showRecordingsOfRow(row);
+    if (const std::optional<int> row = chosenTableRow())
+        showRecordingsOfRow(*row);
 }
 
 std::optional<FallIdentifier> Korvane::identifiedFall(int row)

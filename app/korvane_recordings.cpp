@@ -9,6 +9,7 @@
 #include "records/fallidentifier.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
+#include "video/fallvideopath.h"
 
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -51,6 +52,8 @@ std::optional<ShownFall> Korvane::readShownFall(int row, const FallIdentifier &f
     const std::array<StripKind, 6> kinds = stripKinds();
     for (std::size_t i = 0; i < kinds.size(); ++i)
         shown.tableTexts[i] = recordModel->text(row, kinds[i].tableColumn);
+    if (fallVideoExists(fall.subjectId, fall.fallNumber))
+        shown.videoPath = fallVideoPath(fall.subjectId, fall.fallNumber);
     return shown;
 }
 

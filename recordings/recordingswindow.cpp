@@ -3,12 +3,15 @@
 #include "recordings/recordingstrip.h"
 #include "recordings/samplecursor.h"
 #include "recordings/skeletonview.h"
+#include "recordings/videotime.h"
+#include "video/mediacontrol.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMediaPlayer>
 #include <QPicture>
 #include <QPointer>
 #include <QPushButton>
@@ -67,6 +70,27 @@ RecordingsWindow::RecordingsWindow(const QString &title, std::vector<ShownFall> 
     }
     auto *side = new QWidget(splitter);
     sideLayout = new QVBoxLayout(side);
+    if (std::any_of(falls.begin(), falls.end(),
+                    [](const ShownFall &fall) { return !fall.videoPath.isEmpty(); })) {
+        videoControl = new MediaControl(side);
+        videoControl->setControl(QString::fromLatin1(MediaControl::mediaPlayerId));
+        // "再生" and the cursor drive it: no controls of its own.
+        videoControl->setUiMode(QStringLiteral("none"));
+        const QMediaPlayer *player = videoControl->mediaPlayer();
+        connect(player, &QMediaPlayer::positionChanged, this, &RecordingsWindow::followVideo);
+        connect(player, &QMediaPlayer::playbackStateChanged, this,
+                &RecordingsWindow::showPlayState);
+        connect(player, &QMediaPlayer::mediaStatusChanged, this,
+                [this](QMediaPlayer::MediaStatus status) {
+                    if (status == QMediaPlayer::LoadedMedia)
+                        seekVideo();
+                });
+        connect(player, &QMediaPlayer::errorOccurred, this, [this] {
+            videoFailed = true;
+            showPlayState();
+        });
+        sideLayout->addWidget(videoControl, 1);
+    }
     skeletonView = new SkeletonView(falls[0].recordings.recordings[motionRecording], side);
     sideLayout->addWidget(skeletonView, 1);
     if (several) {
@@ -85,7 +109,7 @@ RecordingsWindow::RecordingsWindow(const QString &title, std::vector<ShownFall> 
         speedBox->addItem(QString::number(speed) + QLatin1Char('x'), speed);
     speedBox->setCurrentIndex(int(playSpeeds.size()) - 1);
     connect(speedBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &RecordingsWindow::restartClock);
+            &RecordingsWindow::changeSpeed);
     playRow->addWidget(playToggle);
     playRow->addWidget(speedBox);
     sideLayout->addLayout(playRow);
@@ -109,6 +133,7 @@ RecordingsWindow::RecordingsWindow(const QString &title, std::vector<ShownFall> 
     resize(1100, 900);
     showWholeRecording();
     cursor = reference().samples() ? reference().time[0] : 0;
+    showChosenVideo();
     showCursor();
 }
 
@@ -142,20 +167,98 @@ void RecordingsWindow::alignAtImpact(bool align)
 void RecordingsWindow::play()
 {
     const Recording &shown = reference();
-    if (shown.samples() == 0)
+    QMediaPlayer *player = videoInStep();
+    if (shown.samples() == 0 && !player)
         return;
-    if (cursorSample + 1 >= shown.samples())
+    if (shown.samples() && cursorSample + 1 >= shown.samples())
         setCursorTime(shown.time[0] + shifts[chosen]);
-    restartClock();
-    playTimer.start();
-    playToggle->setText(QStringLiteral("停止"));
+    if (player) {
+        player->setPlaybackRate(speed());
+        player->play();
+    } else {
+        restartClock();
+        playTimer.start();
+    }
+    showPlayState();
 }
 
 void RecordingsWindow::stop()
 {
     playTimer.stop();
+    if (QMediaPlayer *player = videoInStep();
+        player && player->playbackState() == QMediaPlayer::PlayingState)
+        player->pause();
+    showPlayState();
+}
+
+bool RecordingsWindow::isPlaying() const
+{
+    const QMediaPlayer *player = videoInStep();
+    return playTimer.isActive() ||
+           (player && player->playbackState() == QMediaPlayer::PlayingState);
+}
+
+void RecordingsWindow::showPlayState()
+{
     if (playToggle)
-        playToggle->setText(QStringLiteral("再生"));
+        playToggle->setText(isPlaying() ? QStringLiteral("停止") : QStringLiteral("再生"));
+}
+
+double RecordingsWindow::speed() const
+{
+    return speedBox->currentData().toDouble();
+}
+
+void RecordingsWindow::changeSpeed()
+{
+    restartClock();
+    if (QMediaPlayer *player = videoInStep())
+        player->setPlaybackRate(speed());
+}
+
+QMediaPlayer *RecordingsWindow::videoInStep() const
+{
+    if (!videoControl || videoFailed || falls[chosen].videoPath.isEmpty())
+        return nullptr;
+    QMediaPlayer *player = videoControl->mediaPlayer();
+    // Empty when the file was gone by the time it was opened.
+    return player->source().isEmpty() ? nullptr : player;
+}
+
+void RecordingsWindow::showChosenVideo()
+{
+    if (!videoControl)
+        return;
+    const QString &path = falls[chosen].videoPath;
+    videoFailed = false;
+    videoControl->setVisible(!path.isEmpty());
+    if (path.isEmpty())
+        videoControl->mediaPlayer()->setSource(QUrl());
+    else
+        videoControl->SetURL(path);
+}
+
+void RecordingsWindow::seekVideo()
+{
+    QMediaPlayer *player = videoInStep();
+    if (followingVideo || !player)
+        return;
+    // A stopped player shows no frame: paused, it shows the one at the cursor.
+    if (player->playbackState() == QMediaPlayer::StoppedState)
+        player->pause();
+    const qint64 target = videoPosition(cursor - shifts[chosen], player->duration());
+    if (target != player->position())
+        player->setPosition(target);
+}
+
+void RecordingsWindow::followVideo(qint64 position)
+{
+    const QMediaPlayer *player = videoInStep();
+    if (!player || player->playbackState() != QMediaPlayer::PlayingState)
+        return;
+    followingVideo = true;
+    setCursorTime(recordingTime(position) + shifts[chosen]);
+    followingVideo = false;
 }
 
 void RecordingsWindow::restartClock()
@@ -167,8 +270,7 @@ void RecordingsWindow::restartClock()
 void RecordingsWindow::playOn()
 {
     const Recording &shown = reference();
-    const double speed = speedBox->currentData().toDouble();
-    const double target = playStart + playClock.elapsed() / 1000.0 * speed;
+    const double target = playStart + playClock.elapsed() / 1000.0 * speed();
     // Never back: a sample's time may lie just beyond the clock's.
     if (target > cursor)
         setCursorTime(target);
@@ -180,7 +282,9 @@ void RecordingsWindow::chooseFall(int fall)
 {
     if (fall < 0 || std::size_t(fall) >= falls.size() || std::size_t(fall) == chosen)
         return;
+    stop();
     chosen = std::size_t(fall);
+    showChosenVideo();
     auto *next = new SkeletonView(falls[chosen].recordings.recordings[motionRecording],
                                   skeletonView->parentWidget());
     next->setTraceRange(shownLower - shifts[chosen], shownUpper - shifts[chosen]);
@@ -288,6 +392,7 @@ void RecordingsWindow::showCursor()
     const Recording &motion = fall.recordings[motionRecording];
     if (skeletonView && motion.samples())
         skeletonView->setSample(nearestSample(motion.time, own));
+    seekVideo();
     if (!readOutLabel)
         return;
     QStringList lines{QStringLiteral("時刻 %1 s").arg(valueText(cursor))};

@@ -9,7 +9,9 @@
 #include <array>
 #include <vector>
 
+class MediaControl;
 class QCheckBox;
+class QMediaPlayer;
 class QComboBox;
 class QPushButton;
 class QLabel;
@@ -17,13 +19,14 @@ class QVBoxLayout;
 class RecordingStrip;
 class SkeletonView;
 
-// A fall the window shows: its legend name "S-N", its recordings, and the main table's texts of
-// each strip's value for it.
+// A fall the window shows: its legend name "S-N", its recordings, the main table's texts of each
+// strip's value for it, and its video file (empty where it has none).
 struct ShownFall
 {
     QString label;
     FallRecordings recordings;
     std::array<QString, 6> tableTexts;
+    QString videoPath;
 };
 
 // The speeds "再生" offers, the last (1x) chosen at the start.
@@ -33,8 +36,8 @@ constexpr std::array<double, 4> playSpeeds{0.1, 0.25, 0.5, 1};
 constexpr std::size_t maxShownFalls = 20;
 
 // Falls seen whole: their six strips on one time axis, several falls overlaid, the cursor and its
-// read-out, the skeleton of the chosen fall at the cursor. Reads nothing itself: it shows the
-// recordings it is given.
+// read-out, the skeleton of the chosen fall at the cursor, and that fall's video in step with the
+// cursor. Reads nothing itself: it shows the recordings it is given.
 class RecordingsWindow : public QWidget
 {
     Q_OBJECT
@@ -48,7 +51,9 @@ public:
     // "再生" (while playing "停止") and the speed it plays at.
     QPushButton *playButton() const { return playToggle; }
     QComboBox *speedChoice() const { return speedBox; }
-    bool isPlaying() const { return playTimer.isActive(); }
+    bool isPlaying() const;
+    // The player of the chosen fall's video; nullptr when no fall shown has a video.
+    MediaControl *video() const { return videoControl; }
     // "衝撃時刻で揃える", shown for several falls only.
     QCheckBox *alignment() const { return alignBox; }
     double cursorTime() const { return cursor; }
@@ -70,7 +75,8 @@ public:
     void chooseFall(int fall);
     // Draws each fall with its largest resultant acceleration at time 0, or at its own times.
     void alignAtImpact(bool align);
-    // Moves the cursor in time from where it is, at the chosen speed, to the last sample.
+    // Plays the chosen fall's video at the chosen speed, the cursor following its position; without
+    // a video that plays, moves the cursor in time from where it is to the last sample.
     void play();
     void stop();
 
@@ -83,6 +89,14 @@ protected:
 
 private:
     void showCursor();
+    void showPlayState();
+    void showChosenVideo();
+    // The player while it can play the chosen fall's video; nullptr otherwise.
+    QMediaPlayer *videoInStep() const;
+    void seekVideo();
+    void followVideo(qint64 position);
+    void changeSpeed();
+    double speed() const;
     void playOn();
     void restartClock();
     void findWholeRange();
@@ -98,6 +112,9 @@ private:
     QCheckBox *alignBox = nullptr;
     QPushButton *playToggle = nullptr;
     QComboBox *speedBox = nullptr;
+    MediaControl *videoControl = nullptr;
+    bool followingVideo = false; // the cursor is being moved to the video's position
+    bool videoFailed = false;    // the chosen fall's video could not be played
     QTimer playTimer;
     QElapsedTimer playClock;
     double playStart = 0; // the cursor's time when the clock started

@@ -3,16 +3,17 @@
 #include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "popupmenu.h"
+#include "recordingfixture.h"
 #include "recordings/recordingstrip.h"
 #include "recordings/recordingswindow.h"
 #include "recordings/skeletonview.h"
+#include "recordingswindows.h"
 #include "tablecells.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -27,56 +28,7 @@
 
 namespace {
 
-constexpr int samples = 40;
-
-// The rows of a fall's seven tables: time i * 0.01, values that tell the sample and column apart.
-QStringList recordingTables(int subject, int fall, double accelZShift)
-{
-    const QString suffix = QStringLiteral("_%1_%2").arg(subject).arg(fall);
-    const QList<QPair<QString, QStringList>> tables{
-        {"accel", {"x", "y", "z", "resultant"}},
-        {"accel_z", {"z"}},
-        {"vel", {"x", "y", "z", "resultant"}},
-        {"vel_z", {"z"}},
-        {"angle_body", {"angle"}},
-        {"angle_head", {"angle"}},
-    };
-    QStringList statements;
-    for (const auto &[kind, columns] : tables) {
-        statements.append(
-            QStringLiteral("CREATE TABLE %1%2 (time REAL, %3)")
-                .arg(kind, suffix, columns.join(QStringLiteral(" REAL, ")) + " REAL"));
-        for (int i = 0; i < samples; ++i) {
-            QStringList values{QString::number(i * 0.01)};
-            for (int c = 0; c < columns.size(); ++c)
-                values.append(QString::number(i + c * 0.1 + (kind == "accel_z" ? accelZShift : 0)));
-            statements.append(
-                QStringLiteral("INSERT INTO %1%2 VALUES (%3)").arg(kind, suffix, values.join(',')));
-        }
-    }
-    QStringList motion{"time REAL"};
-    for (const char *joint : {"head", "neck", "waist", "left_hand", "right_hand"})
-        for (const char *axis : {"x", "y", "z"})
-            motion.append(QStringLiteral("%1_%2 REAL").arg(joint, axis));
-    statements.append(QStringLiteral("CREATE TABLE motion%1 (%2)").arg(suffix, motion.join(", ")));
-    for (int i = 0; i < samples; ++i) {
-        QStringList values{QString::number(i * 0.01)};
-        for (int c = 0; c < 15; ++c)
-            values.append(QString::number(i * 0.001 + c * 0.1));
-        statements.append(
-            QStringLiteral("INSERT INTO motion%1 VALUES (%2)").arg(suffix, values.join(',')));
-    }
-    return statements;
-}
-
-QList<RecordingsWindow *> recordingsWindows()
-{
-    QList<RecordingsWindow *> found;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<RecordingsWindow *>(widget); window && window->isVisible())
-            found.append(window);
-    return found;
-}
+constexpr int samples = fixtureSamples;
 
 // Double-clicks the row's third cell as the window system delivers it.
 void doubleClickCell(QWidget &window, QTableView &table, int row)
@@ -223,38 +175,20 @@ void tst_RecordingsWindow::initTestCase()
 
 void tst_RecordingsWindow::cleanup()
 {
-    for (RecordingsWindow *open : recordingsWindows())
-        open->close();
-    KorvaneAccess(*window).tableWidget()->clearSelection();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeRecordingsWindows(*window);
 }
 
 RecordingsWindow *tst_RecordingsWindow::openFromMenu(int row)
 {
-    QTableView &table = *KorvaneAccess(*window).tableWidget();
-    setCurrentCell(table, row, 0);
-    const QPoint pos = table.visualRect(table.model()->index(row, 0)).center();
-    chooseInNextPopupMenu(*window, QStringLiteral("転倒の記録を表示"));
-    QContextMenuEvent click(QContextMenuEvent::Mouse, pos, table.viewport()->mapToGlobal(pos));
-    QApplication::sendEvent(table.viewport(), &click);
-    const QList<RecordingsWindow *> open = recordingsWindows();
+    setCurrentCell(*KorvaneAccess(*window).tableWidget(), row, 0);
+    requestRecordingsFromMenu(*window, row);
+    const QList<RecordingsWindow *> open = shownRecordingsWindows();
     return open.size() == 1 ? open.first() : nullptr;
 }
 
 RecordingsWindow *tst_RecordingsWindow::openSeveral(const QList<int> &rows)
 {
-    QTableView &table = *KorvaneAccess(*window).tableWidget();
-    for (int row : rows) {
-        const QPoint cell = table.visualRect(table.model()->index(row, 0)).center();
-        QTest::mouseClick(table.viewport(), Qt::LeftButton,
-                          row == rows.first() ? Qt::NoModifier : Qt::ControlModifier, cell);
-    }
-    const QPoint pos = table.visualRect(table.model()->index(rows.first(), 0)).center();
-    chooseInNextPopupMenu(*window, QStringLiteral("転倒の記録を表示"));
-    QContextMenuEvent click(QContextMenuEvent::Mouse, pos, table.viewport()->mapToGlobal(pos));
-    QApplication::sendEvent(table.viewport(), &click);
-    const QList<RecordingsWindow *> open = recordingsWindows();
-    return open.size() == 1 ? open.first() : nullptr;
+    return openRecordingsOfRows(*window, rows);
 }
 
 void tst_RecordingsWindow::menuOpensTheFallsWindow()
@@ -308,10 +242,10 @@ void tst_RecordingsWindow::askingAgainRaisesTheWindow()
     QVERIFY(first);
     QTableView &table = *KorvaneAccess(*window).tableWidget();
     doubleClickCell(*window, table, 0);
-    QCOMPARE(recordingsWindows(), QList<RecordingsWindow *>{first});
+    QCOMPARE(shownRecordingsWindows(), QList<RecordingsWindow *>{first});
     // Another fall has a window of its own, by double-click too.
     doubleClickCell(*window, table, 1);
-    QCOMPARE(recordingsWindows().size(), 2);
+    QCOMPARE(shownRecordingsWindows().size(), 2);
 }
 
 void tst_RecordingsWindow::cursorReadOutFollowsTheKeys_data()

@@ -42,6 +42,8 @@ struct SearchBase;
 class QTimer;
 class VideoPlayer;
 class RecordingsWindow;
+struct FallIdentifier;
+struct ShownFall;
 
 // The main window: search panel, graph settings, output buttons, result table and chart row.
 // Each panel is a class of its own; the window keeps pointers to their widgets. Its declarations
@@ -430,6 +432,15 @@ public slots:
 
 private:
     void showRecordingsOfRow(int row);
+    // One window of the falls overlaid, refused for more than maxShownFalls.
+    void showRecordingsOfRows(const std::vector<int> &rows);
+    // The row's fall, informing the user when its identifiers are no integers.
+    std::optional<FallIdentifier> identifiedFall(int row);
+    // The row's fall read, "S-N" and its table texts; nothing, after the message, when a table
+    // could not be read.
+    std::optional<ShownFall> readShownFall(int row, const FallIdentifier &fall);
+    // The window's menu: its picture and the file of the range in view.
+    void connectRecordingsMenu(RecordingsWindow *window);
     // The open windows by subject ID and fall number; each deletes itself when closed.
     std::map<std::pair<int, int>, QPointer<RecordingsWindow>> recordingsWindows;
 };

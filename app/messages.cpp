@@ -26,6 +26,15 @@ void informFallNotIdentified(QWidget *parent, const QString &subjectId, const QS
                                  .arg(subjectId, fallNumber));
 }
 
+void informTooManyFalls(QWidget *parent, int chosen, int limit)
+{
+    QMessageBox::information(parent, QStringLiteral("情報"),
+                             QStringLiteral("転倒の記録を重ねて表示できるのは%1件までです。"
+                                            "%2件が選択されています。")
+                                 .arg(limit)
+                                 .arg(chosen));
+}
+
 void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthCheck reason)
 {
     QString text;

@@ -18,6 +18,9 @@ void informNoCurrentRow(QWidget *parent);
 // names no fall.
 void informFallNotIdentified(QWidget *parent, const QString &subjectId, const QString &fallNumber);
 
+// More falls chosen than one window of recordings overlays.
+void informTooManyFalls(QWidget *parent, int chosen, int limit);
+
 // The bin width of a quantity (速度, 加速度 or 角度) cannot make classes, for the reason given.
 void warnUnusableBinWidth(QWidget *parent, const QString &quantity, BinWidthCheck reason);
 

@@ -76,8 +76,9 @@ void bareRead()
 
 std::unique_ptr<RecordingsWindow> openWindow()
 {
-    auto window = std::make_unique<RecordingsWindow>(
-        QStringLiteral("bench"), readFallRecordings(1, 1), std::array<QString, 6>{});
+    std::vector<ShownFall> falls(1);
+    falls[0].recordings = readFallRecordings(1, 1);
+    auto window = std::make_unique<RecordingsWindow>(QStringLiteral("bench"), std::move(falls));
     window->show();
     window->grab(); // drawn
     return window;

@@ -1,7 +1,10 @@
 #include "recordings/fallrecordings.h"
 
 #include "export/timeseriescsv.h"
+#include "recordings/extreme.h"
 #include "records/recordcolumns.h"
+
+#include <cmath>
 
 std::array<StripKind, 6> stripKinds()
 {
@@ -55,4 +58,17 @@ FallRecordings readFallRecordings(int subjectId, int fallNumber)
 QString seriesLabel(const QString &column)
 {
     return column == QLatin1String("resultant") ? QStringLiteral("合成") : column;
+}
+
+std::optional<double> impactTime(const FallRecordings &fall)
+{
+    const Recording &acceleration = fall.recordings[0];
+    const int resultant = acceleration.column(QStringLiteral("resultant"));
+    if (resultant < 0)
+        return std::nullopt;
+    const std::optional<Extreme> impact = findExtreme(
+        acceleration.time, acceleration.columns[std::size_t(resultant)], ExtremeKind::Largest);
+    if (!impact || !std::isfinite(impact->time))
+        return std::nullopt;
+    return impact->time;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 // Which end of its recording a main-table value is.
 enum class ExtremeKind
@@ -39,6 +40,9 @@ struct FallRecordings
     // The first table's failure, or empty.
     QString failure() const;
 };
+
+// The time of the fall's largest resultant acceleration, its impact; nothing without one.
+std::optional<double> impactTime(const FallRecordings &fall);
 
 // Stops at the first table that cannot be read.
 FallRecordings readFallRecordings(int subjectId, int fallNumber);

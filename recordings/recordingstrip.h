@@ -9,16 +9,29 @@
 #include <qcustomplot.h>
 #include <vector>
 
+// A fall's recording that a strip draws: its legend name ("S-N", empty for the only fall) and the
+// main table's text of the strip's value for that fall.
+struct StripSource
+{
+    const Recording *recording;
+    QString label;
+    QString tableText;
+};
+
 // One strip of a fall's window: a recording's columns over time, its title and unit, a legend,
 // the cursor line, and where a main-table value comes from it, the recording's extreme and the
-// table's value as a labelled line. Draws at most each pixel column's extremes.
+// table's value as a labelled line. Several falls are overlaid, each in its own colour, each
+// column in its own line style. Draws at most each pixel column's extremes.
 class RecordingStrip : public QCustomPlot
 {
     Q_OBJECT
 
 public:
-    RecordingStrip(const StripKind &kind, const Recording &recording, const QString &tableText,
+    RecordingStrip(const StripKind &kind, std::vector<StripSource> sources,
                    QWidget *parent = nullptr);
+
+    // Draws each source's recording at its times plus its shift (0 until set).
+    void setShifts(const std::vector<double> &shifts);
 
     // Shows the times [lower, upper], the value axis fitted to the data in view.
     void setTimeRange(double lower, double upper);
@@ -33,6 +46,10 @@ signals:
     void cursorRequested(double time);
     // The wheel, a pan or a drawn rectangle asks for these times.
     void rangeRequested(double lower, double upper);
+    // A right click that did not pan.
+    void menuRequested(const QPoint &globalPos);
+    // A click on a legend entry of that source.
+    void sourceChosen(int source);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -47,12 +64,29 @@ private:
     void fitValueAxis();
     void fitTickCounts();
 
-    const Recording &recording;
-    bool decimated; // times increase without gaps
-    std::vector<std::unique_ptr<MinMaxPyramid>> pyramids;
-    std::vector<QCPCurve *> curves;
+    // One column of one source as a curve.
+    struct Line
+    {
+        std::size_t source;
+        std::size_t column;
+        QCPCurve *curve;
+        std::unique_ptr<MinMaxPyramid> pyramid;
+    };
+    struct Source
+    {
+        StripSource shown;
+        bool decimated; // times increase without gaps
+        double shift = 0;
+        std::optional<Extreme> found;
+        QCPItemTracer *mark = nullptr;
+    };
+    void addSource(const StripKind &kind, std::size_t index, const QColor &colour);
+    int sourceOfLegendAt(const QPointF &position) const;
+
+    std::vector<Source> sources;
+    std::vector<Line> lines;
     QCPItemStraightLine *cursor = nullptr;
-    std::optional<Extreme> found;
+    std::optional<Extreme> found; // of the first source
     QStringList noteTexts;
     enum class Drag
     {
@@ -65,4 +99,5 @@ private:
     QCPRange panRange;
     QRubberBand *band = nullptr;
     QPoint bandStart;
+    QPointF pressedAt;
 };

@@ -38,14 +38,20 @@ void SkeletonView::setTraceRange(double lower, double upper)
 void SkeletonView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    draw(painter, size());
+}
+
+void SkeletonView::draw(QPainter &painter, const QSize &size) const
+{
+    const QRect whole(QPoint(0, 0), size);
+    painter.fillRect(whole, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int caption = fontMetrics().height() + 4;
+    const int caption = painter.fontMetrics().height() + 4;
     if (recording.samples() == 0) {
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("記録がありません"));
+        painter.drawText(whole, Qt::AlignCenter, QStringLiteral("記録がありません"));
         return;
     }
-    const QSizeF pane((width() - 30) / 2.0, height() - caption - 20);
+    const QSizeF pane((size.width() - 30) / 2.0, size.height() - caption - 20);
     const double scale = skeletonScale(bounds, pane);
     const std::array<std::pair<SkeletonPlane, QString>, 2> views{
         {{SkeletonPlane::Front, QStringLiteral("正面 (x-z)")},
@@ -66,8 +72,8 @@ void SkeletonView::paintEvent(QPaintEvent *)
         // The faint path needs no more points than the view has pixels.
         QPainterPath trace;
         bool open = false;
-        const std::size_t stride =
-            std::max<std::size_t>(1, recording.samples() / std::size_t(4 * std::max(1, width())));
+        const std::size_t stride = std::max<std::size_t>(
+            1, recording.samples() / std::size_t(4 * std::max(1, size.width())));
         for (std::size_t i = 0; i < recording.samples(); i += stride) {
             const double t = recording.time[i];
             const QPointF p = toPixel(inView(skeletonAt(recording, columns, i)[0], views[v].first));

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 // The five body points of the motion recording as a stick figure at one sample, in a front view
 // (x–z) and a side view (y–z) at one scale, over the floor line z = 0 and the head's path faintly
 // behind.
@@ -21,6 +23,9 @@ public:
     void setTraceRange(double lower, double upper);
 
     QSize sizeHint() const override { return {320, 260}; }
+
+    // Draws the views as the widget shows them, at that size.
+    void draw(QPainter &painter, const QSize &size) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -31,6 +31,9 @@ public:
     // Loads the control named by its class identifier; false for any other name.
     bool setControl(const QString &control);
     bool isNull() const { return player == nullptr; }
+    // The player under the widget, for a window that drives it in step with something else;
+    // nullptr before setControl().
+    QMediaPlayer *mediaPlayer() const { return player; }
 
     // Runs one of the invokable functions below by its signature, e.g. "SetURL(QString)".
     QVariant dynamicCall(const char *function, const QVariant &argument = QVariant());

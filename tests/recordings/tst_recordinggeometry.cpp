@@ -1,6 +1,7 @@
 #include "recordings/extreme.h"
 #include "recordings/samplecursor.h"
 #include "recordings/skeleton.h"
+#include "recordings/videotime.h"
 
 #include <QtTest>
 #include <cmath>
@@ -18,6 +19,8 @@ private slots:
     void cursorSteps();
     void nearestSampleIsAStoredOne();
     void skeletonPointsFromTheMotionRow();
+    void videoPositionOfARecordingTime_data();
+    void videoPositionOfARecordingTime();
 };
 
 void tst_RecordingGeometry::extremes_data()
@@ -126,6 +129,29 @@ void tst_RecordingGeometry::skeletonPointsFromTheMotionRow()
     const QRectF bounds = skeletonBounds(motion);
     QVERIFY(bounds.top() <= 0); // the floor is in view
     QCOMPARE(skeletonScale(QRectF(0, 0, 2, 1), QSizeF(100, 100)), 50.0);
+}
+
+void tst_RecordingGeometry::videoPositionOfARecordingTime_data()
+{
+    QTest::addColumn<double>("time");
+    QTest::addColumn<qint64>("duration");
+    QTest::addColumn<qint64>("position");
+    QTest::newRow("0 s") << 0.0 << qint64(2000) << qint64(0);
+    QTest::newRow("a sample's time") << 0.39 << qint64(2000) << qint64(390);
+    QTest::newRow("rounded to the millisecond") << 0.0126 << qint64(2000) << qint64(13);
+    QTest::newRow("before the video") << -0.25 << qint64(2000) << qint64(0);
+    QTest::newRow("past its end") << 3.5 << qint64(2000) << qint64(2000);
+    QTest::newRow("duration not known yet") << 3.5 << qint64(0) << qint64(3500);
+    QTest::newRow("no time") << double(NAN) << qint64(2000) << qint64(0);
+    QTest::newRow("far past any video") << 1e300 << qint64(0) << qint64(1e15);
+}
+
+void tst_RecordingGeometry::videoPositionOfARecordingTime()
+{
+    QFETCH(double, time);
+    QFETCH(qint64, duration);
+    QTEST(videoPosition(time, duration), "position");
+    QCOMPARE(recordingTime(390), 0.39);
 }
 
 QTEST_APPLESS_MAIN(tst_RecordingGeometry)

@@ -3,14 +3,21 @@
 #include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "popupmenu.h"
+#include "recordingfixture.h"
 #include "recordings/recordingstrip.h"
 #include "recordings/recordingswindow.h"
 #include "recordings/skeletonview.h"
+#include "recordingswindows.h"
 #include "tablecells.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -21,56 +28,7 @@
 
 namespace {
 
-constexpr int samples = 40;
-
-// The rows of a fall's seven tables: time i * 0.01, values that tell the sample and column apart.
-QStringList recordingTables(int subject, int fall, double accelZShift)
-{
-    const QString suffix = QStringLiteral("_%1_%2").arg(subject).arg(fall);
-    const QList<QPair<QString, QStringList>> tables{
-        {"accel", {"x", "y", "z", "resultant"}},
-        {"accel_z", {"z"}},
-        {"vel", {"x", "y", "z", "resultant"}},
-        {"vel_z", {"z"}},
-        {"angle_body", {"angle"}},
-        {"angle_head", {"angle"}},
-    };
-    QStringList statements;
-    for (const auto &[kind, columns] : tables) {
-        statements.append(
-            QStringLiteral("CREATE TABLE %1%2 (time REAL, %3)")
-                .arg(kind, suffix, columns.join(QStringLiteral(" REAL, ")) + " REAL"));
-        for (int i = 0; i < samples; ++i) {
-            QStringList values{QString::number(i * 0.01)};
-            for (int c = 0; c < columns.size(); ++c)
-                values.append(QString::number(i + c * 0.1 + (kind == "accel_z" ? accelZShift : 0)));
-            statements.append(
-                QStringLiteral("INSERT INTO %1%2 VALUES (%3)").arg(kind, suffix, values.join(',')));
-        }
-    }
-    QStringList motion{"time REAL"};
-    for (const char *joint : {"head", "neck", "waist", "left_hand", "right_hand"})
-        for (const char *axis : {"x", "y", "z"})
-            motion.append(QStringLiteral("%1_%2 REAL").arg(joint, axis));
-    statements.append(QStringLiteral("CREATE TABLE motion%1 (%2)").arg(suffix, motion.join(", ")));
-    for (int i = 0; i < samples; ++i) {
-        QStringList values{QString::number(i * 0.01)};
-        for (int c = 0; c < 15; ++c)
-            values.append(QString::number(i * 0.001 + c * 0.1));
-        statements.append(
-            QStringLiteral("INSERT INTO motion%1 VALUES (%2)").arg(suffix, values.join(',')));
-    }
-    return statements;
-}
-
-QList<RecordingsWindow *> recordingsWindows()
-{
-    QList<RecordingsWindow *> found;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<RecordingsWindow *>(widget); window && window->isVisible())
-            found.append(window);
-    return found;
-}
+constexpr int samples = fixtureSamples;
 
 // Double-clicks the row's third cell as the window system delivers it.
 void doubleClickCell(QWidget &window, QTableView &table, int row)
@@ -105,6 +63,49 @@ bool roundStep(double step)
     return false;
 }
 
+// A right click without moving in the strip, as a user asks for the window's menu.
+void rightClick(RecordingStrip &strip)
+{
+    const QPoint at = strip.axisRect()->center();
+    QTest::mousePress(&strip, Qt::RightButton, {}, at);
+    QTest::mouseRelease(&strip, Qt::RightButton, {}, at);
+}
+
+// Clicks the box where its mark is.
+void clickCheckBox(QCheckBox &box)
+{
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.height() / 2, box.height() / 2));
+}
+
+// Draws a rectangle with Ctrl and the left button from one time to the other.
+void drawZoomRectangle(RecordingStrip &strip, double from, double to)
+{
+    strip.replot();
+    const QPoint start(int(strip.xAxis->coordToPixel(from)), strip.axisRect()->top() + 5);
+    const QPoint end(int(strip.xAxis->coordToPixel(to)), strip.axisRect()->bottom() - 5);
+    QTest::mousePress(&strip, Qt::LeftButton, Qt::ControlModifier, start);
+    QMouseEvent move(QEvent::MouseMove, end, strip.mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                     Qt::ControlModifier);
+    QApplication::sendEvent(&strip, &move);
+    QTest::mouseRelease(&strip, Qt::LeftButton, Qt::ControlModifier, end);
+}
+
+// The pixels of the area that are not white.
+int inkIn(const QImage &image, const QRect &area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += image.pixelColor(x, y) != Qt::white ? 1 : 0;
+    return ink;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class tst_RecordingsWindow : public QObject
@@ -123,11 +124,24 @@ private slots:
     void tableValueAndMismatchNote_data();
     void tableValueAndMismatchNote();
     void zoomAndPanKeepTheStripsAligned();
+    void rectangleZoomsToItsTimes();
+    void windowMenuEntries();
+    void savedPictureInEachFormat_data();
+    void savedPictureInEachFormat();
+    void copiedPicture();
+    void rangeFileHoldsTheSamplesInView();
+    void severalFallsOverlaid();
+    void legendChoosesTheSkeletonsFall();
+    void alignedAtEachImpact();
+    void tooManyFallsRefused();
+    void playMovesTheCursorToTheEnd();
+    void playAtAChosenSpeed();
     void fallWithoutRecordings();
     void lockedDatabaseGetsTheReadMessage();
 
 private:
     RecordingsWindow *openFromMenu(int row);
+    RecordingsWindow *openSeveral(const QList<int> &rows);
 
     QTemporaryDir dir;
     std::unique_ptr<Korvane> window;
@@ -141,11 +155,15 @@ void tst_RecordingsWindow::initTestCase()
     FallRecord bare = blankFallRecord(3, 4, 2);
     FallRecord first;
     first.verticalAcceleration = 0.0;
-    QVERIFY(
-        writeFallDatabase(dir.filePath(QStringLiteral("Korvane.db")), {first, differing, bare}));
+    QList<FallRecord> records{first, differing, bare};
+    for (int i = 0; i < 20; ++i) // more falls than one window overlays
+        records.append(blankFallRecord(10 + i, 100 + i, 1));
+    QVERIFY(writeFallDatabase(dir.filePath(QStringLiteral("Korvane.db")), records));
     QStringList statements = recordingTables(1, 1, 0);
     statements += recordingTables(3, 1, 0.5);
     statements.append(QStringLiteral("DROP TABLE vel_z_3_1"));
+    // Fall 3-1's impact at 0.1 s, fall 1-1's at its last sample.
+    statements.append(QStringLiteral("UPDATE accel_3_1 SET resultant = 100 WHERE rowid = 11"));
     QVERIFY(runOnDatabase(dir.filePath(QStringLiteral("Korvane.db")), statements));
     QVERIFY(QDir::setCurrent(dir.path()));
     window = std::make_unique<Korvane>();
@@ -157,21 +175,20 @@ void tst_RecordingsWindow::initTestCase()
 
 void tst_RecordingsWindow::cleanup()
 {
-    for (RecordingsWindow *open : recordingsWindows())
-        open->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeRecordingsWindows(*window);
 }
 
 RecordingsWindow *tst_RecordingsWindow::openFromMenu(int row)
 {
-    QTableView &table = *KorvaneAccess(*window).tableWidget();
-    setCurrentCell(table, row, 0);
-    const QPoint pos = table.visualRect(table.model()->index(row, 0)).center();
-    chooseInNextPopupMenu(*window, QStringLiteral("転倒の記録を表示"));
-    QContextMenuEvent click(QContextMenuEvent::Mouse, pos, table.viewport()->mapToGlobal(pos));
-    QApplication::sendEvent(table.viewport(), &click);
-    const QList<RecordingsWindow *> open = recordingsWindows();
+    setCurrentCell(*KorvaneAccess(*window).tableWidget(), row, 0);
+    requestRecordingsFromMenu(*window, row);
+    const QList<RecordingsWindow *> open = shownRecordingsWindows();
     return open.size() == 1 ? open.first() : nullptr;
+}
+
+RecordingsWindow *tst_RecordingsWindow::openSeveral(const QList<int> &rows)
+{
+    return openRecordingsOfRows(*window, rows);
 }
 
 void tst_RecordingsWindow::menuOpensTheFallsWindow()
@@ -225,10 +242,10 @@ void tst_RecordingsWindow::askingAgainRaisesTheWindow()
     QVERIFY(first);
     QTableView &table = *KorvaneAccess(*window).tableWidget();
     doubleClickCell(*window, table, 0);
-    QCOMPARE(recordingsWindows(), QList<RecordingsWindow *>{first});
+    QCOMPARE(shownRecordingsWindows(), QList<RecordingsWindow *>{first});
     // Another fall has a window of its own, by double-click too.
     doubleClickCell(*window, table, 1);
-    QCOMPARE(recordingsWindows().size(), 2);
+    QCOMPARE(shownRecordingsWindows().size(), 2);
 }
 
 void tst_RecordingsWindow::cursorReadOutFollowsTheKeys_data()
@@ -334,6 +351,256 @@ void tst_RecordingsWindow::zoomAndPanKeepTheStripsAligned()
     QTest::keyClick(shown, Qt::Key_0);
     for (RecordingStrip *other : shown->strips())
         QCOMPARE(other->xAxis->range(), whole);
+}
+
+void tst_RecordingsWindow::rectangleZoomsToItsTimes()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    RecordingStrip &strip = *shown->strips()[4];
+    const double pixel = strip.xAxis->range().size() / strip.axisRect()->width();
+    drawZoomRectangle(strip, 0.25, 0.1);
+    for (RecordingStrip *other : shown->strips()) {
+        QVERIFY(std::abs(other->xAxis->range().lower - 0.1) <= 2 * pixel);
+        QVERIFY(std::abs(other->xAxis->range().upper - 0.25) <= 2 * pixel);
+    }
+    // The value axis fits the samples in view, not the whole recording.
+    QVERIFY(strip.yAxis->range().upper < 30);
+    QCOMPARE(shown->viewLower(), strip.xAxis->range().lower);
+}
+
+void tst_RecordingsWindow::windowMenuEntries()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QStringList entries;
+    actOnNextPopupMenu(*shown, [&](QMenu &menu) {
+        for (QAction *action : menu.actions())
+            entries.append(action->text());
+    });
+    rightClick(*shown->strips()[0]);
+    QCOMPARE(entries, (QStringList{"", "画像として保存...", "画像をコピー", "",
+                                   "表示範囲をCSVファイルとして出力"}));
+}
+
+void tst_RecordingsWindow::savedPictureInEachFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("png") << "fall.png" << QByteArray("\x89PNG");
+    QTest::newRow("pdf") << "fall.pdf" << QByteArray("%PDF-");
+#ifdef KORVANE_HAS_SVG
+    QTest::newRow("svg") << "fall.svg" << QByteArray("<?xml");
+#endif
+}
+
+void tst_RecordingsWindow::savedPictureInEachFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QTemporaryDir target;
+    {
+        ModalDriver driver({target.filePath(name)});
+        chooseInNextPopupMenu(*shown, QStringLiteral("画像として保存..."));
+        rightClick(*shown->strips()[2]);
+        QCOMPARE(driver.messages(), QStringList());
+    }
+    const QByteArray bytes = fileBytes(target.filePath(name));
+    QVERIFY2(bytes.startsWith(start), bytes.left(20).constData());
+    if (name.endsWith(QStringLiteral(".svg"))) {
+        // The strips' texts as text.
+        QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral(">鉛直方向速度<")));
+        return;
+    }
+    if (!name.endsWith(QStringLiteral(".png")))
+        return;
+    QImage image;
+    QVERIFY(image.loadFromData(bytes));
+    const QWidget *body = shown->strips()[0]->parentWidget()->parentWidget();
+    QCOMPARE(image.size(), body->size() * 2);
+    image.setDevicePixelRatio(1);
+    // Every strip and the skeleton are drawn where the window shows them.
+    std::vector<QWidget *> parts(shown->strips().begin(), shown->strips().end());
+    parts.push_back(shown->skeleton());
+    for (QWidget *part : parts) {
+        const QRect area(part->mapTo(body, QPoint(0, 0)) * 2, part->size() * 2);
+        QVERIFY2(inkIn(image, area) > 1000, qPrintable(part->metaObject()->className()));
+    }
+}
+
+void tst_RecordingsWindow::copiedPicture()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QGuiApplication::clipboard()->clear();
+    chooseInNextPopupMenu(*shown, QStringLiteral("画像をコピー"));
+    rightClick(*shown->strips()[1]);
+    const QWidget *body = shown->strips()[0]->parentWidget()->parentWidget();
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), body->size() * 2);
+}
+
+void tst_RecordingsWindow::rangeFileHoldsTheSamplesInView()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    drawZoomRectangle(*shown->strips()[0], 0.1, 0.2);
+    QTemporaryDir target;
+    {
+        ModalDriver driver({target.filePath(QStringLiteral("range.csv"))});
+        chooseInNextPopupMenu(*shown, QStringLiteral("表示範囲をCSVファイルとして出力"));
+        rightClick(*shown->strips()[0]);
+        QCOMPARE(driver.messages(), QStringList());
+    }
+    QString text = QString::fromUtf8(fileBytes(target.filePath(QStringLiteral("range.csv"))));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    QVERIFY2(lines.takeFirst().startsWith(
+                 QStringLiteral("時刻,accel_1_1.x,accel_1_1.y,accel_1_1.z,accel_1_1.resultant,"
+                                "accel_z_1_1.z,")),
+             qPrintable(text.left(200)));
+    QStringList expected;
+    for (int i = 0; i < samples; ++i)
+        if (i * 0.01 >= shown->viewLower() && i * 0.01 <= shown->viewUpper())
+            expected.append(QString::number(i * 0.01) + QStringLiteral(",%1,").arg(i));
+    QVERIFY(expected.size() >= 9);
+    QCOMPARE(lines.size(), expected.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines[i].startsWith(expected[i]), qPrintable(lines[i]));
+    // Every column of the seven tables: time, then 4 + 1 + 4 + 1 + 1 + 1 + 15 values.
+    QCOMPARE(lines.first().count(u','), 27);
+}
+
+void tst_RecordingsWindow::severalFallsOverlaid()
+{
+    RecordingsWindow *shown = openSeveral({0, 1});
+    QVERIFY(shown);
+    QCOMPARE(shown->windowTitle(), QStringLiteral("転倒の記録 - 1-1, 3-1"));
+    QCOMPARE(legendNames(*shown->strips()[5]), (QStringList{"1-1", "3-1"}));
+    QCOMPARE(legendNames(*shown->strips()[0]),
+             (QStringList{"1-1 x", "1-1 y", "1-1 z", "1-1 合成", "3-1 x", "3-1 y", "3-1 z",
+                          "3-1 合成"}));
+    // Each fall in its own colour, each column in its own line style.
+    RecordingStrip &acceleration = *shown->strips()[0];
+    QVERIFY(acceleration.plottable(0)->pen().color() != acceleration.plottable(4)->pen().color());
+    QCOMPARE(acceleration.plottable(0)->pen().color(), acceleration.plottable(3)->pen().color());
+    QVERIFY(acceleration.plottable(0)->pen().style() != acceleration.plottable(1)->pen().style());
+    QVERIFY(shown->strips()[3]->notes().contains(QStringLiteral("3-1: 記録がありません")));
+    QVERIFY(shown->alignment());
+    QCOMPARE(shown->alignment()->text(), QStringLiteral("衝撃時刻で揃える"));
+    // The picture's file holds both falls' tables.
+    const std::vector<const Recording *> recordings = shown->shownRecordings();
+    QCOMPARE(recordings.size(), std::size_t(13));
+}
+
+void tst_RecordingsWindow::legendChoosesTheSkeletonsFall()
+{
+    RecordingsWindow *shown = openSeveral({0, 1});
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QCOMPARE(shown->chosenFall(), std::size_t(0));
+    RecordingStrip &strip = *shown->strips()[4];
+    strip.replot();
+    QCPAbstractLegendItem *entry = strip.legend->item(1);
+    QVERIFY(entry);
+    const double before = strip.xAxis->range().lower;
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, entry->outerRect().center());
+    QCOMPARE(shown->chosenFall(), std::size_t(1));
+    QCOMPARE(strip.xAxis->range().lower, before); // no cursor move or pan
+    QTest::keyClick(shown, Qt::Key_Right);
+    QVERIFY2(shown->readOut()->text().contains(QStringLiteral("転倒 3-1")),
+             qPrintable(shown->readOut()->text()));
+    QCOMPARE(shown->skeleton()->sample(), std::size_t(1));
+}
+
+void tst_RecordingsWindow::alignedAtEachImpact()
+{
+    RecordingsWindow *shown = openSeveral({0, 1});
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    RecordingStrip &body = *shown->strips()[4];
+    const auto firstKey = [&](int curve) {
+        auto *drawn = qobject_cast<QCPCurve *>(body.plottable(curve));
+        return drawn->data()->isEmpty() ? NAN : drawn->data()->constBegin()->key;
+    };
+    QCOMPARE(firstKey(0), 0.0);
+    QCOMPARE(firstKey(1), 0.0);
+    clickCheckBox(*shown->alignment());
+    QVERIFY(shown->alignment()->isChecked());
+    // Each fall's largest resultant acceleration at time 0.
+    QCOMPARE(firstKey(0), -0.39);
+    QCOMPARE(firstKey(1), -0.1);
+    QCOMPARE(body.xAxis->range().lower, -0.39);
+    QTest::keyClick(shown, Qt::Key_Home);
+    QCOMPARE(shown->cursorTime(), -0.39);
+    QVERIFY(shown->readOut()->text().contains(QStringLiteral("転倒 1-1 (時刻 0 s)")));
+    clickCheckBox(*shown->alignment());
+    QCOMPARE(firstKey(1), 0.0);
+}
+
+void tst_RecordingsWindow::tooManyFallsRefused()
+{
+    QList<int> rows;
+    for (int row = 0; row < 21; ++row)
+        rows.append(row);
+    const ModalDriver driver;
+    QVERIFY(!openSeveral(rows));
+    QCOMPARE(driver.messages(),
+             QStringList{QStringLiteral("情報|転倒の記録を重ねて表示できるのは20件までです。"
+                                        "21件が選択されています。")});
+}
+
+void tst_RecordingsWindow::playMovesTheCursorToTheEnd()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    QCOMPARE(shown->speedChoice()->currentText(), QStringLiteral("1x"));
+    QStringList speeds;
+    for (int i = 0; i < shown->speedChoice()->count(); ++i)
+        speeds.append(shown->speedChoice()->itemText(i));
+    QCOMPARE(speeds, (QStringList{"0.1x", "0.25x", "0.5x", "1x"}));
+    QCOMPARE(shown->playButton()->text(), QStringLiteral("再生"));
+    QTest::mouseClick(shown->playButton(), Qt::LeftButton);
+    QVERIFY(shown->isPlaying());
+    QCOMPARE(shown->playButton()->text(), QStringLiteral("停止"));
+    // The cursor, the read-out and the skeleton run through the samples to the last one.
+    QTRY_VERIFY(!shown->isPlaying());
+    QCOMPARE(shown->cursorTime(), (samples - 1) * 0.01);
+    QCOMPARE(shown->skeleton()->sample(), std::size_t(samples - 1));
+    QVERIFY(
+        shown->readOut()->text().contains(QStringLiteral("頭部角度: angle %1").arg(samples - 1)));
+    QCOMPARE(shown->playButton()->text(), QStringLiteral("再生"));
+    // Played again from the end, it starts over.
+    QTest::mouseClick(shown->playButton(), Qt::LeftButton);
+    QVERIFY(shown->cursorTime() < 0.05);
+}
+
+void tst_RecordingsWindow::playAtAChosenSpeed()
+{
+    RecordingsWindow *shown = openFromMenu(0);
+    QVERIFY(shown);
+    shown->speedChoice()->setCurrentIndex(0);
+    QCOMPARE(shown->speedChoice()->currentText(), QStringLiteral("0.1x"));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(shown->playButton(), Qt::LeftButton);
+    QTRY_VERIFY(shown->cursorTime() >= 0.02);
+    QTest::mouseClick(shown->playButton(), Qt::LeftButton);
+    const double played = clock.elapsed() / 1000.0;
+    QVERIFY(!shown->isPlaying());
+    // At a tenth of the recording's pace (a sample's rounding aside), however slow the machine.
+    QVERIFY2(shown->cursorTime() <= played * 0.1 + 0.01,
+             qPrintable(QStringLiteral("%1 after %2 s").arg(shown->cursorTime()).arg(played)));
+    const double stopped = shown->cursorTime();
+    QTest::qWait(100);
+    QCOMPARE(shown->cursorTime(), stopped);
 }
 
 void tst_RecordingsWindow::fallWithoutRecordings()

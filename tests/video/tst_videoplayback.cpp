@@ -7,6 +7,7 @@
 #include "video/fallvideopath.h"
 #include "video/mediacontrol.h"
 #include "video/videoplayer.h"
+#include "videodecoding.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,24 +21,8 @@
 #include <QtTest>
 #include <climits>
 #include <memory>
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 namespace {
-
-// Wine's Media Foundation opens no AVI, so under Wine the checks that need decoded frames are
-// left to a real Windows; the player's messages and controls are checked there all the same.
-bool decodingUnavailable()
-{
-#ifdef Q_OS_WIN
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-#else
-    return false;
-#endif
-}
-
-const char decodingSkipped[] = "Wine's Media Foundation decodes no AVI: check this on Windows";
 
 const QString missingMessage = QStringLiteral("動画ファイルが見つかりません");
 
@@ -137,9 +122,9 @@ void tst_VideoPlayback::cleanupTestCase()
 {
     // One window is left playing: the process must still end cleanly with it open.
     window->displayVideo(0, 0);
-    if (decodingUnavailable()) {
+    if (videoDecodingUnavailable()) {
         window.reset();
-        QSKIP(decodingSkipped);
+        QSKIP(videoDecodingSkipped);
     }
     QTRY_VERIFY_WITH_TIMEOUT(playerOf(KorvaneAccess(*window).videoPlayer()->axWidget)->hasVideo(),
                              10000);
@@ -213,8 +198,8 @@ void tst_VideoPlayback::videoPlays()
     QCOMPARE(player->source(),
              QUrl::fromLocalFile(absolute(QStringLiteral("Data/12/3/skelton_movie_1.0.avi"))));
     QCOMPARE(player->playbackState(), QMediaPlayer::PlayingState);
-    if (decodingUnavailable())
-        QSKIP(decodingSkipped);
+    if (videoDecodingUnavailable())
+        QSKIP(videoDecodingSkipped);
     QTRY_VERIFY_WITH_TIMEOUT(player->hasVideo(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0, 10000);
@@ -239,8 +224,8 @@ void tst_VideoPlayback::controlsDrivePlayback()
     window->displayVideo(1, 0);
     MediaControl *control = KorvaneAccess(*window).videoPlayer()->axWidget;
     QMediaPlayer *player = playerOf(control);
-    if (decodingUnavailable())
-        QSKIP(decodingSkipped);
+    if (videoDecodingUnavailable())
+        QSKIP(videoDecodingSkipped);
     QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 0, 10000);
     auto *button = control->findChild<QToolButton *>();
     auto *slider = control->findChild<QSlider *>();
@@ -272,8 +257,8 @@ void tst_VideoPlayback::twoRequestsGiveTwoWindows()
     QVERIFY(first->isVisible() && second->isVisible());
     QCOMPARE(playerOf(first)->playbackState(), QMediaPlayer::PlayingState);
     QCOMPARE(playerOf(first)->loops(), 100000);
-    if (decodingUnavailable())
-        QSKIP(decodingSkipped);
+    if (videoDecodingUnavailable())
+        QSKIP(videoDecodingSkipped);
     QTRY_VERIFY_WITH_TIMEOUT(playerOf(second)->hasVideo(), 10000);
     QCOMPARE(playerOf(first)->playbackState(), QMediaPlayer::PlayingState);
 }

@@ -33,7 +33,8 @@ public:
     ShownText(const ShownText &) = delete;
     ShownText &operator=(const ShownText &) = delete;
 
-    QString operator()(QByteArrayView text)
+    // Out of the read's loop: a category column asks only for texts not met before.
+    Q_NEVER_INLINE QString operator()(QByteArrayView text)
     {
         if (text.isEmpty())
             return QStringLiteral(""); // empty, not null, as the driver's

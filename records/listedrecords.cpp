@@ -33,7 +33,8 @@ public:
     ShownText(const ShownText &) = delete;
     ShownText &operator=(const ShownText &) = delete;
 
-    QString operator()(QByteArrayView text)
+    // Out of the read's loop: a category column asks only for texts not met before.
+    Q_NEVER_INLINE QString operator()(QByteArrayView text)
     {
         if (text.isEmpty())
             return QStringLiteral(""); // empty, not null, as the driver's
@@ -108,8 +109,9 @@ private:
     sqlite3_stmt *select = nullptr;
 };
 
-// The bytes of the current row's text or blob cell, in the database's encoding for a text; none
-// for an empty blob. Throws std::bad_alloc when SQLite has no memory to give them.
+// The bytes of the current row's text or blob cell through the column's interface, in the
+// database's encoding for a text; none for an empty blob. Throws std::bad_alloc when SQLite has
+// no memory to give them.
 QByteArrayView cellBytes(sqlite3_stmt *statement, int column, int type, bool utf8)
 {
     const void *data = nullptr;
@@ -132,23 +134,35 @@ QByteArrayView cellBytes(sqlite3_stmt *statement, int column, int type, bool utf
     return {};
 }
 
-// Appends the current row's cell of a column of either kind, read once: numbers and NULL alike,
-// a text as the column keeps it, a blob as text in a value column and as its bytes in a category
-// column.
+// The bytes of a text cell of a UTF-8 database as stored, from the cell's value: no copy, no
+// conversion and no terminator, so nothing that could lack memory; none for an empty text.
+QByteArrayView storedUtf8(sqlite3_value *cell)
+{
+    const void *data = sqlite3_value_blob(cell);
+    return data ? QByteArrayView(static_cast<const char *>(data), sqlite3_value_bytes(cell))
+                : QByteArrayView();
+}
+
+// Appends the current row's cell of a column of either kind, read once: its value taken from
+// the row once, then its type and its number or bytes; numbers and NULL alike, a text as the
+// column keeps it, a blob as text in a value column and as its bytes in a category column.
 template <typename Cells>
-void appendCell(Cells &cells, sqlite3_stmt *statement, int column, ShownText &shown, bool utf8)
+void appendCell(Cells &cells, sqlite3_stmt *statement, int column, ShownText &shown, bool utf8,
+                bool storedTexts)
 {
     constexpr bool categories = std::is_same_v<Cells, CategoryColumn>;
-    const int type = sqlite3_column_type(statement, column);
+    sqlite3_value *const cell = sqlite3_column_value(statement, column);
+    const int type = sqlite3_value_type(cell);
     switch (type) {
     case SQLITE_INTEGER:
-        cells.appendInteger(sqlite3_column_int64(statement, column));
+        cells.appendInteger(sqlite3_value_int64(cell));
         break;
     case SQLITE_FLOAT:
-        cells.appendReal(sqlite3_column_double(statement, column));
+        cells.appendReal(sqlite3_value_double(cell));
         break;
     case SQLITE_TEXT: {
-        const QByteArrayView bytes = cellBytes(statement, column, type, utf8);
+        const QByteArrayView bytes =
+            storedTexts ? storedUtf8(cell) : cellBytes(statement, column, type, utf8);
         if constexpr (categories)
             cells.appendText(utf8 ? StoredValue::Type::Text : StoredValue::Type::Utf16Text, bytes,
                              [&] { return shown(bytes); });
@@ -189,14 +203,14 @@ constexpr bool categoryColumn(int column)
 // Memory runs out in the middle of the row when failing.
 template <int Column>
 void appendStoredCell(sqlite3_stmt *statement, int present, std::array<StoredColumn, 18> &columns,
-                      ShownText &shown, bool utf8, bool failing)
+                      ShownText &shown, bool utf8, bool storedTexts, bool failing)
 {
     if (Column == RecordColumn::Count / 2 && failing)
         throw std::bad_alloc();
     using Cells = std::conditional_t<categoryColumn(Column), CategoryColumn, ValueColumn>;
     Cells &cells = *std::get_if<Cells>(&columns[Column]);
     if (Column < present)
-        appendCell(cells, statement, Column, shown, utf8);
+        appendCell(cells, statement, Column, shown, utf8, storedTexts);
     else
         cells.appendNull();
 }
@@ -205,9 +219,11 @@ void appendStoredCell(sqlite3_stmt *statement, int present, std::array<StoredCol
 // NULL. A failure leaves part of the row appended.
 template <int... Columns>
 void appendRow(sqlite3_stmt *statement, int present, std::array<StoredColumn, 18> &columns,
-               ShownText &shown, bool utf8, bool failing, std::integer_sequence<int, Columns...>)
+               ShownText &shown, bool utf8, bool storedTexts, bool failing,
+               std::integer_sequence<int, Columns...>)
 {
-    (appendStoredCell<Columns>(statement, present, columns, shown, utf8, failing), ...);
+    (appendStoredCell<Columns>(statement, present, columns, shown, utf8, storedTexts, failing),
+     ...);
 }
 
 } // namespace
@@ -243,8 +259,9 @@ ListedRecords readListedRecords(StatementRows &rows, const ReadFaults &faults,
         // The rows read so far are shown a thousand at a time.
         constexpr int rowsPerProgress = 1024;
         while (!(progress && progress->stop.load(std::memory_order_relaxed)) && rows.next()) {
+            // Texts as stored, unless the driver has read them (and may have converted them).
             appendRow(rows.statement(), present, records.columns, shown, utf8,
-                      read.rows + 1 == faults.outOfMemoryAtRow,
+                      utf8 && !rows.rowReadByDriver(), read.rows + 1 == faults.outOfMemoryAtRow,
                       std::make_integer_sequence<int, RecordColumn::Count>());
             ++read.rows;
             if (progress && read.rows % rowsPerProgress == 0)

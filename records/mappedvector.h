@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -55,7 +56,7 @@ public:
     void push_back(T value)
     {
         if (count == capacity)
-            reserve(std::max<std::size_t>(2 * capacity, 64));
+            grow();
         block[count++] = value;
     }
     // New elements are zero.
@@ -84,6 +85,9 @@ public:
     }
 
 private:
+    // Kept out of push_back, so that its common case is a few instructions where it is used.
+    Q_NEVER_INLINE void grow() { reserve(std::max<std::size_t>(2 * capacity, 64)); }
+
     static constexpr std::size_t mappedBytes = 256 * 1024;
     static bool mapped(std::size_t elements) { return elements * sizeof(T) >= mappedBytes; }
 

@@ -2,6 +2,7 @@
 
 #include "records/mappedvector.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -13,16 +14,12 @@ class NarrowNumbers
 public:
     static constexpr std::int32_t marker = std::numeric_limits<std::int32_t>::min();
 
-    void push_back(std::int32_t value)
+    Q_ALWAYS_INLINE void push_back(std::int32_t value)
     {
-        if (wide) {
-            words.push_back(value);
-        } else if (fitsHalf(value)) {
+        if (!wide && fitsHalf(value))
             halves.push_back(half(value));
-        } else {
-            widen();
-            words.push_back(value);
-        }
+        else
+            pushWord(value);
     }
     std::int32_t operator[](std::size_t row) const
     {
@@ -82,6 +79,12 @@ private:
     static std::int32_t whole(std::int16_t value)
     {
         return value == std::numeric_limits<std::int16_t>::min() ? marker : value;
+    }
+    void pushWord(std::int32_t value)
+    {
+        if (!wide)
+            widen();
+        words.push_back(value);
     }
     void widen()
     {

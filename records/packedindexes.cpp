@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void PackedIndexes::push_back(std::uint32_t index)
+void PackedIndexes::pushWider(std::uint32_t index)
 {
     while ((width == 1 && index > 0xFFu) || (width == 2 && index > 0xFFFFu))
         widen();

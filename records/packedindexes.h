@@ -10,7 +10,15 @@
 class PackedIndexes
 {
 public:
-    void push_back(std::uint32_t index);
+    void push_back(std::uint32_t index)
+    {
+        if (width == 1 && index <= 0xFFu) {
+            bytes.push_back(std::uint8_t(index));
+            ++count;
+        } else {
+            pushWider(index);
+        }
+    }
     std::uint32_t operator[](std::size_t row) const
     {
         switch (width) {
@@ -29,6 +37,7 @@ public:
     void truncate(std::size_t rows);
 
 private:
+    void pushWider(std::uint32_t index);
     void widen();
 
     int width = 1;

@@ -147,6 +147,7 @@ bool StatementRows::next()
 {
     if (!stmt)
         return false;
+    firstRowRead = onUnreadRow;
     if (onUnreadRow) {
         onUnreadRow = false;
         return true;

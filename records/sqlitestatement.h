@@ -38,6 +38,9 @@ public:
     // Whether the database keeps its texts in UTF-8 (else in UTF-16).
     bool utf8Texts() const { return utf8; }
     sqlite3_stmt *statement() const { return stmt; }
+    // Whether the driver has read the current row's cells already, which may have converted its
+    // texts in place (to UTF-16); otherwise each cell is as stored.
+    bool rowReadByDriver() const { return firstRowRead; }
     // The text of a cell of the current row as Qt's driver reads it and QVariant::toString()
     // gives it: integers in plain digits, reals in the shortest exact notation, texts and blobs
     // as UTF-16, NULL as the empty text.
@@ -52,6 +55,7 @@ private:
     sqlite3 *connection = nullptr;
     int columnCount = 0;
     bool onUnreadRow = false;
+    bool firstRowRead = false;
     bool utf8 = true;
     QSqlError failure;
 };

@@ -6,6 +6,7 @@
 #include "charts/painter2.h"
 #include "distributions/statisticstable.h"
 #include "export/textfilesaver.h"
+#include "export/timeseriescsv.h"
 #include "records/conditionwords.h"
 #include "records/csvfield.h"
 #include "records/quantity.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 namespace {
 
@@ -220,12 +222,18 @@ bool Korvane::writeRecipeOutput(const RecipeOutput &output, const QString &path)
     }
     case RecipeOutput::Type::TimeSeries: {
         stopSearch();
-        // A folder made for the files goes again when they could not be saved.
-        const bool made = !QFileInfo::exists(path) && QDir().mkpath(path);
-        const bool saved = saveTimeSeriesInto(path, output.subjectId, output.fallNumber);
-        if (!saved && made)
-            QDir().rmdir(path);
-        return saved;
+        // The window's export writes a missing table as an empty file; a recipe names a fall
+        // whose recordings are there.
+        const QStringList tables = db.tables();
+        const std::vector<TimeSeriesFile> files = timeSeriesFiles();
+        if (std::none_of(files.begin(), files.end(), [&](const TimeSeriesFile &file) {
+                return tables.contains(
+                    timeSeriesTableName(file.tablePattern, output.subjectId, output.fallNumber));
+            })) {
+            informNoRecordings(this, output.subjectId, output.fallNumber);
+            return false;
+        }
+        return saveTimeSeriesInto(path, output.subjectId, output.fallNumber);
     }
     }
     return false;

@@ -181,3 +181,11 @@ void warnRecipeFault(QWidget *parent, const QString &text)
 {
     showBox(QMessageBox::Warning, parent, QStringLiteral("Warning!"), text);
 }
+
+void informNoRecordings(QWidget *parent, int subjectId, int fallNumber)
+{
+    showBox(QMessageBox::Information, parent, QStringLiteral("情報"),
+            QStringLiteral("個人ID %1、転倒回数 %2 の時間変化データがありません。")
+                .arg(subjectId)
+                .arg(fallNumber));
+}

@@ -85,6 +85,9 @@ void warnCharactersNotWritten(QWidget *parent, const EncodingLoss &loss);
 // A recipe's choice that the search panel's combo does not offer.
 void warnChoiceNotOffered(QWidget *parent, const QString &field, const QString &choice);
 
+// A recipe's fall (subject ID and fall number) of which the database holds no recordings.
+void informNoRecordings(QWidget *parent, int subjectId, int fallNumber);
+
 // A recipe's sort column that the result table does not have.
 void warnNoSuchColumn(QWidget *parent, const QString &column);
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTranslator>
 #include <cstdio>
 
@@ -23,6 +24,17 @@ void printLine(std::FILE *stream, const QString &line)
 QString outputName(std::size_t index, const RecipeOutput &output)
 {
     return QStringLiteral("outputs[%1] (%2)").arg(index).arg(output.path);
+}
+
+// Makes the missing folders down to folder; those made, the deepest first.
+QStringList makeFolders(const QString &folder)
+{
+    QStringList made;
+    for (QDir dir(folder); !dir.exists(); dir.setPath(QFileInfo(dir.path()).path()))
+        made.append(dir.path());
+    if (!QDir().mkpath(folder))
+        return {};
+    return made;
 }
 
 // Runs one recipe; false when anything of it failed, after its lines on standard error.
@@ -57,9 +69,15 @@ bool runRecipe(const QByteArray &recipeFile, MessageCollector &messages)
     bool allWritten = true;
     const std::vector<RecipeOutput> &outputs = request.recipe->outputs;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
+        // The folders an output needs are made, and go again when it was not written.
+        const QStringList made = makeFolders(outputs[i].type == RecipeOutput::Type::TimeSeries
+                                                 ? targets[i]
+                                                 : QFileInfo(targets[i]).absolutePath());
         const bool written = window.writeRecipeOutput(outputs[i], targets[i]);
         const QString said = collected();
         if (!written || !said.isEmpty()) {
+            for (const QString &folder : made)
+                QDir().rmdir(folder);
             allWritten = false;
             fault(outputName(i, outputs[i]), said.isEmpty() ? QStringLiteral("not written") : said);
             continue;

@@ -26,6 +26,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
+#include <array>
+#include <tuple>
+#include <utility>
 
 namespace {
 

@@ -4,24 +4,88 @@
 #include "app/startpath.h"
 
 #include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
+
+StartRequest made(StartRequest::Outcome outcome, const QByteArray &folder, const QString &text,
+                  const QString &database, const QString &boxText)
+{
+    StartRequest request;
+    request.outcome = outcome;
+    request.folder = folder;
+    request.text = text;
+    request.database = database;
+    request.boxText = boxText;
+    return request;
+}
 
 // A refusal: text for standard error, boxText in Japanese for a message box.
 StartRequest failure(const QString &text, const QString &boxText)
 {
-    return {StartRequest::Outcome::Fail, QByteArray(), QStringLiteral("korvane: ") + text,
-            databaseFileName(), boxText};
+    return made(StartRequest::Outcome::Fail, QByteArray(), QStringLiteral("korvane: ") + text,
+                databaseFileName(), boxText);
 }
 
 StartRequest opening(const QByteArray &folder, const QString &database)
 {
-    return {StartRequest::Outcome::Open, folder, QString(), database, QString()};
+    return made(StartRequest::Outcome::Open, folder, QString(), database, QString());
+}
+
+// A recipe larger than this is no recipe the program wrote, and is not read.
+constexpr qint64 largestRecipe = 1 << 20;
+
+StartRequest databaseRequest(const QByteArray &path);
+
+// The request of a recipe file: its database's, with the recipe.
+StartRequest recipeRequest(const QByteArray &path)
+{
+    const QString shown = decodePath(path);
+    const auto refused = [&](const QString &reason, const QString &boxReason) {
+        return failure(QStringLiteral("%1: %2").arg(shown, reason),
+                       QStringLiteral("レシピ「%1」を使えません。\n%2").arg(shown, boxReason));
+    };
+    QFile file(shown);
+    if (!QFileInfo(shown).isFile() || !file.open(QIODevice::ReadOnly))
+        return refused(QStringLiteral("cannot read the recipe: %1.").arg(file.errorString()),
+                       file.errorString());
+    if (file.size() > largestRecipe)
+        return refused(QStringLiteral("the recipe is larger than 1 MB."),
+                       QStringLiteral("1 MBより大きいファイルはレシピではありません。"));
+    const RecipeRead read = readRecipe(file.read(largestRecipe));
+    if (!read.recipe) {
+        const QString where = read.key.isEmpty() ? read.reason : read.key + u' ' + read.reason;
+        return refused(where + u'.', where);
+    }
+    const QString folder = QFileInfo(shown).absolutePath();
+    const QString database = recipePathFrom(folder, read.recipe->database);
+    if (isRecipeFileName(database))
+        return refused(QStringLiteral("database: a recipe names no other recipe."),
+                       QStringLiteral("database: レシピにはデータベースを指定して下さい。"));
+    StartRequest request = databaseRequest(encodePath(database));
+    if (request.outcome == StartRequest::Outcome::Fail) {
+        const QString inner = request.text.mid(QStringLiteral("korvane: ").size());
+        return refused(QStringLiteral("database: ") + inner,
+                       QStringLiteral("database: ") + request.boxText);
+    }
+    request.recipe = read.recipe;
+    request.recipeFolder = folder;
+    return request;
 }
 
 } // namespace
 
 StartRequest requestForPath(const QByteArray &path)
+{
+    if (isRecipeFileName(decodePath(path)))
+        return recipeRequest(path);
+    return databaseRequest(path);
+}
+
+namespace {
+
+StartRequest databaseRequest(const QByteArray &path)
 {
     const QString shown = decodePath(path);
     const StartPath named = inspectStartPath(path);
@@ -78,6 +142,8 @@ StartRequest requestForPath(const QByteArray &path)
     return opening(folderOf(absolute), database);
 }
 
+} // namespace
+
 namespace {
 
 // The argument that the parser read as the one positional argument.
@@ -114,6 +180,12 @@ StartRequest parseCommandLine(const QByteArrayList &allArguments)
                                   QStringLiteral("Displays this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption run(
+        QStringLiteral("run"),
+        QStringLiteral("Runs the recipe files given as the paths without a window: writes "
+                       "their outputs, one line each, and ends with status 0 when all were "
+                       "written, 1 otherwise."));
+    parser.addOption(run);
     parser.addPositionalArgument(
         QStringLiteral("path"),
         QStringLiteral("Folder holding %1, that file, or another SQLite database file; the "
@@ -133,14 +205,25 @@ StartRequest parseCommandLine(const QByteArrayList &allArguments)
                            boxUsageHint);
     }
     if (parser.isSet(help))
-        return {StartRequest::Outcome::Print, QByteArray(), parser.helpText(), databaseFileName(),
-                QString()};
+        return made(StartRequest::Outcome::Print, QByteArray(), parser.helpText(),
+                    databaseFileName(), QString());
     if (parser.isSet(version))
-        return {StartRequest::Outcome::Print, QByteArray(),
-                QStringLiteral("korvane (Meridel) %1").arg(QStringLiteral(KORVANE_VERSION)),
-                databaseFileName(), QString()};
+        return made(StartRequest::Outcome::Print, QByteArray(),
+                    QStringLiteral("korvane (Meridel) %1").arg(QStringLiteral(KORVANE_VERSION)),
+                    databaseFileName(), QString());
 
     const QStringList paths = parser.positionalArguments();
+    if (parser.isSet(run)) {
+        if (paths.isEmpty())
+            return failure(QStringLiteral("--run needs one or more recipe files.") + usageHint,
+                           QStringLiteral("--runにはレシピファイルを指定して下さい。") +
+                               boxUsageHint);
+        StartRequest request;
+        request.outcome = StartRequest::Outcome::Run;
+        for (const QString &path : paths)
+            request.recipeFiles.append(positionalArgument(arguments, path));
+        return request;
+    }
     if (paths.isEmpty())
         return {};
     if (paths.size() > 1)

@@ -23,7 +23,7 @@ public:
     explicit DatabaseFileDialog(const QString &folder)
         : QFileDialog(nullptr, QStringLiteral("データベースを開く"), folder,
                       QStringLiteral("SQLiteデータベース (*.db *.sqlite *.sqlite3 *.db3);;"
-                                     "すべてのファイル (*)"))
+                                     "すべてのファイル (*);;レシピ (*.recipe.json)"))
     {
         // Qt's own dialog on every platform: a native one cannot take a folder as the answer.
         setOption(QFileDialog::DontUseNativeDialog);

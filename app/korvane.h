@@ -3,6 +3,7 @@
 #include "app/korvaneclass.h"
 #include "distributions/comparison.h"
 #include "distributions/startuplisting.h"
+#include "recipes/recipe.h"
 #include "records/maintable.h"
 
 #include <QList>
@@ -33,6 +34,7 @@ class Painter;
 class Painter2;
 class QMenu;
 struct ChartPicture;
+struct StatisticsRequest;
 struct DistributionFigureData;
 struct ListingCumulatives;
 enum class SituationCategory;
@@ -185,6 +187,40 @@ private:
     QCheckBox *cumulativeCheck = nullptr;
     QCheckBox *histogramCheck = nullptr;
 
+    // app/korvane_recipes.cpp: recipes: the panels set from one as a user would, one saved from
+    // what the window shows, and its outputs written through the menus' own saves.
+public:
+    // Sets the graph settings, searches and pins the recipe's pinned listing, then searches its
+    // conditions and redraws; false when a panel refused (its message has been given).
+    // stepAccepted, when given, is asked after each step and stops the rest when it says no.
+    bool applyRecipe(const Recipe &recipe, const std::function<bool()> &stepAccepted = {});
+    // Writes one output to path (the folder of time-series files); false after its message.
+    bool writeRecipeOutput(const RecipeOutput &output, const QString &path);
+
+private:
+    // Fills the search panel; false, after its warning, for a choice its combos do not offer.
+    bool setConditions(const RecipeConditions &conditions);
+    RecipeConditions shownConditions() const;
+    // Searches as the button does and waits for the listing and the charts.
+    void searchAndWait();
+    // The recipe of what the window shows, its paths written from recipeFolder, no outputs.
+    Recipe shownRecipe(const QString &recipeFolder) const;
+    // Asks for a recipe file and saves one whose outputs (named after the file) are made by
+    // outputsFor from the recipe's folder and name without its suffix.
+    void saveRecipe(QWidget *dialogParent,
+                    const std::function<std::vector<RecipeOutput>(const QString &)> &outputsFor);
+    // "レシピとして保存..." below a separator: a chart's picture (and a distribution chart's
+    // statistics), or the result table CSV in its shown sort.
+    void addChartRecipeAction(QMenu &menu, int kind);
+    void addChartRecipeAction(QMenu &menu, QWidget *dialogParent, SituationCategory category);
+    void addChartRecipeAction(QMenu &menu, QWidget *dialogParent, const QString &chart);
+    void addTableRecipeAction(QMenu &menu);
+
+    // The conditions of the search running, of the listing shown and of the pinned listing.
+    RecipeConditions searchingRecipeConditions;
+    RecipeConditions listedRecipeConditions;
+    RecipeConditions pinnedRecipeConditions;
+
     // app/korvane_records.cpp: the result table and the search.
 public slots:
     void setSELECT();
@@ -314,10 +350,11 @@ public slots:
     void calculateData3();
 
 private:
-    // Recomputes a quantity's distribution of the checked graph kind and saves it.
-    void exportDistribution(int kind);
-    void outputCumulativeCsv(int kind);
-    void outputHistogramCsv(int kind);
+    // Recomputes a quantity's distribution of the checked graph kind and saves it (to target
+    // when one is given, else where the user chooses); true when a file was saved.
+    bool exportDistribution(int kind, const QString &target = QString());
+    bool outputCumulativeCsv(int kind, const QString &target);
+    bool outputHistogramCsv(int kind, const QString &target);
 
     // app/korvane_situation.cpp: the situation tally and its window.
 public slots:
@@ -351,6 +388,8 @@ private:
 private:
     // Asks for a PNG, PDF or SVG file and saves the chart's picture there, warning on failure.
     void saveChartImage(QWidget *dialogParent, const ChartPicture &picture);
+    // Saves the picture as the file, in the format of its suffix; false after a warning.
+    bool writeChartImage(const QString &path, const ChartPicture &picture);
     // The menu entries of the pictures, below a separator.
     void addChartImageActions(QMenu &menu, QWidget *dialogParent, const ChartPicture &picture);
     // Ctrl+C copies the picture while the widget or a child of it has the focus.
@@ -367,6 +406,9 @@ private:
     // The entries of the statistics and the pin, after the pictures' entries.
     void addChartComparisonActions(QMenu &menu, int kind);
     void showStatistics(int kind);
+    // What the statistics window of a chart shows, and the lines its CSV file holds.
+    StatisticsRequest statisticsRequest(int kind) const;
+    static QList<QStringList> statisticsFileLines(const StatisticsRequest &request);
     void pinListing();
     void unpinListing();
 
@@ -382,6 +424,8 @@ public slots:
     void outputDatas();
 
 private:
+    // Saves the result table CSV in its shown order, to target or where the user chooses.
+    bool saveTableCsv(const QString &target);
     // Writes a file's lines and reports each step done (1 to the steps given to saveCsvFile); stops
     // when the report returns false (the export was cancelled).
     using CsvLinesWriter = std::function<void(LineWriter &, const std::function<bool(int)> &)>;
@@ -389,7 +433,11 @@ private:
     // dialog counts the steps, and warns when the file could not be saved. The open database, its
     // side files and anything that is not a regular file are never replaced. A cancelled export
     // leaves the target as it was and says nothing. The distribution CSV uses it too.
-    void saveCsvFile(QWidget *dialogParent, int steps, const CsvLinesWriter &writeLines);
+    // A target given saves there without asking; the result says whether the file was saved.
+    bool saveCsvFile(QWidget *dialogParent, int steps, const CsvLinesWriter &writeLines,
+                     const QString &target = QString());
+    // Saves the fall's time-series files into folder, warning on failure; true when saved.
+    bool saveTimeSeriesInto(const QString &folder, int subjectId, int fallNumber);
 
     // The dialog of the export that is running; released when it ends.
     std::unique_ptr<ExportProgressDialog> progressDialog;
@@ -398,8 +446,9 @@ private:
     // the window's other windows with it.
 public:
     // Opens a database file (in the working folder) in a new main window, which replaces this
-    // one; false, after its warning, when it could not be opened.
-    using DatabaseOpener = std::function<bool(const QString &databaseFile)>;
+    // one, and applies the recipe, if any; false, after its warning, when it could not be opened.
+    using DatabaseOpener =
+        std::function<bool(const QString &databaseFile, const std::optional<Recipe> &recipe)>;
     // Ctrl+O and openDatabaseButton ask for a database and hand it to opener; without one they
     // do nothing.
     void setDatabaseOpener(DatabaseOpener opener);

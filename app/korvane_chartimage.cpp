@@ -25,14 +25,21 @@ void Korvane::saveChartImage(QWidget *dialogParent, const ChartPicture &picture)
     QSettings settings = programSettings();
     const std::optional<ChartImageTarget> target = askChartImageFile(
         dialogParent, rememberedFolder(settings, pictureFolderKey, QDir::homePath()));
-    if (!target)
+    if (!target || !writeChartImage(target->path, picture))
         return;
-    const QByteArray bytes = chartImageBytes(picture, target->format);
-    if (bytes.isEmpty() || !saveBytes(target->path, db.databaseName(), bytes)) {
-        warnFileNotSaved(this, QStringLiteral("画像ファイルを作成できません"));
-        return;
-    }
     rememberFolderOf(settings, pictureFolderKey, target->path);
+}
+
+bool Korvane::writeChartImage(const QString &path, const ChartPicture &picture)
+{
+    const ChartImageTarget target = chartImageTarget(path, chartImageFilters().first());
+    const QByteArray bytes =
+        target.path == path ? chartImageBytes(picture, target.format) : QByteArray();
+    if (bytes.isEmpty() || !saveBytes(path, db.databaseName(), bytes)) {
+        warnFileNotSaved(this, QStringLiteral("画像ファイルを作成できません"));
+        return false;
+    }
+    return true;
 }
 
 void Korvane::addChartImageActions(QMenu &menu, QWidget *dialogParent, const ChartPicture &picture)

@@ -39,12 +39,8 @@ void Korvane::addChartComparisonActions(QMenu &menu, int kind)
     connectGuarded(unpin, this, [this] { unpinListing(); });
 }
 
-void Korvane::showStatistics(int kind)
+StatisticsRequest Korvane::statisticsRequest(int kind) const
 {
-    if (rowCount == 0) {
-        informNoListedRecords(this);
-        return;
-    }
     // A chart that could not be drawn (an infinite value, an unusable width) still has the
     // statistics of the values it would count.
     const QuantityWidgets widgets = quantityWidgets(kind);
@@ -91,6 +87,30 @@ void Korvane::showStatistics(int kind)
         request.series.push_back(
             series(texts.firstSeriesName, counted == 0 ? rule.firstColumn : rule.secondColumn));
     }
+    return request;
+}
+
+QList<QStringList> Korvane::statisticsFileLines(const StatisticsRequest &request)
+{
+    // As the statistics window saves them: the statistics, then after an empty line the effect
+    // sizes where there are any.
+    QList<QStringList> lines = statisticsTable(request).lines();
+    const QList<QStringList> effectLines = effectSizeTable(request).lines();
+    if (effectLines.size() > 1) {
+        lines.append(QStringList());
+        lines.append(effectLines);
+    }
+    return lines;
+}
+
+void Korvane::showStatistics(int kind)
+{
+    if (rowCount == 0) {
+        informNoListedRecords(this);
+        return;
+    }
+    const StatisticsRequest request = statisticsRequest(kind);
+    const PainterTexts texts = quantityWidgets(kind).chart->texts();
     const StatisticsWindow::Save save = [this](QWidget *window, const QList<QStringList> &lines) {
         saveCsvFile(window, int(lines.size()),
                     [&lines](LineWriter &out, const std::function<void(int)> &lineWritten) {
@@ -128,6 +148,7 @@ void Korvane::pinListing()
     for (std::size_t i = 0; i < drawings.size(); ++i)
         drawings[i] = quantityWidgets(quantityRules[i].kind).chart->comparisonWith(pinned.get());
     pinnedListing = pinned;
+    pinnedRecipeConditions = listedRecipeConditions;
     for (std::size_t i = 0; i < drawings.size(); ++i)
         quantityWidgets(quantityRules[i].kind).chart->setComparison(pinned, std::move(drawings[i]));
 }

@@ -27,7 +27,7 @@ void Korvane::openOtherDatabase()
         return;
     stopSearch();
     closeDatabase();
-    if (databaseOpener(chosen->database))
+    if (databaseOpener(chosen->database, chosen->recipe))
         return;
     // The new database did not open: this window goes on with its own.
     QDir::setCurrent(folder);

@@ -23,28 +23,30 @@ bool mayExportDistribution(QWidget *window, bool cumulative, bool histogram, int
 
 } // namespace
 
-void Korvane::exportDistribution(int kind)
+bool Korvane::exportDistribution(int kind, const QString &target)
 {
     if (!mayExportDistribution(this, cumulativeCheck->isChecked(), histogramCheck->isChecked(),
                                rowCount))
-        return;
+        return false;
     const QuantityRule &rule = quantityRule(kind);
     const auto noValues = [&] {
         if (valuesAllMissing)
             informNoValuesToCount(this, rule.name.toString());
     };
+    bool saved = false;
     if (cumulativeCheck->isChecked()) {
         if (calculateCumulative(rule.firstColumn, rule.secondColumn))
-            outputCumulativeCsv(kind);
+            saved = outputCumulativeCsv(kind, target);
         else
             noValues();
     }
     if (histogramCheck->isChecked()) {
         if (calculateHistogram(rule.firstColumn, rule.secondColumn))
-            outputHistogramCsv(kind);
+            saved = outputHistogramCsv(kind, target);
         else
             noValues();
     }
+    return saved;
 }
 
 void Korvane::calculateData1()
@@ -62,34 +64,41 @@ void Korvane::calculateData3()
     exportDistribution(Quantity::Angle);
 }
 
-void Korvane::outputCumulativeCsv(int kind)
+bool Korvane::outputCumulativeCsv(int kind, const QString &target)
 {
     const int classes = int(firstClasses.size());
-    saveCsvFile(this, classes, [&](LineWriter &out, const std::function<bool(int)> &lineWritten) {
-        for (const QString &line : cumulativeCsvHeader(kind))
-            out.writeLine(line);
-        for (int i = 0; i < classes; ++i) {
-            out.writeLine(cumulativeCsvLine(firstClasses[i], firstValues.value(i, qQNaN()),
-                                            secondValuesAtFirstClasses.value(i, qQNaN())));
-            if (!lineWritten(i + 1))
-                return;
-        }
-    });
+    return saveCsvFile(
+        this, classes,
+        [&](LineWriter &out, const std::function<bool(int)> &lineWritten) {
+            for (const QString &line : cumulativeCsvHeader(kind))
+                out.writeLine(line);
+            for (int i = 0; i < classes; ++i) {
+                out.writeLine(cumulativeCsvLine(firstClasses[i], firstValues.value(i, qQNaN()),
+                                                secondValuesAtFirstClasses.value(i, qQNaN())));
+                if (!lineWritten(i + 1))
+                    return;
+            }
+        },
+        target);
 }
 
-void Korvane::outputHistogramCsv(int kind)
+bool Korvane::outputHistogramCsv(int kind, const QString &target)
 {
     const bool firstSeries = Quantity::histogramSeries(verticalOrBodyAxisCheck->isChecked(),
                                                        resultantOrHeadCheck->isChecked()) == 0;
     const int edges = int(firstClasses.size());
-    saveCsvFile(this, edges, [&](LineWriter &out, const std::function<bool(int)> &lineWritten) {
-        for (const QString &line : histogramCsvHeader(kind, firstSeries))
-            out.writeLine(line);
-        for (int i = 0; i < edges; ++i) {
-            out.writeLine(i < firstValues.size() ? histogramCsvLine(firstClasses[i], firstValues[i])
-                                                 : histogramCsvLastLine(firstClasses[i]));
-            if (!lineWritten(i + 1))
-                return;
-        }
-    });
+    return saveCsvFile(
+        this, edges,
+        [&](LineWriter &out, const std::function<bool(int)> &lineWritten) {
+            for (const QString &line : histogramCsvHeader(kind, firstSeries))
+                out.writeLine(line);
+            for (int i = 0; i < edges; ++i) {
+                out.writeLine(i < firstValues.size()
+                                  ? histogramCsvLine(firstClasses[i], firstValues[i])
+                                  : histogramCsvLastLine(firstClasses[i]));
+                if (!lineWritten(i + 1))
+                    return;
+            }
+        },
+        target);
 }

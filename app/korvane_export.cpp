@@ -22,11 +22,12 @@ void Korvane::outputData()
     outputTable();
 }
 
-void Korvane::saveCsvFile(QWidget *dialogParent, int steps, const CsvLinesWriter &writeLines)
+bool Korvane::saveCsvFile(QWidget *dialogParent, int steps, const CsvLinesWriter &writeLines,
+                          const QString &target)
 {
-    const QString path = askCsvFileName(dialogParent);
+    const QString path = target.isEmpty() ? askCsvFileName(dialogParent) : target;
     if (path.isEmpty())
-        return;
+        return false;
     progressDialog = std::make_unique<ExportProgressDialog>(steps);
     const auto stepDone = [this](int done) { return progressDialog->advance(done); };
     EncodingLoss lost;
@@ -44,14 +45,22 @@ void Korvane::saveCsvFile(QWidget *dialogParent, int steps, const CsvLinesWriter
         warnFileNotSaved(this, csvNotCreatedMessage());
     else if (saved && lost.characters > 0)
         warnCharactersNotWritten(this, lost);
+    return saved;
 }
 
 void Korvane::outputTable()
 {
-    saveCsvFile(nullptr, recordModel->rowCount(),
-                [this](LineWriter &out, const std::function<bool(int)> &rowWritten) {
-                    writeTableCsv(out, *recordModel, rowWritten);
-                });
+    saveTableCsv(QString());
+}
+
+bool Korvane::saveTableCsv(const QString &target)
+{
+    return saveCsvFile(
+        nullptr, recordModel->rowCount(),
+        [this](LineWriter &out, const std::function<bool(int)> &rowWritten) {
+            writeTableCsv(out, *recordModel, rowWritten);
+        },
+        target);
 }
 
 void Korvane::outputDatas()
@@ -73,6 +82,11 @@ void Korvane::outputDatas()
         nullptr, tr("Choose a folder to save under"), QDir::homePath(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
+    saveTimeSeriesInto(folder, fall->subjectId, fall->fallNumber);
+}
+
+bool Korvane::saveTimeSeriesInto(const QString &folder, int subjectId, int fallNumber)
+{
     const std::vector<TimeSeriesFile> files = timeSeriesFiles();
     // The progress counts the rows written; replacing the files is its last step.
     progressDialog = std::make_unique<ExportProgressDialog>(1);
@@ -81,17 +95,19 @@ void Korvane::outputDatas()
     };
     // The folder is opened once, so all seven files go into the folder chosen.
     const SaveFolder target(folder);
-    const FallTimeSeriesSave save =
-        saveFallTimeSeries(target, files, fall->subjectId, fall->fallNumber, db.databaseName(),
-                           [&](qint64 written, qint64 total) {
-                               progressDialog->setMaximum(steps(total) + 1);
-                               return progressDialog->advance(steps(written));
-                           });
+    const FallTimeSeriesSave save = saveFallTimeSeries(
+        target, files, subjectId, fallNumber, db.databaseName(), [&](qint64 written, qint64 total) {
+            progressDialog->setMaximum(steps(total) + 1);
+            return progressDialog->advance(steps(written));
+        });
     progressDialog.reset();
     if (save.cancelled)
-        return;
-    if (save.failedFile >= 0)
+        return false;
+    if (save.failedFile >= 0) {
         warnFileNotSaved(this, save.failure);
-    else if (save.lost.characters > 0)
+        return false;
+    }
+    if (save.lost.characters > 0)
         warnCharactersNotWritten(this, save.lost);
+    return true;
 }

@@ -144,9 +144,11 @@ void Korvane::setSELECT()
                                       storedValuesOf(*causeCombo)};
     // A new search replaces the one running.
     stopSearch();
+    searchingRecipeConditions = shownConditions();
     QString fieldNeedingNumber;
     std::optional<SearchQuery> search = buildSearchQuery(conditions, &fieldNeedingNumber);
     if (!search) {
+        listedRecipeConditions = searchingRecipeConditions;
         describeListing(describeConditions(conditions));
         // A query that does not run has no rows, so the table empties.
         fillTable(QSqlQuery());
@@ -203,6 +205,7 @@ void Korvane::takeSearchListing(quint64 run)
             return;
         }
     }
+    listedRecipeConditions = searchingRecipeConditions;
     describeListing(searchingConditions);
     recordModel->setListing(std::move(outcome.listing));
     listingReplaced(outcome.read);

@@ -98,6 +98,7 @@ void Korvane::outputSitu()
                         addChartImageActions(menu, chart, chart->picture());
                         addSituationFigureAction(menu, chart, entry.category, entry.names,
                                                  entry.counts);
+                        addChartRecipeAction(menu, chart, entry.category);
                         menu.exec(chart->mapToGlobal(pos));
                     });
                 });

@@ -30,6 +30,7 @@ void Korvane::contextMenuEvent1(const QPoint &pos)
     menu.addSeparator();
     connectGuarded(menu.addAction(QStringLiteral("転倒の記録を表示")), this,
                    [this] { showRecordings(); });
+    addTableRecipeAction(menu);
     // Mapped through the table itself, not its viewport.
     menu.exec(tableWidget->mapToGlobal(pos));
 }

@@ -1,6 +1,7 @@
 #include "app/databasedialog.h"
 #include "app/mainwindowkeeper.h"
 #include "app/messages.h"
+#include "app/reciperun.h"
 #include "app/startpath.h"
 #include "app/startup.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char *argv[])
         const QCoreApplication commandLine(argc, argv);
         request = enterRequestedFolder(parseCommandLine(arguments));
     }
+    if (request.outcome == StartRequest::Outcome::Run)
+        return runRecipes(argc, argv, request.recipeFiles);
     if (request.outcome != StartRequest::Outcome::Open) {
         printRequestText(request);
         if (request.outcome == StartRequest::Outcome::Fail && !startedFromTerminal() &&
@@ -48,7 +51,7 @@ int main(int argc, char *argv[])
     }
 
     MainWindowKeeper windows;
-    if (!windows.open(request.database))
+    if (!windows.open(request.database, request.recipe))
         return 0;
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     return app.exec();

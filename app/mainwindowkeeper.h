@@ -15,9 +15,9 @@ public:
     MainWindowKeeper &operator=(const MainWindowKeeper &) = delete;
 
     // Builds and shows the main window of databaseFile (in the working folder), which closes the
-    // former window and its other windows; false, after its warning, when the database could not
-    // be opened, and the former window stays.
-    bool open(const QString &databaseFile);
+    // former window and its other windows, and applies the recipe, if any; false, after its
+    // warning, when the database could not be opened, and the former window stays.
+    bool open(const QString &databaseFile, const std::optional<Recipe> &recipe = std::nullopt);
 
     Korvane *window() const { return current.get(); }
 

@@ -1,9 +1,31 @@
 #pragma once
 
+#include <QObject>
+#include <QStringList>
+
+class QCoreApplication;
 class QString;
 class QWidget;
 enum class BinWidthCheck;
 struct EncodingLoss;
+
+// While one lives as a child of the application object (a recipe's run), the boxes below show
+// nothing: each one's text is collected here, as one line.
+class MessageCollector : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MessageCollector(QCoreApplication &app);
+
+    void collect(const QString &text);
+    bool isEmpty() const { return collected.isEmpty(); }
+    // The lines collected since the last take.
+    QStringList take();
+
+private:
+    QStringList collected;
+};
 
 // Every message box of the program. A text that code without widgets needs as well (such as
 // csvNotCreatedMessage) is worded there and passed in.
@@ -62,3 +84,15 @@ void warnFileNotSaved(QWidget *parent, const QString &message);
 
 // A saved file whose encoding (the system's 8-bit one) could not carry some characters.
 void warnCharactersNotWritten(QWidget *parent, const EncodingLoss &loss);
+
+// A recipe's choice that the search panel's combo does not offer.
+void warnChoiceNotOffered(QWidget *parent, const QString &field, const QString &choice);
+
+// A recipe's fall (subject ID and fall number) of which the database holds no recordings.
+void informNoRecordings(QWidget *parent, int subjectId, int fallNumber);
+
+// A recipe's sort column that the result table does not have.
+void warnNoSuchColumn(QWidget *parent, const QString &column);
+
+// A recipe file that could not be read or written, for the reason given.
+void warnRecipeFault(QWidget *parent, const QString &text);

@@ -5,6 +5,7 @@
 #   records        the records, the search and the result table
 #   inference      tests, intervals and fits of plain numbers (no Qt)
 #   distributions  distributions and statistics of the listed records
+#   recipes        the recipe files: what to show and what to save
 #   charts         the charts (a chart draws a pinned listing's distribution)
 #   situation      the situation tally
 #   export         the CSV and time-series files
@@ -18,7 +19,7 @@
 # folder is checked, "../" includes too; a folder of sources that is in no layer is an error. The
 # tests and benchmarks, above all of them, are not looked at.
 set -euo pipefail
-layers=(records inference distributions charts situation export video figures recordings tools app)
+layers=(records inference distributions recipes charts situation export video figures recordings tools app)
 unlayered=(tests bench)
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"

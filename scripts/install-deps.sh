@@ -38,6 +38,8 @@ packages=(
   libqcustomplot-dev libqcustomplot2.1-qt6 fonts-liberation2
   # bench_figures compares QCustomPlot with Qt Charts (whose CMake package needs Qt OpenGL's)
   qt6-charts-dev libqt6opengl6-dev
+  # tst_recipeschema checks the recipes the program writes against recipes/recipe.schema.json
+  python3-jsonschema
 )
 if [ "${1:-}" = windows ]; then
   packages+=(

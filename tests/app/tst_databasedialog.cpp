@@ -49,6 +49,10 @@ void tst_DatabaseDialog::initTestCase()
     QVERIFY(text.open(QIODevice::WriteOnly));
     QVERIFY(text.write("not a database\n") > 0);
     text.close();
+    QFile recipe(path("data/figure.recipe.json"));
+    QVERIFY(recipe.open(QIODevice::WriteOnly));
+    QVERIFY(recipe.write("{\"version\": 1, \"database\": \"../db/Korvane.db\"}") > 0);
+    recipe.close();
 #ifndef Q_OS_WIN
     // The user's documents folder, as Qt finds it for this test.
     qputenv("HOME", QFile::encodeName(path("home")));
@@ -110,6 +114,10 @@ void tst_DatabaseDialog::choiceOpensLikeTheCommandLine_data()
                                          << "falls.sqlite";
     QTest::newRow("the folder holding Korvane.db")
         << QStringLiteral("data/転倒 2024") << QStringLiteral("data/転倒 2024") << "Korvane.db";
+    // A recipe opens its database, the recipe with it.
+    QTest::newRow("a recipe") << "data/figure.recipe.json"
+                              << "db"
+                              << "Korvane.db";
 }
 
 void tst_DatabaseDialog::choiceOpensLikeTheCommandLine()
@@ -125,10 +133,11 @@ void tst_DatabaseDialog::choiceOpensLikeTheCommandLine()
     QCOMPARE(dialog.title, QStringLiteral("データベースを開く"));
     QCOMPARE(dialog.directory, documents());
     QCOMPARE(dialog.nameFilters, QStringList({"SQLiteデータベース (*.db *.sqlite *.sqlite3 *.db3)",
-                                              "すべてのファイル (*)"}));
+                                              "すべてのファイル (*)", "レシピ (*.recipe.json)"}));
     QVERIFY(chosen);
     QCOMPARE(chosen->outcome, StartRequest::Outcome::Open);
     QCOMPARE(chosen->database, database);
+    QCOMPARE(bool(chosen->recipe), answer.endsWith(QStringLiteral(".recipe.json")));
     // The program works from the database's folder, as with `korvane PATH`.
     QCOMPARE(QDir::currentPath(), QDir(path(folder)).canonicalPath());
     QCOMPARE(settings->value("database/lastFolder").toString(), path(folder));

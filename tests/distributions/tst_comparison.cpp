@@ -148,7 +148,7 @@ void tst_Comparison::chartMenusHoldTheNewEntriesBelowASeparator()
         QCOMPARE(chartMenu(*fixtureHolder->window, area, {}, &disabled),
                  QStringList({"確率分布をCSVファイルとして出力", "", "画像として保存...",
                               "画像をコピー", "統計量を表示", "比較用に固定", "固定を解除", "",
-                              "論文用の図として保存..."}));
+                              "論文用の図として保存...", "", "レシピとして保存..."}));
         QCOMPARE(disabled, QStringList{"固定を解除"});
     }
     chartMenu(*fixtureHolder->window, internals.velocityChartArea(),
@@ -300,8 +300,8 @@ void tst_Comparison::situationChartsSaveAndCopyTheirPictures()
         menu.actions().at(1)->trigger();
     });
     emit chart->customContextMenuRequested(QPoint(30, 30));
-    QCOMPARE(entries,
-             QStringList({"", "画像として保存...", "画像をコピー", "", "論文用の図として保存..."}));
+    QCOMPARE(entries, QStringList({"", "画像として保存...", "画像をコピー", "",
+                                   "論文用の図として保存...", "", "レシピとして保存..."}));
     QImage saved(target.filePath(QStringLiteral("cause.png")));
     QCOMPARE(saved.size(), chart->size() * 2);
 

@@ -207,8 +207,9 @@ void tst_FigureDialog::chartMenusEndWithTheFigureEntry()
     for (QScrollArea *area : {internals.velocityChartArea(), internals.accelerationChartArea(),
                               internals.angleChartArea()}) {
         const QStringList entries = menuEntries(*fixtureHolder->window, area);
-        QCOMPARE(entries.mid(entries.size() - 3),
-                 QStringList({"固定を解除", "", "論文用の図として保存..."}));
+        QCOMPARE(
+            entries.mid(entries.size() - 5),
+            QStringList({"固定を解除", "", "論文用の図として保存...", "", "レシピとして保存..."}));
     }
 }
 
@@ -410,8 +411,8 @@ void tst_FigureDialog::situationChartsSaveTheirFigure()
         path);
     const QStringList entries =
         menuEntries(*chart, chart, QStringLiteral("論文用の図として保存..."));
-    QCOMPARE(entries,
-             QStringList({"", "画像として保存...", "画像をコピー", "", "論文用の図として保存..."}));
+    QCOMPARE(entries, QStringList({"", "画像として保存...", "画像をコピー", "",
+                                   "論文用の図として保存...", "", "レシピとして保存..."}));
     QCOMPARE(driver->messages, QStringList());
     const QString text = flattened(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
     QVERIFY2(text.contains(QStringLiteral("Landing body part")), qPrintable(text));

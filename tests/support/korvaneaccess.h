@@ -21,6 +21,9 @@ struct KorvaneAccess
     int recordCount() const { return window.recordCount; }
     int rowCount() const { return window.rowCount; }
 
+    // Whether a listing is pinned for comparison.
+    bool hasPinnedListing() const { return window.pinnedListing != nullptr; }
+
     // The search panel.
     QLabel *ageTildeLabel() const { return window.ageTildeLabel; }
     QLineEdit *ageMinEdit() const { return window.ageMinEdit; }

@@ -148,6 +148,8 @@ void tst_TableMenu::entries()
         {QStringLiteral("テーブルデータ出力"), false, true, true, false},
         {QString(), true, true, true, false},
         {QStringLiteral("転倒の記録を表示"), false, true, true, false},
+        {QString(), true, true, true, false},
+        {QStringLiteral("レシピとして保存..."), false, true, true, false},
     };
     QCOMPARE(seen.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {

@@ -136,8 +136,7 @@ StartRequest parseCommandLine(const QByteArrayList &allArguments)
         return {StartRequest::Outcome::Print, QByteArray(), parser.helpText(), databaseFileName(),
                 QString()};
     if (parser.isSet(version))
-        return {StartRequest::Outcome::Print, QByteArray(),
-                QStringLiteral("korvane (Meridel) %1").arg(QStringLiteral(KORVANE_VERSION)),
+        return {StartRequest::Outcome::Print, QByteArray(), programVersionText(),
                 databaseFileName(), QString()};
 
     const QStringList paths = parser.positionalArguments();
@@ -168,4 +167,9 @@ bool asksForDatabase(const StartRequest &request)
 int exitStatus(StartRequest::Outcome outcome)
 {
     return outcome == StartRequest::Outcome::Fail ? 2 : 0;
+}
+
+QString programVersionText()
+{
+    return QStringLiteral("korvane (Meridel) %1").arg(QStringLiteral(KORVANE_VERSION));
 }

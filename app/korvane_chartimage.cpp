@@ -1,14 +1,19 @@
 // The main window's chart pictures: saved as PNG, PDF or SVG, or copied.
 #include "app/actionguard.h"
+#include "app/commandline.h"
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "app/rememberedfolder.h"
 #include "app/startup.h"
 #include "charts/chartimage.h"
 #include "charts/imagefiledialog.h"
+#include "export/picturesource.h"
 #include "export/textfilesaver.h"
+#include "records/filedigest.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSettings>
 #include <QShortcut>
@@ -20,14 +25,45 @@ const QString pictureFolderKey = QStringLiteral("pictures/lastFolder");
 
 } // namespace
 
-void Korvane::saveChartImage(QWidget *dialogParent, const ChartPicture &picture)
+PictureSource Korvane::pictureSource(const QString &conditions,
+                                     const std::optional<QString> &pinnedConditions)
+{
+    PictureSource source;
+    source.program = programVersionText();
+    source.database = QFileInfo(openedFile).fileName();
+    source.conditions = conditions;
+    source.pinnedConditions = pinnedConditions;
+    source.created = QDateTime::currentDateTimeUtc();
+    if (databaseDigest) {
+        const bool waits = !databaseDigest->isReady();
+        if (waits)
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        const FileDigest::Result digest = databaseDigest->current();
+        if (waits)
+            QGuiApplication::restoreOverrideCursor();
+        source.databaseSize = digest.stamp.size;
+        source.databaseSha256 = digest.sha256;
+    }
+    return source;
+}
+
+std::function<PictureSource()> Korvane::distributionPictureSource()
+{
+    const std::optional<QString> pinned =
+        pinnedListing ? std::optional<QString>(pinnedListing->description) : std::nullopt;
+    return
+        [this, conditions = listedConditions, pinned] { return pictureSource(conditions, pinned); };
+}
+
+void Korvane::saveChartImage(QWidget *dialogParent, const ChartPicture &picture,
+                             const std::function<PictureSource()> &source)
 {
     QSettings settings = programSettings();
     const std::optional<ChartImageTarget> target = askChartImageFile(
         dialogParent, rememberedFolder(settings, pictureFolderKey, QDir::homePath()));
     if (!target)
         return;
-    const QByteArray bytes = chartImageBytes(picture, target->format);
+    const QByteArray bytes = chartImageBytes(picture, target->format, source());
     if (bytes.isEmpty() || !saveBytes(target->path, db.databaseName(), bytes)) {
         warnFileNotSaved(this, QStringLiteral("画像ファイルを作成できません"));
         return;
@@ -35,11 +71,13 @@ void Korvane::saveChartImage(QWidget *dialogParent, const ChartPicture &picture)
     rememberFolderOf(settings, pictureFolderKey, target->path);
 }
 
-void Korvane::addChartImageActions(QMenu &menu, QWidget *dialogParent, const ChartPicture &picture)
+void Korvane::addChartImageActions(QMenu &menu, QWidget *dialogParent, const ChartPicture &picture,
+                                   const std::function<PictureSource()> &source)
 {
     menu.addSeparator();
-    connectGuarded(menu.addAction(QStringLiteral("画像として保存...")), dialogParent,
-                   [this, dialogParent, picture] { saveChartImage(dialogParent, picture); });
+    connectGuarded(
+        menu.addAction(QStringLiteral("画像として保存...")), dialogParent,
+        [this, dialogParent, picture, source] { saveChartImage(dialogParent, picture, source); });
     QAction *copy = menu.addAction(QStringLiteral("画像をコピー"));
     copy->setShortcut(QKeySequence::Copy);
     connectGuarded(copy, dialogParent, [picture] { copyChartImage(picture); });

@@ -45,6 +45,6 @@ QImage figureImage(const FigureModel &model, const FigureSettings &settings, int
 // The file's bytes in the settings' format: a PDF page or an SVG drawing of the figure's size
 // with its curves as paths and its texts as text, or a PNG or TIFF at the format's resolution.
 // Each carries the source, unless it is empty, in its format's metadata (charts/picturemetadata.h;
-// a TIFF its description, where Qt's TIFF writer keeps it). Empty when rendering failed.
+// a TIFF is given the PNG's texts). Empty when rendering failed.
 QByteArray figureBytes(const FigureModel &model, const FigureSettings &settings,
                        const PictureSource &source);

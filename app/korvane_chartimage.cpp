@@ -7,7 +7,7 @@
 #include "app/startup.h"
 #include "charts/chartimage.h"
 #include "charts/imagefiledialog.h"
-#include "export/picturesource.h"
+#include "charts/picturesource.h"
 #include "export/textfilesaver.h"
 #include "records/filedigest.h"
 

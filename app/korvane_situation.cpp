@@ -4,7 +4,7 @@
 #include "app/messages.h"
 #include "app/windowlayout.h"
 #include "charts/painter2.h"
-#include "export/picturesource.h"
+#include "charts/picturesource.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "situation/framefit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/picturesource.h"
+#include "charts/picturesource.h"
 
 #include <QByteArray>
 #include <QString>

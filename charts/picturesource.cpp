@@ -1,4 +1,4 @@
-#include "export/picturesource.h"
+#include "charts/picturesource.h"
 
 #include <QLocale>
 

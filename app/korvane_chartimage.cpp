@@ -35,6 +35,7 @@ PictureSource Korvane::pictureSource(const QString &conditions,
     source.pinnedConditions = pinnedConditions;
     source.created = QDateTime::currentDateTimeUtc();
     if (databaseDigest) {
+        databaseDigest->refresh();
         const bool waits = !databaseDigest->isReady();
         if (waits)
             QGuiApplication::setOverrideCursor(Qt::BusyCursor);

@@ -417,6 +417,7 @@ void tst_Comparison::pictureSavedAfterTheDatabaseChangedNamesItsNewBytes()
     QCOMPARE(savedPictureText(*chart, chart, target.filePath(QStringLiteral("cause.png")),
                               QStringLiteral("Description")),
              QStringLiteral("検索条件: 月齢 6～12"));
+    chart->window()->close();
 }
 
 void tst_Comparison::statisticsWindowShowsCopiesAndSavesTheNumbers()

@@ -161,9 +161,9 @@ private slots:
     void pngHasTheChosenCentimetresAtItsResolution_data();
     void pngHasTheChosenCentimetresAtItsResolution();
     void settingsAreRememberedAndPresetsSetTheSize();
-    void situationChartsSaveTheirFigure();
     void figureFilesNameTheirSource_data();
     void figureFilesNameTheirSource();
+    void situationChartsSaveTheirFigure();
 
 private:
     QString saveVelocityFigure(const std::function<void(FigureDialog &)> &set, const QString &name,

@@ -208,8 +208,7 @@ StartRequest parseCommandLine(const QByteArrayList &allArguments)
         return made(StartRequest::Outcome::Print, QByteArray(), parser.helpText(),
                     databaseFileName(), QString());
     if (parser.isSet(version))
-        return made(StartRequest::Outcome::Print, QByteArray(),
-                    QStringLiteral("korvane (Meridel) %1").arg(QStringLiteral(KORVANE_VERSION)),
+        return made(StartRequest::Outcome::Print, QByteArray(), programVersionText(),
                     databaseFileName(), QString());
 
     const QStringList paths = parser.positionalArguments();
@@ -251,4 +250,9 @@ bool asksForDatabase(const StartRequest &request)
 int exitStatus(StartRequest::Outcome outcome)
 {
     return outcome == StartRequest::Outcome::Fail ? 2 : 0;
+}
+
+QString programVersionText()
+{
+    return QStringLiteral("korvane (Meridel) %1").arg(QStringLiteral(KORVANE_VERSION));
 }

@@ -46,5 +46,8 @@ StartRequest requestForPath(const QByteArray &path);
 // so that it asks for one.
 bool asksForDatabase(const StartRequest &request);
 
+// The program's name and version, as --version prints them: "korvane (Meridel) 1.0.0".
+QString programVersionText();
+
 // The exit status of a request that ends before any window.
 int exitStatus(StartRequest::Outcome outcome);

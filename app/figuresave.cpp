@@ -18,7 +18,7 @@ const QString figureFolderKey = QStringLiteral("figures/lastFolder");
 } // namespace
 
 void saveFigure(QWidget *parent, const FigureChoices &choices, const FigureDialog::Model &model,
-                const QString &keptFile)
+                const QString &keptFile, const std::function<PictureSource()> &source)
 {
     QSettings stored = programSettings();
     FigureDialog dialog(choices, model, readFigureSettings(stored), parent);
@@ -38,7 +38,7 @@ void saveFigure(QWidget *parent, const FigureChoices &choices, const FigureDialo
     if (name.isEmpty())
         return;
     const QString path = figureFilePath(name, settings.format);
-    const QByteArray bytes = figureBytes(*figure, settings);
+    const QByteArray bytes = figureBytes(*figure, settings, source());
     if (bytes.isEmpty() || !saveBytes(path, keptFile, bytes)) {
         warnFileNotSaved(parent, QStringLiteral("図のファイルを作成できません"));
         return;

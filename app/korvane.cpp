@@ -9,6 +9,7 @@
 #include "distributions/startuplisting.h"
 #include "export/exportprogress.h"
 #include "records/conditionwords.h"
+#include "records/filedigest.h"
 #include "records/maintable.h"
 #include "records/pagecheck.h"
 #include "records/quantity.h"
@@ -106,8 +107,12 @@ void Korvane::openDatabase(const QString &fileName)
     // the statement that meets it.
     databaseOpen = db.open() && registerSqlCellNumber(db) && checkPagesAsRead(sqliteConnection(db));
     // The file is there and readable: SQLite's reason, not "not found".
-    if (!databaseOpen)
+    if (!databaseOpen) {
         warnDatabaseUnreadable(db.lastError().databaseText());
+        return;
+    }
+    // The saved pictures name the file's SHA-256, worked out meanwhile.
+    databaseDigest = std::make_unique<FileDigest>(fileName);
 }
 
 void Korvane::createWidgets(StartupListingRead &startupListing)

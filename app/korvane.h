@@ -34,6 +34,8 @@ class Painter;
 class Painter2;
 class QMenu;
 struct ChartPicture;
+class FileDigest;
+struct PictureSource;
 struct StatisticsRequest;
 struct DistributionFigureData;
 struct ListingCumulatives;
@@ -385,13 +387,29 @@ private:
     QPointer<QVBoxLayout> situationLayout;
 
     // app/korvane_chartimage.cpp: a chart's picture saved as a file or copied.
+public:
+    // What a picture saved now of a listing of these conditions (and of the pinned listing's,
+    // where it draws it) came from: the program, and the database file's name, size and SHA-256
+    // as it is now, waited for with a busy cursor while it is being worked out.
+    PictureSource pictureSource(const QString &conditions,
+                                const std::optional<QString> &pinnedConditions);
+
 private:
-    // Asks for a PNG, PDF or SVG file and saves the chart's picture there, warning on failure.
-    void saveChartImage(QWidget *dialogParent, const ChartPicture &picture);
-    // Saves the picture as the file, in the format of its suffix; false after a warning.
-    bool writeChartImage(const QString &path, const ChartPicture &picture);
-    // The menu entries of the pictures, below a separator.
-    void addChartImageActions(QMenu &menu, QWidget *dialogParent, const ChartPicture &picture);
+    // Asks for a PNG, PDF or SVG file and saves the chart's picture there with its source,
+    // warning on failure.
+    void saveChartImage(QWidget *dialogParent, const ChartPicture &picture,
+                        const std::function<PictureSource()> &source);
+    // Saves the picture with its source as the file, in the format of its suffix; false after a
+    // warning.
+    bool writeChartImage(const QString &path, const ChartPicture &picture,
+                         const PictureSource &source);
+    // The menu entries of the pictures, below a separator; a saved picture carries the source.
+    void addChartImageActions(QMenu &menu, QWidget *dialogParent, const ChartPicture &picture,
+                              const std::function<PictureSource()> &source);
+    // The source of a distribution chart's picture: the listed conditions and the pinned ones.
+    std::function<PictureSource()> distributionPictureSource();
+    // The database file's SHA-256, started when it is opened and again when the file changed.
+    std::unique_ptr<FileDigest> databaseDigest;
     // Ctrl+C copies the picture while the widget or a child of it has the focus.
     void connectChartCopyKey(QWidget *area, const std::function<ChartPicture()> &picture);
 
@@ -399,7 +417,8 @@ private:
     DistributionFigureData distributionFigureData(int kind) const;
     void addDistributionFigureAction(QMenu &menu, int kind);
     void addSituationFigureAction(QMenu &menu, QWidget *dialogParent, SituationCategory category,
-                                  const QStringList &names, const QList<int> &counts);
+                                  const QStringList &names, const QList<int> &counts,
+                                  const std::function<PictureSource()> &source);
 
     // app/korvane_comparison.cpp: the statistics window and the pinned listing.
 private:

@@ -60,23 +60,24 @@ void Korvane::addDistributionFigureAction(QMenu &menu, int kind)
             [figure](const FigureSettings &settings) {
                 return distributionFigure(figure, settings);
             },
-            db.databaseName());
+            db.databaseName(), distributionPictureSource());
     });
 }
 
 void Korvane::addSituationFigureAction(QMenu &menu, QWidget *dialogParent,
                                        SituationCategory category, const QStringList &names,
-                                       const QList<int> &counts)
+                                       const QList<int> &counts,
+                                       const std::function<PictureSource()> &source)
 {
     menu.addSeparator();
     connectGuarded(menu.addAction(figureEntry), dialogParent,
-                   [this, dialogParent, category, names, counts] {
+                   [this, dialogParent, category, names, counts, source] {
                        saveFigure(
                            dialogParent, FigureChoices{},
                            [=](const FigureSettings &settings) {
                                return std::optional<FigureModel>(
                                    situationFigure(category, names, counts, settings));
                            },
-                           db.databaseName());
+                           db.databaseName(), source);
                    });
 }

@@ -196,7 +196,7 @@ void Korvane::showChartMenu(int kind, const QPoint &pos)
     QMenu menu(this);
     connectGuarded(menu.addAction(QStringLiteral("確率分布をCSVファイルとして出力")), this,
                    [this, exportSlot = widgets.exportSlot] { (this->*exportSlot)(); });
-    addChartImageActions(menu, this, widgets.chart->picture());
+    addChartImageActions(menu, this, widgets.chart->picture(), distributionPictureSource());
     addChartComparisonActions(menu, kind);
     addDistributionFigureAction(menu, kind);
     addChartRecipeAction(menu, kind);

@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "charts/painter.h"
 #include "charts/painter2.h"
+#include "charts/picturesource.h"
 #include "distributions/statisticstable.h"
 #include "export/textfilesaver.h"
 #include "export/timeseriescsv.h"
@@ -174,7 +175,8 @@ bool Korvane::writeRecipeOutput(const RecipeOutput &output, const QString &path)
     switch (output.type) {
     case RecipeOutput::Type::Chart: {
         if (kind >= 0)
-            return writeChartImage(path, quantityWidgets(kind).chart->picture());
+            return writeChartImage(path, quantityWidgets(kind).chart->picture(),
+                                   distributionPictureSource()());
         if (rowCount <= 0) {
             informNoListedRecords(this);
             return false;
@@ -191,7 +193,7 @@ bool Korvane::writeRecipeOutput(const RecipeOutput &output, const QString &path)
         const auto &[category, names, counts, axisMax] = situations.at(std::size_t(index));
         Painter2 chart;
         chart.setData(category, *names, *counts, axisMax);
-        return writeChartImage(path, chart.picture());
+        return writeChartImage(path, chart.picture(), pictureSource(listedConditions, std::nullopt));
     }
     case RecipeOutput::Type::Statistics: {
         if (rowCount == 0) {

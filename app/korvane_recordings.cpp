@@ -115,7 +115,10 @@ void Korvane::connectRecordingsMenu(RecordingsWindow *window)
     connect(window, &RecordingsWindow::menuRequested, window, [this, window](const QPoint &at) {
         runAction(window, menuActionName(), [&] {
             QMenu menu(window);
-            addChartImageActions(menu, window, window->picture());
+            // The picture names its falls as the window's title does.
+            const QString falls = window->windowTitle().section(QStringLiteral(" - "), 1);
+            addChartImageActions(menu, window, window->picture(),
+                                 [this, falls] { return pictureSource(falls, std::nullopt); });
             menu.addSeparator();
             connectGuarded(menu.addAction(QStringLiteral("表示範囲をCSVファイルとして出力")),
                            window, [this, window] {

@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "charts/painter.h"
 #include "distributions/listingcumulatives.h"
+#include "records/filedigest.h"
 #include "records/listedcount.h"
 #include "records/maintable.h"
 #include "records/quantity.h"
@@ -127,6 +128,9 @@ void Korvane::describeListing(const QString &conditions)
 
 void Korvane::setSELECT()
 {
+    // A file changed since it was opened is hashed again for the pictures saved.
+    if (databaseDigest)
+        databaseDigest->refresh();
     const SearchConditions conditions{ageMinEdit->text(),
                                       ageMaxEdit->text(),
                                       sexCombo->currentText(),

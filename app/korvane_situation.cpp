@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "app/windowlayout.h"
 #include "charts/painter2.h"
+#include "charts/picturesource.h"
 #include "records/recordcolumns.h"
 #include "records/recordtablemodel.h"
 #include "situation/framefit.h"
@@ -86,18 +87,22 @@ void Korvane::outputSitu()
          precedingActionCounts},
         {causeChart, SituationCategory::Cause, causeNames, causeCounts},
     }};
+    // The window's charts are of the listing shown now, whatever is searched later.
+    const std::function<PictureSource()> source = [this, conditions = listedConditions] {
+        return pictureSource(conditions, std::nullopt);
+    };
     // Each chart's picture and figure: its menu, and Ctrl+C once it has the focus.
     for (const Shown &entry : shown) {
         Painter2 *chart = entry.chart;
         chart->setFocusPolicy(Qt::StrongFocus);
         chart->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(chart, &QWidget::customContextMenuRequested, chart,
-                [this, chart, entry](const QPoint &pos) {
+                [this, chart, entry, source](const QPoint &pos) {
                     runAction(chart, menuActionName(), [&] {
                         QMenu menu(chart);
-                        addChartImageActions(menu, chart, chart->picture());
+                        addChartImageActions(menu, chart, chart->picture(), source);
                         addSituationFigureAction(menu, chart, entry.category, entry.names,
-                                                 entry.counts);
+                                                 entry.counts, source);
                         addChartRecipeAction(menu, chart, entry.category);
                         menu.exec(chart->mapToGlobal(pos));
                     });

@@ -90,7 +90,7 @@ Result customPlot()
     settings.secondSeries = false;
     QByteArray pdf;
     std::tie(result.pdfMs, result.pdfCpuMs) =
-        timed([&] { pdf = figureBytes(*distributionFigure(data, settings), settings); });
+        timed([&] { pdf = figureBytes(*distributionFigure(data, settings), settings, {}); });
     result.pdfBytes = pdf.size();
 
     QCustomPlot plot;

@@ -2,6 +2,7 @@
 
 #include "charts/drawntext.h"
 #include "charts/pdftounicode.h"
+#include "charts/picturemetadata.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -50,16 +51,18 @@ bool drawOnto(QPaintDevice &device, const ChartPicture &picture)
     return painter.end();
 }
 
-QByteArray pngBytes(const ChartPicture &picture)
+QByteArray pngBytes(const ChartPicture &picture, const PictureSource &source)
 {
+    QImage image = chartImage(picture);
+    setImageSource(image, picture.title, source);
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !chartImage(picture).save(&buffer, "PNG"))
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
         return {};
     return bytes;
 }
 
-QByteArray pdfBytes(const ChartPicture &picture)
+QByteArray pdfBytes(const ChartPicture &picture, const PictureSource &source)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -82,11 +85,13 @@ QByteArray pdfBytes(const ChartPicture &picture)
     const DrawnCharacters drawn(
         drawnTexts([&picture](QPainter &painter) { picture.draw(painter, ChartSurface::Vector); },
                    picture.size, picture.dpi));
-    return withCorrectedToUnicode(bytes, [&drawn](QChar named) { return drawn.drawnFor(named); });
+    return withPdfSource(
+        withCorrectedToUnicode(bytes, [&drawn](QChar named) { return drawn.drawnFor(named); }),
+        picture.title, source);
 }
 
 #ifdef KORVANE_HAS_SVG
-QByteArray svgBytes(const ChartPicture &picture)
+QByteArray svgBytes(const ChartPicture &picture, const PictureSource &source)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -97,7 +102,7 @@ QByteArray svgBytes(const ChartPicture &picture)
     generator.setSize(picture.size);
     generator.setViewBox(QRect(QPoint(0, 0), picture.size));
     generator.setResolution(picture.dpi);
-    generator.setTitle(picture.title);
+    setSvgSource(generator, picture.title, source);
     if (!drawOnto(generator, picture))
         return {};
     return bytes;
@@ -125,16 +130,17 @@ void copyChartImage(const ChartPicture &picture)
     QGuiApplication::clipboard()->setImage(chartImage(picture));
 }
 
-QByteArray chartImageBytes(const ChartPicture &picture, ChartImageFormat format)
+QByteArray chartImageBytes(const ChartPicture &picture, ChartImageFormat format,
+                           const PictureSource &source)
 {
     switch (format) {
     case ChartImageFormat::Png:
-        return pngBytes(picture);
+        return pngBytes(picture, source);
     case ChartImageFormat::Pdf:
-        return pdfBytes(picture);
+        return pdfBytes(picture, source);
     case ChartImageFormat::Svg:
 #ifdef KORVANE_HAS_SVG
-        return svgBytes(picture);
+        return svgBytes(picture, source);
 #else
         return {};
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charts/picturesource.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -45,9 +47,11 @@ QImage chartImage(const ChartPicture &picture);
 void copyChartImage(const ChartPicture &picture);
 
 // The file's bytes: a PNG of chartImage, or a PDF page or an SVG drawing of the chart's size
-// painted by its own code (vector, its texts as text), titled with the chart's title. Empty when
-// rendering failed.
-QByteArray chartImageBytes(const ChartPicture &picture, ChartImageFormat format);
+// painted by its own code (vector, its texts as text), titled with the chart's title. Each
+// carries the source, unless it is empty, in its format's metadata (see picturemetadata.h).
+// Empty when rendering failed.
+QByteArray chartImageBytes(const ChartPicture &picture, ChartImageFormat format,
+                           const PictureSource &source);
 
 // The save dialog's filters, in the order of the formats ("PNG画像 (*.png)", "PDF (*.pdf)" and,
 // where Qt SVG is built in, "SVG画像 (*.svg)").

@@ -2,6 +2,7 @@
 
 #include "charts/drawntext.h"
 #include "charts/pdftounicode.h"
+#include "charts/picturemetadata.h"
 #include "figures/figurefont.h"
 
 #include <QBuffer>
@@ -222,7 +223,7 @@ QPageLayout pageOf(const FigureSettings &settings)
 }
 
 QByteArray pdfBytes(const FigurePlot &plot, const FigureModel &model,
-                    const FigureSettings &settings)
+                    const FigureSettings &settings, const PictureSource &source)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -248,11 +249,13 @@ QByteArray pdfBytes(const FigurePlot &plot, const FigureModel &model,
     for (const QString &text : model.texts())
         texts.append({text, font});
     const DrawnCharacters drawn(texts);
-    return withCorrectedToUnicode(bytes, [&drawn](QChar named) { return drawn.drawnFor(named); });
+    return withPdfSource(
+        withCorrectedToUnicode(bytes, [&drawn](QChar named) { return drawn.drawnFor(named); }),
+        model.title, source);
 }
 
 #ifdef KORVANE_HAS_SVG
-QByteArray svgBytes(const FigurePlot &plot, const FigureModel &model)
+QByteArray svgBytes(const FigurePlot &plot, const FigureModel &model, const PictureSource &source)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -263,7 +266,7 @@ QByteArray svgBytes(const FigurePlot &plot, const FigureModel &model)
     generator.setSize(plot.size());
     generator.setViewBox(QRect(QPoint(0, 0), plot.size()));
     generator.setResolution(figureUnitsPerInch);
-    generator.setTitle(model.title);
+    setSvgSource(generator, model.title, source);
     QCPPainter painter;
     if (!painter.begin(&generator))
         return {};
@@ -275,9 +278,11 @@ QByteArray svgBytes(const FigurePlot &plot, const FigureModel &model)
 }
 #endif
 
-QByteArray imageBytes(const FigureModel &model, const FigureSettings &settings, const char *format)
+QByteArray imageBytes(const FigureModel &model, const FigureSettings &settings, const char *format,
+                      const PictureSource &source)
 {
-    const QImage image = figureImage(model, settings, figureFormatDpi(settings.format));
+    QImage image = figureImage(model, settings, figureFormatDpi(settings.format));
+    setImageSource(image, model.title, source);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format))
@@ -405,22 +410,23 @@ QImage figureImage(const FigureModel &model, const FigureSettings &settings, int
     return image;
 }
 
-QByteArray figureBytes(const FigureModel &model, const FigureSettings &settings)
+QByteArray figureBytes(const FigureModel &model, const FigureSettings &settings,
+                       const PictureSource &source)
 {
     switch (settings.format) {
     case FigureFormat::Pdf:
-        return pdfBytes(FigurePlot(model, settings), model, settings);
+        return pdfBytes(FigurePlot(model, settings), model, settings, source);
     case FigureFormat::Svg:
 #ifdef KORVANE_HAS_SVG
-        return svgBytes(FigurePlot(model, settings), model);
+        return svgBytes(FigurePlot(model, settings), model, source);
 #else
         return {};
 #endif
     case FigureFormat::Png300:
     case FigureFormat::Png600:
-        return imageBytes(model, settings, "PNG");
+        return imageBytes(model, settings, "PNG", source);
     case FigureFormat::Tiff600:
-        return imageBytes(model, settings, "TIFF");
+        return imageBytes(model, settings, "TIFF", source);
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/picturesource.h"
 #include "figures/figuremodel.h"
 #include "figures/figuresettings.h"
 
@@ -43,5 +44,7 @@ QImage figureImage(const FigureModel &model, const FigureSettings &settings, int
 
 // The file's bytes in the settings' format: a PDF page or an SVG drawing of the figure's size
 // with its curves as paths and its texts as text, or a PNG or TIFF at the format's resolution.
-// Empty when rendering failed.
-QByteArray figureBytes(const FigureModel &model, const FigureSettings &settings);
+// Each carries the source, unless it is empty, in its format's metadata (charts/picturemetadata.h;
+// a TIFF is given the PNG's texts). Empty when rendering failed.
+QByteArray figureBytes(const FigureModel &model, const FigureSettings &settings,
+                       const PictureSource &source);

@@ -17,6 +17,8 @@ packages=(
   fonts-dejavu-core fonts-noto-cjk sqlite3
   # the program reads the main table through the SQLite library that Qt's driver uses
   libsqlite3-dev
+  # the SHA-256 of the database in the saved pictures: OpenSSL's libcrypto
+  libssl-dev
   clang-format
   # a second compiler: the sanitizer build (scripts/test.sh asan) and scripts/clang-build.sh;
   # llvm-symbolizer names the functions and lines of the sanitizers' reports

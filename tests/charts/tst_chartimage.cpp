@@ -208,7 +208,7 @@ void tst_ChartImage::pngIsTwiceTheChartWithItsPixels()
     QCOMPARE(picture.size, chart.size());
 
     QImage png;
-    QVERIFY(png.loadFromData(chartImageBytes(picture, ChartImageFormat::Png), "PNG"));
+    QVERIFY(png.loadFromData(chartImageBytes(picture, ChartImageFormat::Png, {}), "PNG"));
     QCOMPARE(png.size(), chart.size() * 2);
     // Each chart pixel is a block of 2 x 2 in the image: lines, bars and fills land where the chart
     // has them; only the edges of the letters, drawn finer, differ.
@@ -241,7 +241,7 @@ void tst_ChartImage::vectorFilesHoldTheChartsTexts()
     Painter chart;
     drawListing(chart, normalValues(random, 2.3, 0.5, 100), normalValues(random, 2.6, 0.5, 100),
                 false);
-    const QByteArray bytes = chartImageBytes(chart.picture(), format);
+    const QByteArray bytes = chartImageBytes(chart.picture(), format, {});
     const QString title = QStringLiteral("速度の累積相対度数分布");
     if (format == ChartImageFormat::Pdf) {
         QVERIFY(bytes.startsWith("%PDF-"));
@@ -297,7 +297,7 @@ void tst_ChartImage::svgDrawsCurvesAndBarsAsShapes()
     const PainterGeometry &g = chart.geometry();
     // Thousands of classes: once one shape per pixel, megabytes.
     QVERIFY(histogram ? g.bars.size() > 1000 : g.firstX1.size() > 500);
-    const QByteArray svg = chartImageBytes(chart.picture(), ChartImageFormat::Svg);
+    const QByteArray svg = chartImageBytes(chart.picture(), ChartImageFormat::Svg, {});
     QVERIFY2(svg.size() < 60000, qPrintable(QString::number(svg.size())));
     const QList<SvgShape> shapes = svgShapes(svg);
     QVERIFY(!shapes.isEmpty());
@@ -410,7 +410,7 @@ void tst_ChartImage::pdfTextNamesTheCharactersDrawn()
     situationChart.setData(SituationCategory::PrecedingAction,
                            {QStringLiteral("方向転換"), QStringLiteral("歩行")}, {3, 1}, 3);
     const ChartPicture picture = situation ? situationChart.picture() : distribution.picture();
-    const QString text = pdfText(chartImageBytes(picture, ChartImageFormat::Pdf));
+    const QString text = pdfText(chartImageBytes(picture, ChartImageFormat::Pdf, {}));
     QVERIFY2(text.contains(situation ? QStringLiteral("方向転換") : QStringLiteral("鉛直方向")),
              qPrintable(text));
     QVERIFY2(text.contains(situation ? QStringLiteral("直前行動の確率分布")

@@ -13,12 +13,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
 #include <filesystem>
@@ -98,6 +101,29 @@ void search(Korvane &window, const QString &ageMin, const QString &ageMax)
     QVERIFY(internals.search());
 }
 
+// The PNG text chunk key of the picture saved through the area's menu as path.
+QString savedPictureText(QWidget &window, QWidget *area, const QString &path, const QString &key)
+{
+    ModalDriver driver({path});
+    chartMenu(window, area, QStringLiteral("画像として保存..."));
+    if (!driver.messages().isEmpty())
+        return driver.messages().join(u'\n');
+    QImage image;
+    if (!image.load(path))
+        return QStringLiteral("<not saved>");
+    return image.text(key);
+}
+
+// How the saved pictures name the database file as it is now.
+QString databaseLine(const QString &path)
+{
+    const QByteArray bytes = fileBytes(path);
+    return QStringLiteral("Korvane.db, %1 バイト, SHA-256 %2")
+        .arg(bytes.size())
+        .arg(QString::fromLatin1(
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+}
+
 } // namespace
 
 class tst_Comparison : public QObject
@@ -115,6 +141,9 @@ private slots:
     void pictureIsNotWrittenOverTheDatabaseOrAFolder();
     void copyKeyAndEntryPutThePictureOnTheClipboard();
     void situationChartsSaveAndCopyTheirPictures();
+    void savedPictureNamesItsSource_data();
+    void savedPictureNamesItsSource();
+    void pictureSavedAfterTheDatabaseChangedNamesItsNewBytes();
     void statisticsWindowShowsCopiesAndSavesTheNumbers();
     void pinDrawsInEveryChartThroughSearchesUntilUnpinned();
     void statisticsWindowWithAPinShowsEffectSizesAndIntervals();
@@ -311,6 +340,83 @@ void tst_Comparison::situationChartsSaveAndCopyTheirPictures()
     chart->setFocus();
     QTest::keyClick(chart, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->image(), chartImage(chart->picture()));
+    chart->window()->close();
+}
+
+void tst_Comparison::savedPictureNamesItsSource_data()
+{
+    QTest::addColumn<QString>("pinnedAgeMax"); // none: no pin
+    QTest::addColumn<QString>("ageMax");       // none: all records
+    QTest::addColumn<QString>("description");
+    QTest::newRow("all") << QString() << QString() << QStringLiteral("検索条件: 全件");
+    QTest::newRow("searched") << QString() << QStringLiteral("12")
+                              << QStringLiteral("検索条件: 月齢 6～12");
+    QTest::newRow("pinned") << QStringLiteral("12") << QString()
+                            << QStringLiteral(
+                                   "検索条件: 全件\n固定した比較用の検索条件: 月齢 6～12");
+}
+
+void tst_Comparison::savedPictureNamesItsSource()
+{
+    QFETCH(QString, pinnedAgeMax);
+    QFETCH(QString, ageMax);
+    QFETCH(QString, description);
+    Korvane &window = *fixtureHolder->window;
+    const KorvaneAccess internals(window);
+    if (!pinnedAgeMax.isEmpty()) {
+        search(window, QStringLiteral("6"), pinnedAgeMax);
+        chartMenu(window, internals.velocityChartArea(), QStringLiteral("比較用に固定"));
+    }
+    search(window, ageMax.isEmpty() ? QString() : QStringLiteral("6"), ageMax);
+    QTemporaryDir target;
+    const QString path = target.filePath(QStringLiteral("chart.png"));
+    QCOMPARE(savedPictureText(window, internals.velocityChartArea(), path,
+                              QStringLiteral("Description")),
+             description);
+    QImage image;
+    QVERIFY(image.load(path));
+    QCOMPARE(image.text(QStringLiteral("Source")),
+             databaseLine(fixtureHolder->folder.filePath(QStringLiteral("Korvane.db"))));
+    QCOMPARE(image.text(QStringLiteral("Software")).left(18), QStringLiteral("korvane (Meridel) "));
+}
+
+void tst_Comparison::pictureSavedAfterTheDatabaseChangedNamesItsNewBytes()
+{
+    Korvane &window = *fixtureHolder->window;
+    const KorvaneAccess internals(window);
+    const QString database = fixtureHolder->folder.filePath(QStringLiteral("Korvane.db"));
+    QTemporaryDir target;
+    const QString before = databaseLine(database);
+    QCOMPARE(savedPictureText(window, internals.angleChartArea(),
+                              target.filePath(QStringLiteral("before.png")),
+                              QStringLiteral("Source")),
+             before);
+    {
+        QSqlDatabase writer =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        writer.setDatabaseName(database);
+        QVERIFY(writer.open());
+        QSqlQuery grow(writer);
+        QVERIFY(grow.exec(QStringLiteral("CREATE TABLE added (x)")));
+        writer.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+    const QString after = databaseLine(database);
+    QVERIFY(after != before);
+    QCOMPARE(savedPictureText(window, internals.angleChartArea(),
+                              target.filePath(QStringLiteral("after.png")),
+                              QStringLiteral("Source")),
+             after);
+    // The situation charts' pictures name the listing their window shows.
+    search(window, QStringLiteral("6"), QStringLiteral("12"));
+    window.outputSitu();
+    QPointer<Painter2> chart = internals.causeChart();
+    QVERIFY(chart);
+    QVERIFY(QTest::qWaitForWindowExposed(chart->window()));
+    search(window, QString(), QString());
+    QCOMPARE(savedPictureText(*chart, chart, target.filePath(QStringLiteral("cause.png")),
+                              QStringLiteral("Description")),
+             QStringLiteral("検索条件: 月齢 6～12"));
     chart->window()->close();
 }
 

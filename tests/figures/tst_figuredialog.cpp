@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QImage>
@@ -160,6 +161,8 @@ private slots:
     void pngHasTheChosenCentimetresAtItsResolution_data();
     void pngHasTheChosenCentimetresAtItsResolution();
     void settingsAreRememberedAndPresetsSetTheSize();
+    void figureFilesNameTheirSource_data();
+    void figureFilesNameTheirSource();
     void situationChartsSaveTheirFigure();
 
 private:
@@ -418,6 +421,60 @@ void tst_FigureDialog::situationChartsSaveTheirFigure()
     QVERIFY2(text.contains(QStringLiteral("Landing body part")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Count")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("12")), qPrintable(text));
+}
+
+void tst_FigureDialog::figureFilesNameTheirSource_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png") << int(FigureFormat::Png300) << "figure.png";
+    QTest::newRow("pdf") << int(FigureFormat::Pdf) << "figure.pdf";
+#ifdef KORVANE_HAS_SVG
+    QTest::newRow("svg") << int(FigureFormat::Svg) << "figure.svg";
+#endif
+}
+
+void tst_FigureDialog::figureFilesNameTheirSource()
+{
+    QFETCH(int, format);
+    QFETCH(QString, name);
+    const KorvaneAccess internals(*fixtureHolder->window);
+    internals.ageMinEdit()->setText(QStringLiteral("6"));
+    internals.ageMaxEdit()->setText(QStringLiteral("12"));
+    QVERIFY(internals.search());
+    FigureDriver *seen = nullptr;
+    const QString path = saveVelocityFigure(
+        [format](FigureDialog &dialog) { chooseFormat(dialog, FigureFormat(format)); }, name,
+        &seen);
+    QCOMPARE(seen->messages, QStringList());
+    const QString database =
+        QStringLiteral("Korvane.db, %1 バイト, SHA-256 %2")
+            .arg(QFileInfo(fixtureHolder->folder.filePath("Korvane.db")).size())
+            .arg(QString::fromLatin1(
+                QCryptographicHash::hash(fileBytes(fixtureHolder->folder.filePath("Korvane.db")),
+                                         QCryptographicHash::Sha256)
+                    .toHex()));
+    const QString conditions = QStringLiteral("検索条件: 月齢 6～12");
+    QString carried;
+    switch (FigureFormat(format)) {
+    case FigureFormat::Pdf:
+#ifdef Q_OS_WIN
+        QSKIP("pdfinfo, a Linux program, reads the PDF in the Linux tests");
+#endif
+        carried =
+            run(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+        break;
+    case FigureFormat::Svg:
+        carried = QString::fromUtf8(fileBytes(path));
+        break;
+    default: {
+        const QImage image(path);
+        carried = image.text(QStringLiteral("Source")) + u'\n' +
+                  image.text(QStringLiteral("Description"));
+        break;
+    }
+    }
+    QVERIFY2(carried.contains(database + u'\n' + conditions), qPrintable(carried));
 }
 
 QTEST_MAIN(tst_FigureDialog)

@@ -2,6 +2,7 @@
 #include "app/actionguard.h"
 #include "app/korvane.h"
 #include "app/messages.h"
+#include "charts/picturesource.h"
 #include "export/timeseriescsv.h"
 #include "recordings/fallrecordings.h"
 #include "recordings/rangecsv.h"

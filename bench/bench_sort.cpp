@@ -73,11 +73,11 @@ int main(int argc, char *argv[])
 
     std::vector<int> order;
     const double numberOrder =
-        bestSeconds([&] { order = sortedRowOrder(table, numberColumn, Qt::AscendingOrder); });
+        bestSeconds([&] { order = sortedRowOrder(table.listing(), numberColumn, Qt::AscendingOrder); });
     const double numberDescending =
-        bestSeconds([&] { order = sortedRowOrder(table, numberColumn, Qt::DescendingOrder); });
+        bestSeconds([&] { order = sortedRowOrder(table.listing(), numberColumn, Qt::DescendingOrder); });
     const double textOrder =
-        bestSeconds([&] { order = sortedRowOrder(table, textColumn, Qt::AscendingOrder); });
+        bestSeconds([&] { order = sortedRowOrder(table.listing(), textColumn, Qt::AscendingOrder); });
     const double modelNumber =
         bestSeconds([&] { table.sort(numberColumn, Qt::AscendingOrder); }, [&] { table.sort(-1); });
     const double modelText =

@@ -1,6 +1,8 @@
 #include "records/recordtableview.h"
 
 #include "records/outofmemory.h"
+#include "records/recordtablemodel.h"
+#include "records/roworder.h"
 #include "records/tablecopy.h"
 
 #include <QClipboard>
@@ -9,7 +11,11 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <chrono>
+#include <exception>
 #include <memory>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -23,21 +29,110 @@ RecordTableView::RecordTableView(QWidget *parent) : QTableView(parent)
     connect(&header, &QHeaderView::sortIndicatorChanged, this, &RecordTableView::sortByIndicator);
 }
 
+RecordTableView::~RecordTableView()
+{
+    // Their threads post to this view until they end.
+    if (sorting.valid())
+        sorting.wait();
+    for (const std::future<std::vector<int>> &sort : replaced)
+        sort.wait();
+}
+
 void RecordTableView::sortByIndicator(int column, Qt::SortOrder order)
 {
     if (!model())
         return;
-    if (ranWithinMemory([&] { sortRows(column, order); })) {
+    ++sortRuns;
+    if (sorting.valid()) {
+        replaced.push_back(std::move(sorting));
+        sorting = {};
+        unsetCursor();
+    }
+    if (column < 0 || !qobject_cast<RecordTableModel *>(model())) {
+        if (!ranWithinMemory([&] { showRows([&] { model()->sort(column, order); }); })) {
+            sortFailed();
+            return;
+        }
         sortedColumn = column;
         sortedOrder = order;
         return;
     }
+    if (!ranWithinMemory([&] { startSort(column, order); }))
+        sortFailed();
+}
+
+void RecordTableView::startSort(int column, Qt::SortOrder order)
+{
+    const auto &records = *qobject_cast<RecordTableModel *>(model());
+    const quint64 run = sortRuns;
+    auto sort = [this, run, listing = records.listing(), column, order] {
+        std::exception_ptr failure;
+        std::vector<int> sorted;
+        try {
+            sorted = sortedRowOrder(listing, column, order);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, run] { takeSortedRows(run); }, Qt::QueuedConnection);
+        if (failure)
+            std::rethrow_exception(failure);
+        return sorted;
+    };
+    sortingListing = records.listingId();
+    sortingColumn = column;
+    sortingOrder = order;
+    try {
+        sorting = std::async(std::launch::async, sort);
+    } catch (const std::system_error &) { // no thread: sorted here, shown as from a thread
+        std::promise<std::vector<int>> here;
+        try {
+            here.set_value(sort());
+        } catch (...) {
+            here.set_exception(std::current_exception());
+        }
+        sorting = here.get_future();
+    }
+    setCursor(Qt::BusyCursor);
+}
+
+void RecordTableView::takeSortedRows(quint64 run)
+{
+    replaced.erase(std::remove_if(replaced.begin(), replaced.end(),
+                                  [](const std::future<std::vector<int>> &sort) {
+                                      return sort.wait_for(std::chrono::seconds(0)) ==
+                                             std::future_status::ready;
+                                  }),
+                   replaced.end());
+    if (run != sortRuns || !sorting.valid())
+        return;
+    std::future<std::vector<int>> sorted = std::move(sorting);
+    sorting = {};
+    unsetCursor();
+    auto *records = qobject_cast<RecordTableModel *>(model());
+    if (!records || records->listingId() != sortingListing) {
+        // Other rows, listed in their own order since.
+        const QSignalBlocker blocked(horizontalHeader());
+        sortedColumn = -1;
+        horizontalHeader()->setSortIndicator(sortedColumn, sortedOrder);
+        return;
+    }
+    if (!ranWithinMemory([&] { showRows([&] { records->showInOrder(sorted.get()); }); })) {
+        sortFailed();
+        return;
+    }
+    sortedColumn = sortingColumn;
+    sortedOrder = sortingOrder;
+}
+
+void RecordTableView::sortFailed()
+{
     const QSignalBlocker blocked(horizontalHeader());
     horizontalHeader()->setSortIndicator(sortedColumn, sortedOrder);
     emit outOfMemory(QStringLiteral("並べ替え"));
 }
 
-void RecordTableView::sortRows(int column, Qt::SortOrder order)
+void RecordTableView::showRows(const std::function<void()> &reorder)
 {
     // Whole columns, as a header press selects them, stay selected in any order; the selection
     // model would otherwise carry each of their rows through the sort. Their ranges are kept as
@@ -54,7 +149,7 @@ void RecordTableView::sortRows(int column, Qt::SortOrder order)
     if (!wholeColumns.empty())
         selectionModel()->clearSelection();
     // Sorted or not, the columns are selected again.
-    const bool sorted = ranWithinMemory([&] { model()->sort(column, order); });
+    const bool sorted = ranWithinMemory(reorder);
     QItemSelection kept;
     for (const auto &[left, right] : wholeColumns)
         kept.select(model()->index(0, left), model()->index(rows - 1, right));

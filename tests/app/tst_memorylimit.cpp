@@ -187,7 +187,12 @@ const std::map<QString, Action> &actions()
          [](Korvane &w) {
              QTest::keySequence(KorvaneAccess(w).tableWidget(), QKeySequence::Copy);
          }},
-        {"sort", [](Korvane &w) { clickColumnHeader(*KorvaneAccess(w).tableWidget(), 5); }},
+        {"sort",
+         [](Korvane &w) {
+             // The rows are ordered on a thread: the action ends when they are shown.
+             if (!sortByHeader(*KorvaneAccess(w).tableWidget(), 5))
+                 say(QStringLiteral("sort did not finish"));
+         }},
     };
     return all;
 }
@@ -346,7 +351,7 @@ void tst_MemoryLimit::actionEndsWithTheMessage()
     for (const QString &line : said)
         if (line.startsWith(QLatin1String("message ")))
             shown.append(line);
-    QCOMPARE(shown, messages);
+    QVERIFY2(shown == messages, qPrintable(output));
     if (keepsListing)
         QVERIFY2(said.contains(QStringLiteral("unchanged")), qPrintable(output));
     else

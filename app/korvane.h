@@ -3,6 +3,7 @@
 #include "app/korvaneclass.h"
 #include "distributions/comparison.h"
 #include "distributions/startuplisting.h"
+#include "distributions/statisticslines.h"
 #include "records/maintable.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -205,6 +207,8 @@ private:
     std::array<std::optional<BinWidth>, 3> cumulativeWidths(bool missingOnly) const;
     // The busy cursor and the note with the rows read so far, while a search runs.
     void showSearchNote();
+    // The busy cursor over the window while a search or the statistics run.
+    void showBusyCursor();
 
     // The search being read on its own thread; the connection is its own meanwhile.
     std::unique_ptr<SearchRun> runningSearch;
@@ -360,7 +364,17 @@ private:
 private:
     // The entries of the statistics and the pin, after the pictures' entries.
     void addChartComparisonActions(QMenu &menu, int kind);
+    // Computes the chart's statistics on a thread, for a window shown when they arrive.
     void showStatistics(int kind);
+    // Shows the window of the statistics computed by the request numbered run, unless another
+    // has been made since.
+    void showStatisticsWindow(quint64 run);
+    // The statistics being computed, for a window of that title; those replaced, which end on
+    // their own.
+    std::future<StatisticsLines> statisticsRun;
+    QString statisticsTitle;
+    quint64 statisticsRuns = 0;
+    std::vector<std::future<StatisticsLines>> replacedStatistics;
     void pinListing();
     void unpinListing();
 

@@ -4,19 +4,20 @@
 #include "app/messages.h"
 #include "charts/painter.h"
 #include "distributions/comparison.h"
-#include "distributions/effectsizetable.h"
 #include "distributions/percentile.h"
 #include "distributions/statistics.h"
-#include "distributions/statisticstable.h"
+#include "distributions/statisticslines.h"
 #include "distributions/statisticswindow.h"
 #include "export/textfilesaver.h"
 #include "records/csvfield.h"
 #include "records/quantity.h"
 #include "records/recordtablemodel.h"
+#include "records/threadrun.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -91,6 +92,30 @@ void Korvane::showStatistics(int kind)
         request.series.push_back(
             series(texts.firstSeriesName, counted == 0 ? rule.firstColumn : rule.secondColumn));
     }
+    // Computed on a thread; a second request replaces the first.
+    const quint64 run = ++statisticsRuns;
+    if (statisticsRun.valid())
+        replacedStatistics.push_back(std::move(statisticsRun));
+    statisticsTitle = texts.title;
+    statisticsRun = startOnThread<StatisticsLines>(
+        this, [request = std::move(request)] { return statisticsLines(request); },
+        [this, run] {
+            runAction(this, QStringLiteral("統計量を表示"), [&] { showStatisticsWindow(run); });
+        });
+    showBusyCursor();
+}
+
+void Korvane::showStatisticsWindow(quint64 run)
+{
+    replacedStatistics.erase(std::remove_if(replacedStatistics.begin(), replacedStatistics.end(),
+                                            hasEnded<StatisticsLines>),
+                             replacedStatistics.end());
+    if (run != statisticsRuns || !statisticsRun.valid())
+        return;
+    std::future<StatisticsLines> computed = std::move(statisticsRun);
+    statisticsRun = {};
+    showBusyCursor();
+    StatisticsLines lines = computed.get();
     const StatisticsWindow::Save save = [this](QWidget *window, const QList<QStringList> &lines) {
         saveCsvFile(window, int(lines.size()),
                     [&lines](LineWriter &out, const std::function<void(int)> &lineWritten) {
@@ -102,8 +127,8 @@ void Korvane::showStatistics(int kind)
     };
     // A child window, so that it never outlives the window whose save it calls; kept only once
     // it shows.
-    auto window = std::make_unique<StatisticsWindow>(texts.title, statisticsTable(request).lines(),
-                                                     effectSizeTable(request).lines(), save, this);
+    auto window = std::make_unique<StatisticsWindow>(statisticsTitle, std::move(lines.statistics),
+                                                     lines.effectSizes, save, this);
     connect(window.get(), &StatisticsWindow::outOfMemory, window.get(),
             [statistics = window.get()](const QString &action) {
                 warnOutOfMemory(statistics, action);

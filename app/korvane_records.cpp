@@ -164,7 +164,7 @@ void Korvane::setSELECT()
                 },
                 Qt::QueuedConnection);
         });
-    setCursor(Qt::BusyCursor);
+    showBusyCursor();
     showSearchNote();
     searchNoteTimer->start();
 }
@@ -206,12 +206,20 @@ void Korvane::stopSearch()
     showSearchNote();
 }
 
+void Korvane::showBusyCursor()
+{
+    if (runningSearch || statisticsRun.valid())
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
 void Korvane::showSearchNote()
 {
     if (!runningSearch) {
         searchNoteTimer->stop();
         searchNote->hide();
-        unsetCursor();
+        showBusyCursor();
         return;
     }
     searchNote->setText(

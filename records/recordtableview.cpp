@@ -4,6 +4,7 @@
 #include "records/recordtablemodel.h"
 #include "records/roworder.h"
 #include "records/tablecopy.h"
+#include "records/threadrun.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,10 +13,7 @@
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <algorithm>
-#include <chrono>
-#include <exception>
 #include <memory>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -65,44 +63,21 @@ void RecordTableView::startSort(int column, Qt::SortOrder order)
 {
     const auto &records = *qobject_cast<RecordTableModel *>(model());
     const quint64 run = sortRuns;
-    auto sort = [this, run, listing = records.listing(), column, order] {
-        std::exception_ptr failure;
-        std::vector<int> sorted;
-        try {
-            sorted = sortedRowOrder(listing, column, order);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            this, [this, run] { takeSortedRows(run); }, Qt::QueuedConnection);
-        if (failure)
-            std::rethrow_exception(failure);
-        return sorted;
-    };
     sortingListing = records.listingId();
     sortingColumn = column;
     sortingOrder = order;
-    try {
-        sorting = std::async(std::launch::async, sort);
-    } catch (const std::system_error &) { // no thread: sorted here, shown as from a thread
-        std::promise<std::vector<int>> here;
-        try {
-            here.set_value(sort());
-        } catch (...) {
-            here.set_exception(std::current_exception());
-        }
-        sorting = here.get_future();
-    }
+    sorting = startOnThread<std::vector<int>>(
+        this,
+        [listing = records.listing(), column, order] {
+            return sortedRowOrder(listing, column, order);
+        },
+        [this, run] { takeSortedRows(run); });
     setCursor(Qt::BusyCursor);
 }
 
 void RecordTableView::takeSortedRows(quint64 run)
 {
-    replaced.erase(std::remove_if(replaced.begin(), replaced.end(),
-                                  [](const std::future<std::vector<int>> &sort) {
-                                      return sort.wait_for(std::chrono::seconds(0)) ==
-                                             std::future_status::ready;
-                                  }),
+    replaced.erase(std::remove_if(replaced.begin(), replaced.end(), hasEnded<std::vector<int>>),
                    replaced.end());
     if (run != sortRuns || !sorting.valid())
         return;

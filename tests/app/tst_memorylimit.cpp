@@ -177,7 +177,13 @@ const std::map<QString, Action> &actions()
                  say(QStringLiteral("search did not finish"));
          }},
         {"redraw", [](Korvane &w) { KorvaneAccess(w).redrawButton()->click(); }},
-        {"statistics", [](Korvane &w) { chooseInChartMenu(w, QStringLiteral("統計量を表示")); }},
+        {"statistics",
+         [](Korvane &w) {
+             // The statistics are computed on a thread: the action ends when they arrive.
+             chooseInChartMenu(w, QStringLiteral("統計量を表示"));
+             if (!KorvaneAccess(w).waitForStatistics())
+                 say(QStringLiteral("statistics did not finish"));
+         }},
         {"pin", [](Korvane &w) { chooseInChartMenu(w, QStringLiteral("比較用に固定")); }},
         {"distribution file",
          [](Korvane &w) {

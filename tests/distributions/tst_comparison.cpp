@@ -59,6 +59,9 @@ QStringList chartMenu(QWidget &window, QWidget *area, const QString &choose = {}
                 action->trigger();
     });
     emit area->customContextMenuRequested(QPoint(30, 30));
+    // The statistics are computed on a thread: their window shows when they arrive.
+    if (auto *korvane = qobject_cast<Korvane *>(&window))
+        KorvaneAccess(*korvane).waitForStatistics();
     return entries;
 }
 
@@ -116,6 +119,7 @@ private slots:
     void copyKeyAndEntryPutThePictureOnTheClipboard();
     void situationChartsSaveAndCopyTheirPictures();
     void statisticsWindowShowsCopiesAndSavesTheNumbers();
+    void secondStatisticsReplaceTheFirst();
     void pinDrawsInEveryChartThroughSearchesUntilUnpinned();
     void statisticsWindowWithAPinShowsEffectSizesAndIntervals();
     void pinWithoutRecordsIsRefused();
@@ -312,6 +316,28 @@ void tst_Comparison::situationChartsSaveAndCopyTheirPictures()
     QTest::keyClick(chart, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->image(), chartImage(chart->picture()));
     chart->window()->close();
+}
+
+void tst_Comparison::secondStatisticsReplaceTheFirst()
+{
+    Korvane &window = *fixtureHolder->window;
+    const KorvaneAccess internals(window);
+    search(window, QStringLiteral("6"), QStringLiteral("12"));
+    qDeleteAll(window.findChildren<StatisticsWindow *>());
+    // Asked for twice before the first arrives: the window is busy, then shows the second only.
+    for (QScrollArea *area : {internals.velocityChartArea(), internals.accelerationChartArea()}) {
+        chooseInNextPopupMenu(window, QStringLiteral("統計量を表示"));
+        emit area->customContextMenuRequested(QPoint(30, 30));
+        QCOMPARE(window.cursor().shape(), Qt::BusyCursor);
+        QVERIFY(window.findChildren<StatisticsWindow *>().isEmpty());
+    }
+    QVERIFY(internals.waitForStatistics());
+    QTest::qWait(50);
+    const QList<StatisticsWindow *> shown = window.findChildren<StatisticsWindow *>();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->windowTitle(), QStringLiteral("統計量 - 加速度の累積相対度数分布"));
+    QVERIFY(window.cursor().shape() != Qt::BusyCursor);
+    delete shown.first();
 }
 
 void tst_Comparison::statisticsWindowShowsCopiesAndSavesTheNumbers()

@@ -83,6 +83,8 @@ void chooseFromChartMenu(Korvane &window, QScrollArea *area, const QString &entr
                 action->trigger();
     });
     emit area->customContextMenuRequested(QPoint(30, 30));
+    // The statistics are computed on a thread: their window shows when they arrive.
+    KorvaneAccess(window).waitForStatistics();
 }
 
 void search(Korvane &window, const QString &ageMax)

@@ -43,6 +43,12 @@ struct KorvaneAccess
     {
         return QTest::qWaitFor([this] { return !isSearching(); }, 60000);
     }
+    // Runs the event loop until the statistics asked for are computed (their window is shown);
+    // false after a minute.
+    bool waitForStatistics() const
+    {
+        return QTest::qWaitFor([this] { return !window.statisticsRun.valid(); }, 60000);
+    }
     // Presses the search button and waits for the listing.
     bool search() const
     {

@@ -54,9 +54,10 @@ void Korvane::showStatistics(int kind)
     const QuantityRule &rule = quantityRule(kind);
     const PainterTexts texts = chart->texts();
     const auto series = [&](const QString &name, int column) {
-        CountedValues counted = countedValues(recordModel->numbers(column));
-        StatisticsSeries s{name, std::move(counted.values), std::nullopt, std::nullopt};
-        s.leftOut = counted.leftOut;
+        // Counted and sorted on the statistics' thread.
+        ColumnNumbers listed = recordModel->numbers(column);
+        StatisticsSeries s{name, std::move(listed.values), std::nullopt, std::nullopt};
+        s.leftOut = listed.missing;
         if (pinnedListing) {
             s.pinnedValues = pinnedListing->values(column);
             s.pinnedLeftOut = pinnedListing->leftOut(column);
@@ -98,7 +99,7 @@ void Korvane::showStatistics(int kind)
         replacedStatistics.push_back(std::move(statisticsRun));
     statisticsTitle = texts.title;
     statisticsRun = startOnThread<StatisticsLines>(
-        this, [request = std::move(request)] { return statisticsLines(request); },
+        this, [request = std::move(request)] { return statisticsLinesOfListed(request); },
         [this, run] {
             runAction(this, QStringLiteral("統計量を表示"), [&] { showStatisticsWindow(run); });
         });

@@ -13,5 +13,7 @@ struct StatisticsLines
     QList<QStringList> effectSizes;
 };
 
-// Throws std::bad_alloc when memory runs out.
-StatisticsLines statisticsLines(const StatisticsRequest &request);
+// The lines of a request whose series' values are as a listing holds them, in any order and
+// with their infinite and NaN values, and whose leftOut counts the missing values only: counted
+// first as countedValues() counts them. Throws std::bad_alloc when memory runs out.
+StatisticsLines statisticsLinesOfListed(StatisticsRequest request);

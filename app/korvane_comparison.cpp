@@ -116,7 +116,7 @@ void Korvane::showStatisticsWindow(quint64 run)
     std::future<StatisticsLines> computed = std::move(statisticsRun);
     statisticsRun = {};
     showBusyCursor();
-    StatisticsLines lines = computed.get();
+    StatisticsLines computedLines = computed.get();
     const StatisticsWindow::Save save = [this](QWidget *window, const QList<QStringList> &lines) {
         saveCsvFile(window, int(lines.size()),
                     [&lines](LineWriter &out, const std::function<void(int)> &lineWritten) {
@@ -128,8 +128,9 @@ void Korvane::showStatisticsWindow(quint64 run)
     };
     // A child window, so that it never outlives the window whose save it calls; kept only once
     // it shows.
-    auto window = std::make_unique<StatisticsWindow>(statisticsTitle, std::move(lines.statistics),
-                                                     lines.effectSizes, save, this);
+    auto window =
+        std::make_unique<StatisticsWindow>(statisticsTitle, std::move(computedLines.statistics),
+                                           computedLines.effectSizes, save, this);
     connect(window.get(), &StatisticsWindow::outOfMemory, window.get(),
             [statistics = window.get()](const QString &action) {
                 warnOutOfMemory(statistics, action);

@@ -64,11 +64,6 @@ Korvane::Korvane(QWidget *parent, Qt::WindowFlags flags, const QString &database
 
 Korvane::~Korvane()
 {
-    // Their threads post to this window until they end.
-    if (statisticsRun.valid())
-        statisticsRun.wait();
-    for (const std::future<StatisticsLines> &statistics : replacedStatistics)
-        statistics.wait();
     closeDatabase();
 }
 

@@ -94,27 +94,17 @@ void Korvane::showStatistics(int kind)
             series(texts.firstSeriesName, counted == 0 ? rule.firstColumn : rule.secondColumn));
     }
     // Computed on a thread; a second request replaces the first.
-    const quint64 run = ++statisticsRuns;
-    if (statisticsRun.valid())
-        replacedStatistics.push_back(std::move(statisticsRun));
     statisticsTitle = texts.title;
-    statisticsRun = startOnThread<StatisticsLines>(
-        this, [request = std::move(request)] { return statisticsLinesOfListed(request); },
-        [this, run] {
-            runAction(this, QStringLiteral("統計量を表示"), [&] { showStatisticsWindow(run); });
-        });
+    statisticsRun.start([request = std::move(request)] { return statisticsLinesOfListed(request); },
+                        [this](std::future<StatisticsLines> computed) {
+                            runAction(this, QStringLiteral("統計量を表示"),
+                                      [&] { showStatisticsWindow(std::move(computed)); });
+                        });
     showBusyCursor();
 }
 
-void Korvane::showStatisticsWindow(quint64 run)
+void Korvane::showStatisticsWindow(std::future<StatisticsLines> computed)
 {
-    replacedStatistics.erase(std::remove_if(replacedStatistics.begin(), replacedStatistics.end(),
-                                            hasEnded<StatisticsLines>),
-                             replacedStatistics.end());
-    if (run != statisticsRuns || !statisticsRun.valid())
-        return;
-    std::future<StatisticsLines> computed = std::move(statisticsRun);
-    statisticsRun = {};
     showBusyCursor();
     StatisticsLines computedLines = computed.get();
     const StatisticsWindow::Save save = [this](QWidget *window, const QList<QStringList> &lines) {

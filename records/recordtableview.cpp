@@ -4,7 +4,6 @@
 #include "records/recordtablemodel.h"
 #include "records/roworder.h"
 #include "records/tablecopy.h"
-#include "records/threadrun.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -27,25 +26,13 @@ RecordTableView::RecordTableView(QWidget *parent) : QTableView(parent)
     connect(&header, &QHeaderView::sortIndicatorChanged, this, &RecordTableView::sortByIndicator);
 }
 
-RecordTableView::~RecordTableView()
-{
-    // Their threads post to this view until they end.
-    if (sorting.valid())
-        sorting.wait();
-    for (const std::future<std::vector<int>> &sort : replaced)
-        sort.wait();
-}
-
 void RecordTableView::sortByIndicator(int column, Qt::SortOrder order)
 {
     if (!model())
         return;
-    ++sortRuns;
-    if (sorting.valid()) {
-        replaced.push_back(std::move(sorting));
-        sorting = {};
+    if (sorting.isRunning())
         unsetCursor();
-    }
+    sorting.drop();
     if (column < 0 || !qobject_cast<RecordTableModel *>(model())) {
         if (!ranWithinMemory([&] { showRows([&] { model()->sort(column, order); }); })) {
             sortFailed();
@@ -62,27 +49,19 @@ void RecordTableView::sortByIndicator(int column, Qt::SortOrder order)
 void RecordTableView::startSort(int column, Qt::SortOrder order)
 {
     const auto &records = *qobject_cast<RecordTableModel *>(model());
-    const quint64 run = sortRuns;
     sortingListing = records.listingId();
     sortingColumn = column;
     sortingOrder = order;
-    sorting = startOnThread<std::vector<int>>(
-        this,
+    sorting.start(
         [listing = records.listing(), column, order] {
             return sortedRowOrder(listing, column, order);
         },
-        [this, run] { takeSortedRows(run); });
+        [this](std::future<std::vector<int>> sorted) { takeSortedRows(std::move(sorted)); });
     setCursor(Qt::BusyCursor);
 }
 
-void RecordTableView::takeSortedRows(quint64 run)
+void RecordTableView::takeSortedRows(std::future<std::vector<int>> sorted)
 {
-    replaced.erase(std::remove_if(replaced.begin(), replaced.end(), hasEnded<std::vector<int>>),
-                   replaced.end());
-    if (run != sortRuns || !sorting.valid())
-        return;
-    std::future<std::vector<int>> sorted = std::move(sorting);
-    sorting = {};
     unsetCursor();
     auto *records = qobject_cast<RecordTableModel *>(model());
     if (!records || records->listingId() != sortingListing) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/threadrun.h"
+
 #include <QTableView>
 #include <functional>
 #include <future>
@@ -18,13 +20,9 @@ class RecordTableView : public QTableView
 
 public:
     explicit RecordTableView(QWidget *parent = nullptr);
-    // Waits for the sorts still running, whose orders are dropped.
-    ~RecordTableView() override;
-    RecordTableView(const RecordTableView &) = delete;
-    RecordTableView &operator=(const RecordTableView &) = delete;
 
     // Whether a sort is running, its order not yet shown.
-    bool isSorting() const { return sorting.valid(); }
+    bool isSorting() const { return sorting.isRunning(); }
 
 signals:
     // action names what ran out of memory, as the out-of-memory box shows it.
@@ -36,9 +34,8 @@ private:
     // Starts ordering the model's rows by the column on a thread; -1 puts back the model's own
     // order at once.
     void startSort(int column, Qt::SortOrder order);
-    // Shows the order of the sort numbered run, unless another has been asked for since or the
-    // rows were replaced meanwhile.
-    void takeSortedRows(quint64 run);
+    // Shows the order of the sort that ended, unless the rows were replaced meanwhile.
+    void takeSortedRows(std::future<std::vector<int>> sorted);
     // Reorders the rows, whole selected columns kept whole.
     void showRows(const std::function<void()> &reorder);
     // The header's indicator shown again as the rows are sorted, after a sort that failed.
@@ -48,14 +45,12 @@ private:
     // The sort the rows are shown in, which the header shows again after a sort that failed.
     int sortedColumn = -1;
     Qt::SortOrder sortedOrder = Qt::AscendingOrder;
-    // The sort running, with what it was asked for and the rows it orders.
-    std::future<std::vector<int>> sorting;
-    quint64 sortRuns = 0;
+    // The sort running, with what it was asked for and the rows it orders; the sorts it
+    // replaced end on their own, their orders dropped.
+    LatestRun<std::vector<int>> sorting;
     quint64 sortingListing = 0;
     int sortingColumn = -1;
     Qt::SortOrder sortingOrder = Qt::AscendingOrder;
-    // Sorts replaced while they ran, which end on their own.
-    std::vector<std::future<std::vector<int>>> replaced;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -2,9 +2,11 @@
 
 #include "app/korvaneclass.h"
 #include "distributions/comparison.h"
+#include "distributions/listingcumulatives.h"
 #include "distributions/startuplisting.h"
 #include "distributions/statisticslines.h"
 #include "records/maintable.h"
+#include "records/threadrun.h"
 
 #include <QList>
 #include <QPointer>
@@ -36,7 +38,6 @@ class Painter2;
 class QMenu;
 struct ChartPicture;
 struct DistributionFigureData;
-struct ListingCumulatives;
 enum class SituationCategory;
 class RecordTableModel;
 class SearchRun;
@@ -211,7 +212,7 @@ private:
     std::array<std::optional<BinWidth>, 3> cumulativeWidths(bool missingOnly) const;
     // The busy cursor and the note with the rows read so far, while a search runs.
     void showSearchNote();
-    // The busy cursor over the window while a search or the statistics run.
+    // The busy cursor over the window while a search, a redraw or the statistics run.
     void showBusyCursor();
 
     // The search being read on its own thread; the connection is its own meanwhile.
@@ -264,10 +265,22 @@ private:
     QuantityWidgets quantityWidgets(int kind) const;
     // Recomputes the chart of a quantity by the graph kind boxes.
     void drawChart(int kind);
+    // Draws every chart, or their placeholders when nothing is listed.
+    void drawCharts();
+    // Draws the charts of the redraw whose distributions were computed on a thread, unless the
+    // listing or the graph settings have changed since it was asked for.
+    void drawComputedCharts(std::future<ListingCumulatives> computed, quint64 listing,
+                            const QStringList &settings);
+    // The graph settings a redraw reads, as texts.
+    QStringList graphSettings() const;
     // The empty chart of each quantity, of the checked kind; the search shows it until the
     // redraw.
     void showChartPlaceholders();
     void showChartMenu(int kind, const QPoint &pos);
+
+    // The cumulative distributions of the redraw, computed on a thread meanwhile; a second
+    // redraw replaces the first.
+    LatestRun<ListingCumulatives> redrawRun;
 
     Painter *velocityChart = nullptr;
     Painter *accelerationChart = nullptr;
@@ -370,15 +383,12 @@ private:
     void addChartComparisonActions(QMenu &menu, int kind);
     // Computes the chart's statistics on a thread, for a window shown when they arrive.
     void showStatistics(int kind);
-    // Shows the window of the statistics computed by the request numbered run, unless another
-    // has been made since.
-    void showStatisticsWindow(quint64 run);
-    // The statistics being computed, for a window of that title; those replaced, which end on
-    // their own.
-    std::future<StatisticsLines> statisticsRun;
+    // Shows the window of the statistics computed.
+    void showStatisticsWindow(std::future<StatisticsLines> computed);
+    // The statistics being computed, for a window of that title; a second request replaces the
+    // first.
+    LatestRun<StatisticsLines> statisticsRun;
     QString statisticsTitle;
-    quint64 statisticsRuns = 0;
-    std::vector<std::future<StatisticsLines>> replacedStatistics;
     void pinListing();
     void unpinListing();
 

@@ -222,7 +222,7 @@ void Korvane::stopSearch()
 
 void Korvane::showBusyCursor()
 {
-    if (runningSearch || statisticsRun.valid())
+    if (runningSearch || statisticsRun.isRunning() || redrawRun.isRunning())
         setCursor(Qt::BusyCursor);
     else
         unsetCursor();

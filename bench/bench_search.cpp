@@ -1,6 +1,7 @@
 // The window's event loop during its actions: the longest gap between the ticks of a 1 ms timer,
-// against the whole action, for a search listing all and a narrow one, the redraw, a sort by a
-// number column and the statistics window, without and with a pinned listing of every record.
+// against the whole action, for a search listing all and a narrow one, the redraw of the cumulative
+// charts and of the histograms, a sort by a number column and the statistics window, without and
+// with a pinned listing of every record.
 #include "app/korvane.h"
 #include "charts/painter.h"
 #include "distributions/statisticswindow.h"
@@ -10,6 +11,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -117,6 +119,8 @@ int main(int argc, char *argv[])
 
     std::printf("%d records\n", records);
     auto *redraw = window.findChild<QPushButton *>(QStringLiteral("redrawButton"));
+    auto *histogram = window.findChild<QCheckBox *>(QStringLiteral("histogramCheck"));
+    auto *cumulative = window.findChild<QCheckBox *>(QStringLiteral("cumulativeCheck"));
     auto *table = window.findChild<QTableView *>(QStringLiteral("tableWidget"));
     const auto windowBusy = [&window] { return window.cursor().shape() == Qt::BusyCursor; };
     const auto tableBusy = [table] { return table->cursor().shape() == Qt::BusyCursor; };
@@ -136,6 +140,12 @@ int main(int argc, char *argv[])
     for (int run = 0; run < 3; ++run) {
         report("search listing all", records, search(QString(), QString()));
         report("redraw of all", records, timeAction([&] { redraw->click(); }, windowBusy));
+        histogram->click();
+        report("redraw of histograms", records, timeAction([&] { redraw->click(); }, windowBusy));
+        cumulative->click();
+        redraw->click();
+        while (windowBusy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         // As a click on the header sets it: ascending, descending, back to the database's order.
         for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             report(order == Qt::AscendingOrder ? "sort ascending" : "sort descending", records,

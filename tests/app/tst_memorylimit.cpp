@@ -176,7 +176,12 @@ const std::map<QString, Action> &actions()
              if (!KorvaneAccess(w).search())
                  say(QStringLiteral("search did not finish"));
          }},
-        {"redraw", [](Korvane &w) { KorvaneAccess(w).redrawButton()->click(); }},
+        {"redraw",
+         [](Korvane &w) {
+             // The distributions are computed on a thread: the action ends when they are drawn.
+             if (!KorvaneAccess(w).redraw())
+                 say(QStringLiteral("redraw did not finish"));
+         }},
         {"statistics",
          [](Korvane &w) {
              // The statistics are computed on a thread: the action ends when they arrive.

@@ -407,11 +407,11 @@ void tst_Comparison::pinDrawsInEveryChartThroughSearchesUntilUnpinned()
     QCOMPARE(pinned.back().y2(), 50);
 
     internals.histogramCheck()->click();
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     for (Painter *chart : charts)
         QVERIFY(!chart->comparisonGeometry().outline.isEmpty());
     internals.cumulativeCheck()->click();
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
 
     chartMenu(*fixtureHolder->window, internals.velocityChartArea(),
               QStringLiteral("統計量を表示"));
@@ -530,7 +530,7 @@ void tst_Comparison::pinnedLegendIsInSightAtTheDefaultSize()
     for (const bool histogram : {false, true}) {
         if (histogram) {
             internals.histogramCheck()->click();
-            internals.redrawButton()->click();
+            QVERIFY(internals.redraw());
         }
         for (QScrollArea *area : {internals.velocityChartArea(), internals.accelerationChartArea(),
                                   internals.angleChartArea()}) {

@@ -98,7 +98,7 @@ void tst_ThreadRun::secondStartDropsTheFirst()
             firstDone = true;
             return 1;
         },
-        [&](std::future<int> ended) { arrived.append(ended.get()); });
+        [&](std::future<int> ended) { arrived.append(-ended.get()); });
     // The first run's end is told before the second starts, so it arrives first.
     while (!firstDone)
         QThread::msleep(1);

@@ -269,8 +269,10 @@ private:
     void drawCharts();
     // Draws the charts of the redraw whose distributions were computed on a thread, unless the
     // listing or the graph settings have changed since it was asked for.
-    void drawComputedCharts(std::future<ListingCumulatives> computed, quint64 listing,
+    void drawComputedCharts(std::future<ChartDistributions> computed, quint64 listing,
                             const QStringList &settings);
+    // The column and the bin width of each quantity's histogram, as the graph settings ask.
+    std::vector<std::pair<int, BinWidth>> histogramWidths() const;
     // The graph settings a redraw reads, as texts.
     QStringList graphSettings() const;
     // The empty chart of each quantity, of the checked kind; the search shows it until the
@@ -278,9 +280,9 @@ private:
     void showChartPlaceholders();
     void showChartMenu(int kind, const QPoint &pos);
 
-    // The cumulative distributions of the redraw, computed on a thread meanwhile; a second
+    // The distributions of the redraw, computed on a thread meanwhile; a second
     // redraw replaces the first.
-    LatestRun<ListingCumulatives> redrawRun;
+    LatestRun<ChartDistributions> redrawRun;
 
     Painter *velocityChart = nullptr;
     Painter *accelerationChart = nullptr;
@@ -318,6 +320,8 @@ private:
     // The cumulative distributions worked out with the start-up listing; the charts' first
     // drawing takes them, and a new listing drops them.
     std::vector<ReadyCumulative> readyDistributions;
+    // The histograms the redraw computed for its charts, which take them.
+    std::vector<ReadyHistogram> readyHistograms;
     // Kept as the window's record of the latest classes' bounds; the charts work out their own.
     double rangeUpper = 0.0;
     double rangeLower = 0.0;

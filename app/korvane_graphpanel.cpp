@@ -104,17 +104,25 @@ void Korvane::updateGraph()
     // A redraw replaces the one computing.
     redrawRun.drop();
     showBusyCursor();
-    // The cumulative distributions that are not ready are computed side by side, on a thread;
-    // the charts shown stay until they are drawn.
-    const std::array<std::optional<BinWidth>, 3> widths = cumulativeWidths(true);
-    if (rowCount > 0 && cumulativeCheck->isChecked() &&
-        std::any_of(widths.begin(), widths.end(), [](const auto &width) { return width; })) {
+    // The cumulative distributions that are not ready are computed side by side, and the
+    // histograms, on a thread; the charts shown stay until they are drawn.
+    std::array<std::optional<BinWidth>, 3> widths;
+    if (cumulativeCheck->isChecked())
+        widths = cumulativeWidths(true);
+    std::vector<std::pair<int, BinWidth>> histograms;
+    if (histogramCheck->isChecked())
+        histograms = histogramWidths();
+    if (rowCount > 0 &&
+        (!histograms.empty() ||
+         std::any_of(widths.begin(), widths.end(), [](const auto &width) { return width; }))) {
         redrawRun.start(
-            [listing = recordModel->listing(), widths] {
-                return listingCumulatives(listing, widths, CumulativeThreads::SideBySide);
+            [listing = recordModel->listing(), widths, histograms] {
+                return ChartDistributions{
+                    listingCumulatives(listing, widths, CumulativeThreads::SideBySide),
+                    listingHistograms(listing, histograms)};
             },
             [this, listing = recordModel->listingId(),
-             settings = graphSettings()](std::future<ListingCumulatives> computed) {
+             settings = graphSettings()](std::future<ChartDistributions> computed) {
                 runAction(this, redrawButton->text(),
                           [&] { drawComputedCharts(std::move(computed), listing, settings); });
             });
@@ -135,15 +143,27 @@ void Korvane::drawCharts()
         drawChart(rule.kind);
 }
 
-void Korvane::drawComputedCharts(std::future<ListingCumulatives> computed, quint64 listing,
+void Korvane::drawComputedCharts(std::future<ChartDistributions> computed, quint64 listing,
                                  const QStringList &settings)
 {
     showBusyCursor();
-    ListingCumulatives distributions = computed.get();
+    ChartDistributions distributions = computed.get();
     if (listing != recordModel->listingId() || settings != graphSettings())
         return; // of another listing, or of other settings
-    keepComputedAhead(std::move(distributions));
+    keepComputedAhead(std::move(distributions.cumulatives));
+    readyHistograms = std::move(distributions.histograms);
     drawCharts();
+}
+
+std::vector<std::pair<int, BinWidth>> Korvane::histogramWidths() const
+{
+    const bool first = Quantity::histogramSeries(verticalOrBodyAxisCheck->isChecked(),
+                                                 resultantOrHeadCheck->isChecked()) == 0;
+    std::vector<std::pair<int, BinWidth>> widths;
+    for (const QuantityRule &rule : quantityRules)
+        widths.emplace_back(first ? rule.firstColumn : rule.secondColumn,
+                            binWidthFromText(quantityWidgets(rule.kind).stepEdit->text()));
+    return widths;
 }
 
 QStringList Korvane::graphSettings() const

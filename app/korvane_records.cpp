@@ -100,6 +100,7 @@ void Korvane::fillTable(QSqlQuery query)
 void Korvane::listingReplaced(const RecordRead &read)
 {
     readyDistributions.clear();
+    readyHistograms.clear();
     cumulativesOutOfMemory.clear();
     rowCount = read.rows;
     showListedCount();

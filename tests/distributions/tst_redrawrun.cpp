@@ -98,22 +98,31 @@ void tst_RedrawRun::cleanup()
 
 void tst_RedrawRun::secondRedrawLeavesItsCharts_data()
 {
+    QTest::addColumn<bool>("histograms");
     QTest::addColumn<int>("eventsBetween");
     QTest::addColumn<bool>("secondRedraw");
     // Pressed again at once, and after the first computation has had time to end (its charts
     // then wait to be drawn); or the settings changed with no second press.
-    QTest::newRow("again at once") << 0 << true;
-    QTest::newRow("again after the first computation") << 300 << true;
-    QTest::newRow("settings changed, no second redraw") << 300 << false;
+    for (const bool histograms : {false, true}) {
+        const char *kind = histograms ? "histograms" : "cumulative";
+        QTest::addRow("%s, again at once", kind) << histograms << 0 << true;
+        QTest::addRow("%s, again after the first computation", kind) << histograms << 300 << true;
+        QTest::addRow("%s, settings changed, no second redraw", kind) << histograms << 300 << false;
+    }
 }
 
 void tst_RedrawRun::secondRedrawLeavesItsCharts()
 {
+    QFETCH(bool, histograms);
     QFETCH(int, eventsBetween);
     QFETCH(bool, secondRedraw);
     Korvane window;
     QVERIFY(window.isDatabaseOpen());
     const KorvaneAccess internals(window);
+    if (histograms) {
+        internals.histogramCheck()->click();
+        QVERIFY(internals.redraw());
+    }
     const ChartsShown before = chartsShown(internals);
 
     internals.velocityStepEdit()->setText(QStringLiteral("0.5"));
@@ -138,7 +147,7 @@ void tst_RedrawRun::secondRedrawLeavesItsCharts()
         return;
     }
     QVERIFY(!(shown == before));
-    // The classes of the velocity's first series are 0.2 apart.
+    // The velocity's classes are 0.2 apart.
     const QList<double> &classes = internals.velocityChart()->data()->firstClasses;
     QVERIFY(classes.size() > 2);
     QCOMPARE(classes[1] - classes[0], 0.2);

@@ -81,7 +81,10 @@ struct KorvaneAccess
         return QTest::qWaitFor([this] { return !isRedrawing(); }, 60000);
     }
     // How many distributions computed ahead wait for the charts to draw them.
-    std::size_t computedAheadCount() const { return window.readyDistributions.size(); }
+    std::size_t computedAheadCount() const
+    {
+        return window.readyDistributions.size() + window.readyHistograms.size();
+    }
     // Presses the redraw button and waits for the charts.
     bool redraw() const
     {

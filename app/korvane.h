@@ -2,9 +2,12 @@
 
 #include "app/korvaneclass.h"
 #include "distributions/comparison.h"
+#include "distributions/listingcumulatives.h"
 #include "distributions/startuplisting.h"
 #include "recipes/recipe.h"
+#include "distributions/statisticslines.h"
 #include "records/maintable.h"
+#include "records/threadrun.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,6 +16,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,7 +42,6 @@ class FileDigest;
 struct PictureSource;
 struct StatisticsRequest;
 struct DistributionFigureData;
-struct ListingCumulatives;
 enum class SituationCategory;
 class RecordTableModel;
 class SearchRun;
@@ -249,6 +252,8 @@ private:
     std::array<std::optional<BinWidth>, 3> cumulativeWidths(bool missingOnly) const;
     // The busy cursor and the note with the rows read so far, while a search runs.
     void showSearchNote();
+    // The busy cursor over the window while a search, a redraw or the statistics run.
+    void showBusyCursor();
 
     // The search being read on its own thread; the connection is its own meanwhile.
     std::unique_ptr<SearchRun> runningSearch;
@@ -300,10 +305,24 @@ private:
     QuantityWidgets quantityWidgets(int kind) const;
     // Recomputes the chart of a quantity by the graph kind boxes.
     void drawChart(int kind);
+    // Draws every chart, or their placeholders when nothing is listed.
+    void drawCharts();
+    // Draws the charts of the redraw whose distributions were computed on a thread, unless the
+    // listing or the graph settings have changed since it was asked for.
+    void drawComputedCharts(std::future<ChartDistributions> computed, quint64 listing,
+                            const QStringList &settings);
+    // The column and the bin width of each quantity's histogram, as the graph settings ask.
+    std::vector<std::pair<int, BinWidth>> histogramWidths() const;
+    // The graph settings a redraw reads, as texts.
+    QStringList graphSettings() const;
     // The empty chart of each quantity, of the checked kind; the search shows it until the
     // redraw.
     void showChartPlaceholders();
     void showChartMenu(int kind, const QPoint &pos);
+
+    // The distributions of the redraw, computed on a thread meanwhile; a second
+    // redraw replaces the first.
+    LatestRun<ChartDistributions> redrawRun;
 
     Painter *velocityChart = nullptr;
     Painter *accelerationChart = nullptr;
@@ -341,6 +360,8 @@ private:
     // The cumulative distributions worked out with the start-up listing; the charts' first
     // drawing takes them, and a new listing drops them.
     std::vector<ReadyCumulative> readyDistributions;
+    // The histograms the redraw computed for its charts, which take them.
+    std::vector<ReadyHistogram> readyHistograms;
     // Kept as the window's record of the latest classes' bounds; the charts work out their own.
     double rangeUpper = 0.0;
     double rangeLower = 0.0;
@@ -424,10 +445,17 @@ private:
 private:
     // The entries of the statistics and the pin, after the pictures' entries.
     void addChartComparisonActions(QMenu &menu, int kind);
+    // Computes the chart's statistics on a thread, for a window shown when they arrive.
     void showStatistics(int kind);
     // What the statistics window of a chart shows, and the lines its CSV file holds.
     StatisticsRequest statisticsRequest(int kind) const;
     static QList<QStringList> statisticsFileLines(const StatisticsRequest &request);
+    // Shows the window of the statistics computed.
+    void showStatisticsWindow(std::future<StatisticsLines> computed);
+    // The statistics being computed, for a window of that title; a second request replaces the
+    // first.
+    LatestRun<StatisticsLines> statisticsRun;
+    QString statisticsTitle;
     void pinListing();
     void unpinListing();
 

@@ -4,19 +4,20 @@
 #include "app/messages.h"
 #include "charts/painter.h"
 #include "distributions/comparison.h"
-#include "distributions/effectsizetable.h"
 #include "distributions/percentile.h"
 #include "distributions/statistics.h"
-#include "distributions/statisticstable.h"
+#include "distributions/statisticslines.h"
 #include "distributions/statisticswindow.h"
 #include "export/textfilesaver.h"
 #include "records/csvfield.h"
 #include "records/quantity.h"
 #include "records/recordtablemodel.h"
+#include "records/threadrun.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -49,9 +50,10 @@ StatisticsRequest Korvane::statisticsRequest(int kind) const
     const QuantityRule &rule = quantityRule(kind);
     const PainterTexts texts = chart->texts();
     const auto series = [&](const QString &name, int column) {
-        CountedValues counted = countedValues(recordModel->numbers(column));
-        StatisticsSeries s{name, std::move(counted.values), std::nullopt, std::nullopt};
-        s.leftOut = counted.leftOut;
+        // Counted and sorted on the statistics' thread.
+        ColumnNumbers listed = recordModel->numbers(column);
+        StatisticsSeries s{name, std::move(listed.values), std::nullopt, std::nullopt};
+        s.leftOut = listed.missing;
         if (pinnedListing) {
             s.pinnedValues = pinnedListing->values(column);
             s.pinnedLeftOut = pinnedListing->leftOut(column);
@@ -94,11 +96,11 @@ QList<QStringList> Korvane::statisticsFileLines(const StatisticsRequest &request
 {
     // As the statistics window saves them: the statistics, then after an empty line the effect
     // sizes where there are any.
-    QList<QStringList> lines = statisticsTable(request).lines();
-    const QList<QStringList> effectLines = effectSizeTable(request).lines();
-    if (effectLines.size() > 1) {
+    StatisticsLines computed = statisticsLinesOfListed(request);
+    QList<QStringList> lines = std::move(computed.statistics);
+    if (computed.effectSizes.size() > 1) {
         lines.append(QStringList());
-        lines.append(effectLines);
+        lines.append(computed.effectSizes);
     }
     return lines;
 }
@@ -109,8 +111,21 @@ void Korvane::showStatistics(int kind)
         informNoListedRecords(this);
         return;
     }
-    const StatisticsRequest request = statisticsRequest(kind);
-    const PainterTexts texts = quantityWidgets(kind).chart->texts();
+    StatisticsRequest request = statisticsRequest(kind);
+    // Computed on a thread; a second request replaces the first.
+    statisticsTitle = quantityWidgets(kind).chart->texts().title;
+    statisticsRun.start([request = std::move(request)] { return statisticsLinesOfListed(request); },
+                        [this](std::future<StatisticsLines> computed) {
+                            runAction(this, QStringLiteral("統計量を表示"),
+                                      [&] { showStatisticsWindow(std::move(computed)); });
+                        });
+    showBusyCursor();
+}
+
+void Korvane::showStatisticsWindow(std::future<StatisticsLines> computed)
+{
+    showBusyCursor();
+    StatisticsLines computedLines = computed.get();
     const StatisticsWindow::Save save = [this](QWidget *window, const QList<QStringList> &lines) {
         saveCsvFile(window, int(lines.size()),
                     [&lines](LineWriter &out, const std::function<void(int)> &lineWritten) {
@@ -122,8 +137,9 @@ void Korvane::showStatistics(int kind)
     };
     // A child window, so that it never outlives the window whose save it calls; kept only once
     // it shows.
-    auto window = std::make_unique<StatisticsWindow>(texts.title, statisticsTable(request).lines(),
-                                                     effectSizeTable(request).lines(), save, this);
+    auto window =
+        std::make_unique<StatisticsWindow>(statisticsTitle, std::move(computedLines.statistics),
+                                           computedLines.effectSizes, save, this);
     connect(window.get(), &StatisticsWindow::outOfMemory, window.get(),
             [statistics = window.get()](const QString &action) {
                 warnOutOfMemory(statistics, action);

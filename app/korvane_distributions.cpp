@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "distributions/binwidth.h"
 #include "distributions/distribution.h"
+#include "distributions/listingcumulatives.h"
 #include "records/quantity.h"
 #include "records/recordtablemodel.h"
 
@@ -104,21 +105,36 @@ bool Korvane::fillHistogram(int firstColumn, int secondColumn)
                            : secondColumn;
     const QuantityRule &rule = quantityStartingAt(firstColumn);
     const BinWidth width = binWidthFromText(quantityWidgets(rule.kind).stepEdit->text());
-    const ColumnNumbers values = recordModel->numbers(column);
-    valuesLeftOut = values.missing;
-    valuesAllMissing = values.values.empty();
-    if (valuesAllMissing)
-        return false;
-    const std::optional<Histogram> histogram = histogramDistribution(values.values, width);
-    if (!histogram) {
-        warnUnusableBinWidth(this, rule.name.toString(),
-                             checkHistogramBinWidth(values.values, width));
-        return false;
+    // Computed ahead by the redraw, or here.
+    std::optional<ReadyHistogram> ready;
+    if (const auto computed = std::find_if(
+            readyHistograms.begin(), readyHistograms.end(),
+            [&](const ReadyHistogram &r) { return r.column == column && r.width == width; });
+        computed != readyHistograms.end()) {
+        ready = std::move(*computed);
+        readyHistograms.erase(computed);
+        if (ready->outOfMemory)
+            throw std::bad_alloc();
+    } else {
+        const ColumnNumbers values = recordModel->numbers(column);
+        valuesLeftOut = values.missing;
+        valuesAllMissing = values.values.empty();
+        if (valuesAllMissing)
+            return false;
+        std::optional<Histogram> histogram = histogramDistribution(values.values, width);
+        if (!histogram) {
+            warnUnusableBinWidth(this, rule.name.toString(),
+                                 checkHistogramBinWidth(values.values, width));
+            return false;
+        }
+        ready = ReadyHistogram{column, width, std::move(*histogram), values.missing};
     }
-    firstClasses = toList(histogram->edges);
-    firstValues = toList(histogram->frequencies);
-    rangeLower = histogram->bounds.lower;
-    rangeUpper = histogram->bounds.upper;
-    histogramMaxCount = histogram->maxCount;
+    const Histogram &histogram = ready->histogram;
+    valuesLeftOut = ready->leftOut;
+    firstClasses = toList(histogram.edges);
+    firstValues = toList(histogram.frequencies);
+    rangeLower = histogram.bounds.lower;
+    rangeUpper = histogram.bounds.upper;
+    histogramMaxCount = histogram.maxCount;
     return true;
 }

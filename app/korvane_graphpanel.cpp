@@ -12,9 +12,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <algorithm>
 #include <array>
+#include <future>
 #include <iterator>
 
 void Korvane::createGraphPanel()
@@ -35,8 +37,8 @@ void Korvane::createGraphPanel()
         connectChartCopyKey(quantityWidgets(rule.kind).chartArea,
                             [chart] { return chart->picture(); });
     }
-
-    updateGraph();
+    // The window shows once they are drawn, from the start-up's distributions.
+    drawCharts();
 }
 
 Korvane::QuantityWidgets Korvane::quantityWidgets(int kind) const
@@ -99,18 +101,82 @@ void Korvane::updateGraph()
         redrawAfterSearch = true;
         return;
     }
+    // A redraw replaces the one computing.
+    redrawRun.drop();
+    showBusyCursor();
+    // The cumulative distributions that are not ready are computed side by side, and the
+    // histograms, on a thread; the charts shown stay until they are drawn.
+    std::array<std::optional<BinWidth>, 3> widths;
+    if (cumulativeCheck->isChecked())
+        widths = cumulativeWidths(true);
+    std::vector<std::pair<int, BinWidth>> histograms;
+    if (histogramCheck->isChecked())
+        histograms = histogramWidths();
+    if (rowCount > 0 &&
+        (!histograms.empty() ||
+         std::any_of(widths.begin(), widths.end(), [](const auto &width) { return width; }))) {
+        redrawRun.start(
+            [listing = recordModel->listing(), widths, histograms] {
+                return ChartDistributions{
+                    listingCumulatives(listing, widths, CumulativeThreads::SideBySide),
+                    listingHistograms(listing, histograms)};
+            },
+            [this, listing = recordModel->listingId(),
+             settings = graphSettings()](std::future<ChartDistributions> computed) {
+                runAction(this, redrawButton->text(),
+                          [&] { drawComputedCharts(std::move(computed), listing, settings); });
+            });
+        showBusyCursor();
+        return;
+    }
+    drawCharts();
+}
+
+void Korvane::drawCharts()
+{
     // The charts describe the listed records only.
     if (rowCount == 0) {
         showChartPlaceholders();
         return;
     }
-    // The cumulative distributions that are not ready are computed side by side.
-    if (cumulativeCheck->isChecked()) {
-        keepComputedAhead(listingCumulatives(recordModel->listing(), cumulativeWidths(true),
-                                             CumulativeThreads::SideBySide));
-    }
     for (const QuantityRule &rule : quantityRules)
         drawChart(rule.kind);
+}
+
+void Korvane::drawComputedCharts(std::future<ChartDistributions> computed, quint64 listing,
+                                 const QStringList &settings)
+{
+    showBusyCursor();
+    ChartDistributions distributions = computed.get();
+    if (listing != recordModel->listingId() || settings != graphSettings())
+        return; // of another listing, or of other settings
+    keepComputedAhead(std::move(distributions.cumulatives));
+    readyHistograms = std::move(distributions.histograms);
+    drawCharts();
+}
+
+std::vector<std::pair<int, BinWidth>> Korvane::histogramWidths() const
+{
+    const bool first = Quantity::histogramSeries(verticalOrBodyAxisCheck->isChecked(),
+                                                 resultantOrHeadCheck->isChecked()) == 0;
+    std::vector<std::pair<int, BinWidth>> widths;
+    for (const QuantityRule &rule : quantityRules)
+        widths.emplace_back(first ? rule.firstColumn : rule.secondColumn,
+                            binWidthFromText(quantityWidgets(rule.kind).stepEdit->text()));
+    return widths;
+}
+
+QStringList Korvane::graphSettings() const
+{
+    QStringList settings;
+    for (const QCheckBox *check :
+         {cumulativeCheck, histogramCheck, verticalOrBodyAxisCheck, resultantOrHeadCheck})
+        settings.append(check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    for (const QuantityRule &rule : quantityRules) {
+        const QuantityWidgets widgets = quantityWidgets(rule.kind);
+        settings << widgets.stepEdit->text() << widgets.percentileEdit->text();
+    }
+    return settings;
 }
 
 void Korvane::keepComputedAhead(ListingCumulatives computed)

@@ -101,6 +101,7 @@ void Korvane::fillTable(QSqlQuery query)
 void Korvane::listingReplaced(const RecordRead &read)
 {
     readyDistributions.clear();
+    readyHistograms.clear();
     cumulativesOutOfMemory.clear();
     rowCount = read.rows;
     showListedCount();
@@ -184,7 +185,7 @@ void Korvane::setSELECT()
                 },
                 Qt::QueuedConnection);
         });
-    setCursor(Qt::BusyCursor);
+    showBusyCursor();
     showSearchNote();
     searchNoteTimer->start();
 }
@@ -227,12 +228,20 @@ void Korvane::stopSearch()
     showSearchNote();
 }
 
+void Korvane::showBusyCursor()
+{
+    if (runningSearch || statisticsRun.isRunning() || redrawRun.isRunning())
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
 void Korvane::showSearchNote()
 {
     if (!runningSearch) {
         searchNoteTimer->stop();
         searchNote->hide();
-        unsetCursor();
+        showBusyCursor();
         return;
     }
     searchNote->setText(

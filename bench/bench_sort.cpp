@@ -72,12 +72,12 @@ int main(int argc, char *argv[])
         bestSeconds([&] { std::sort(values.begin(), values.end()); }, [&] { values = column; });
 
     std::vector<int> order;
-    const double numberOrder =
-        bestSeconds([&] { order = sortedRowOrder(table, numberColumn, Qt::AscendingOrder); });
-    const double numberDescending =
-        bestSeconds([&] { order = sortedRowOrder(table, numberColumn, Qt::DescendingOrder); });
-    const double textOrder =
-        bestSeconds([&] { order = sortedRowOrder(table, textColumn, Qt::AscendingOrder); });
+    const double numberOrder = bestSeconds(
+        [&] { order = sortedRowOrder(table.listing(), numberColumn, Qt::AscendingOrder); });
+    const double numberDescending = bestSeconds(
+        [&] { order = sortedRowOrder(table.listing(), numberColumn, Qt::DescendingOrder); });
+    const double textOrder = bestSeconds(
+        [&] { order = sortedRowOrder(table.listing(), textColumn, Qt::AscendingOrder); });
     const double modelNumber =
         bestSeconds([&] { table.sort(numberColumn, Qt::AscendingOrder); }, [&] { table.sort(-1); });
     const double modelText =

@@ -60,3 +60,21 @@ ListingCumulatives listingCumulatives(const ListingView &listing,
     }
     return computedAhead;
 }
+
+std::vector<ReadyHistogram> listingHistograms(const ListingView &listing,
+                                              const std::vector<std::pair<int, BinWidth>> &wanted)
+{
+    std::vector<ReadyHistogram> ready;
+    ready.reserve(wanted.size());
+    for (const auto &[column, width] : wanted) {
+        try {
+            const ColumnNumbers values = listing.numbers(column);
+            if (std::optional<Histogram> histogram = histogramDistribution(values.values, width))
+                ready.push_back({column, width, std::move(*histogram), values.missing});
+        } catch (const std::bad_alloc &) {
+            // ready has room for every histogram.
+            ready.push_back({column, width, {}, 0, true});
+        }
+    }
+    return ready;
+}

@@ -72,6 +72,7 @@ RecordRead RecordTableModel::fill(QSqlQuery &query)
 {
     std::vector<int>().swap(rowOrder);
     listed = ListingView();
+    ++listingNumber;
     StatementRows rows(query);
     return setRecords(readListedRecords(rows));
 }
@@ -87,6 +88,7 @@ void RecordTableModel::setListing(ListingView rows)
 {
     std::vector<int>().swap(rowOrder);
     listed = std::move(rows);
+    ++listingNumber;
     announce(listed.size());
 }
 
@@ -94,20 +96,8 @@ void RecordTableModel::sort(int column, Qt::SortOrder order)
 {
     if (column >= RecordColumn::Count || (column < 0 && rowOrder.empty()))
         return;
-    std::vector<int> sorted;
-    if (column >= 0) {
-        // Read in the database's order, which walks the columns' storage straight through.
-        std::vector<int> shown = std::move(rowOrder);
-        rowOrder.clear();
-        try {
-            sorted = sortedRowOrder(*this, column, order);
-        } catch (const std::bad_alloc &) {
-            rowOrder = std::move(shown); // the rows stay as they are shown
-            throw;
-        }
-        rowOrder = std::move(shown);
-    }
-    showInOrder(std::move(sorted));
+    // Read in the database's order, which walks the columns' storage straight through.
+    showInOrder(column >= 0 ? sortedRowOrder(listed, column, order) : std::vector<int>());
 }
 
 void RecordTableModel::showInOrder(std::vector<int> order)

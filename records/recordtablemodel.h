@@ -44,6 +44,13 @@ public:
     // Replaces the rows with those of a listing, which may share its table with others.
     void setListing(ListingView rows);
     const ListingView &listing() const { return listed; }
+    // Changes whenever the rows are replaced, so that an order computed for them elsewhere can
+    // tell whether they are still those it ordered.
+    quint64 listingId() const { return listingNumber; }
+    // Shows the rows in the order given, as positions in listing() (empty for the database's
+    // order); the views' cells stay on their records. Throws std::bad_alloc when memory runs
+    // out, the rows and the views' cells left as shown.
+    void showInOrder(std::vector<int> order);
 
     // Cell reads of the rows as shown (sorted or not), for 0 <= row < rowCount() and
     // 0 <= column < 18.
@@ -67,9 +74,6 @@ public:
 private:
     // Tells the views how the listing changed from listedRows rows to rows.
     void announce(int rows);
-    // Shows the rows in the order given (empty for the database's order); the views' cells stay
-    // on their records.
-    void showInOrder(std::vector<int> order);
     bool isStoredCell(const QModelIndex &index) const;
     // The row of the listing's table that the shown row holds.
     int tableRow(int row) const { return listed.tableRow(storedRow(row)); }
@@ -78,5 +82,6 @@ private:
     // The stored row of each shown row; empty for the database's order.
     std::vector<int> rowOrder;
     QStringList headerLabels;
+    quint64 listingNumber = 0;
     int listedRows = 0; // what the views know; the columns may hold fewer while a fill runs
 };

@@ -1,6 +1,8 @@
 #include "records/recordtableview.h"
 
 #include "records/outofmemory.h"
+#include "records/recordtablemodel.h"
+#include "records/roworder.h"
 #include "records/tablecopy.h"
 
 #include <QClipboard>
@@ -9,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,17 +30,63 @@ void RecordTableView::sortByIndicator(int column, Qt::SortOrder order)
 {
     if (!model())
         return;
-    if (ranWithinMemory([&] { sortRows(column, order); })) {
+    if (sorting.isRunning())
+        unsetCursor();
+    sorting.drop();
+    if (column < 0 || !qobject_cast<RecordTableModel *>(model())) {
+        if (!ranWithinMemory([&] { showRows([&] { model()->sort(column, order); }); })) {
+            sortFailed();
+            return;
+        }
         sortedColumn = column;
         sortedOrder = order;
         return;
     }
+    if (!ranWithinMemory([&] { startSort(column, order); }))
+        sortFailed();
+}
+
+void RecordTableView::startSort(int column, Qt::SortOrder order)
+{
+    const auto &records = *qobject_cast<RecordTableModel *>(model());
+    sortingListing = records.listingId();
+    sortingColumn = column;
+    sortingOrder = order;
+    sorting.start(
+        [listing = records.listing(), column, order] {
+            return sortedRowOrder(listing, column, order);
+        },
+        [this](std::future<std::vector<int>> sorted) { takeSortedRows(std::move(sorted)); });
+    setCursor(Qt::BusyCursor);
+}
+
+void RecordTableView::takeSortedRows(std::future<std::vector<int>> sorted)
+{
+    unsetCursor();
+    auto *records = qobject_cast<RecordTableModel *>(model());
+    if (!records || records->listingId() != sortingListing) {
+        // Other rows, listed in their own order since.
+        const QSignalBlocker blocked(horizontalHeader());
+        sortedColumn = -1;
+        horizontalHeader()->setSortIndicator(sortedColumn, sortedOrder);
+        return;
+    }
+    if (!ranWithinMemory([&] { showRows([&] { records->showInOrder(sorted.get()); }); })) {
+        sortFailed();
+        return;
+    }
+    sortedColumn = sortingColumn;
+    sortedOrder = sortingOrder;
+}
+
+void RecordTableView::sortFailed()
+{
     const QSignalBlocker blocked(horizontalHeader());
     horizontalHeader()->setSortIndicator(sortedColumn, sortedOrder);
     emit outOfMemory(QStringLiteral("並べ替え"));
 }
 
-void RecordTableView::sortRows(int column, Qt::SortOrder order)
+void RecordTableView::showRows(const std::function<void()> &reorder)
 {
     // Whole columns, as a header press selects them, stay selected in any order; the selection
     // model would otherwise carry each of their rows through the sort. Their ranges are kept as
@@ -54,7 +103,7 @@ void RecordTableView::sortRows(int column, Qt::SortOrder order)
     if (!wholeColumns.empty())
         selectionModel()->clearSelection();
     // Sorted or not, the columns are selected again.
-    const bool sorted = ranWithinMemory([&] { model()->sort(column, order); });
+    const bool sorted = ranWithinMemory(reorder);
     QItemSelection kept;
     for (const auto &[left, right] : wholeColumns)
         kept.select(model()->index(0, left), model()->index(rows - 1, right));

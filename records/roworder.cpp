@@ -1,7 +1,5 @@
 #include "records/roworder.h"
 
-#include "records/recordtablemodel.h"
-
 #include <QCollator>
 #include <QHash>
 #include <QString>
@@ -59,27 +57,31 @@ std::vector<std::uint64_t> collationRanks(const std::vector<QString> &texts)
 
 } // namespace
 
-std::vector<int> sortedRowOrder(const RecordTableModel &records, int column, Qt::SortOrder order)
+std::vector<int> sortedRowOrder(const ListingView &listing, int column, Qt::SortOrder order)
 {
     const bool descending = order == Qt::DescendingOrder;
     const std::uint8_t numberPlace = descending ? 1 : 0;
     const std::uint8_t textPlace = descending ? 0 : 1;
     const std::uint8_t emptyPlace = 2;
 
-    const int rows = records.rowCount();
+    const int rows = listing.size();
+    const StoredColumn &cells = listing.column(column);
     std::vector<RowKey> keys(static_cast<std::size_t>(rows));
     QHash<QString, std::uint64_t> textKeys; // the number of each text met, found once
     std::vector<QString> texts;
     for (int row = 0; row < rows; ++row) {
         RowKey &key = keys[std::size_t(row)];
-        key.row = records.storedRow(row);
+        key.row = row;
         key.place = numberPlace;
-        const std::optional<double> number = records.number(row, column);
+        const int tableRow = listing.tableRow(row);
+        const std::optional<double> number =
+            std::visit([tableRow](const auto &c) { return c.number(tableRow); }, cells);
         if (number && !std::isnan(*number)) {
             key.value = orderedBits(*number);
             continue;
         }
-        const QString text = records.text(row, column);
+        const QString text =
+            std::visit([tableRow](const auto &c) { return QString(c.text(tableRow)); }, cells);
         if (text.isEmpty()) {
             key.place = emptyPlace;
             continue;

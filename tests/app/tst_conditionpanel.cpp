@@ -165,11 +165,12 @@ void tst_ConditionPanel::returnInGraphSettingsRedraws()
     edit->setText(text);
     QVERIFY(chartPictures(window) == before);
     QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(KorvaneAccess(window).waitForRedraw());
     const QList<QImage> afterReturn = chartPictures(window);
     QCOMPARE(afterReturn.size(), 3);
     QVERIFY(afterReturn != before);
     // The same charts as the redraw button draws.
-    window.findChild<QPushButton *>("redrawButton")->click();
+    QVERIFY(KorvaneAccess(window).redraw());
     QVERIFY(chartPictures(window) == afterReturn);
 }
 

@@ -121,6 +121,7 @@ void tst_MainWindows::openOtherWindows() const
                 action->trigger();
     });
     emit KorvaneAccess(window).velocityChartArea()->customContextMenuRequested(QPoint(30, 30));
+    QVERIFY(KorvaneAccess(window).waitForStatistics());
 }
 
 QList<SeenDialog> tst_MainWindows::askForDatabase(bool shortcut, const QString &answer) const

@@ -176,8 +176,19 @@ const std::map<QString, Action> &actions()
              if (!KorvaneAccess(w).search())
                  say(QStringLiteral("search did not finish"));
          }},
-        {"redraw", [](Korvane &w) { KorvaneAccess(w).redrawButton()->click(); }},
-        {"statistics", [](Korvane &w) { chooseInChartMenu(w, QStringLiteral("統計量を表示")); }},
+        {"redraw",
+         [](Korvane &w) {
+             // The distributions are computed on a thread: the action ends when they are drawn.
+             if (!KorvaneAccess(w).redraw())
+                 say(QStringLiteral("redraw did not finish"));
+         }},
+        {"statistics",
+         [](Korvane &w) {
+             // The statistics are computed on a thread: the action ends when they arrive.
+             chooseInChartMenu(w, QStringLiteral("統計量を表示"));
+             if (!KorvaneAccess(w).waitForStatistics())
+                 say(QStringLiteral("statistics did not finish"));
+         }},
         {"pin", [](Korvane &w) { chooseInChartMenu(w, QStringLiteral("比較用に固定")); }},
         {"distribution file",
          [](Korvane &w) {
@@ -187,7 +198,12 @@ const std::map<QString, Action> &actions()
          [](Korvane &w) {
              QTest::keySequence(KorvaneAccess(w).tableWidget(), QKeySequence::Copy);
          }},
-        {"sort", [](Korvane &w) { clickColumnHeader(*KorvaneAccess(w).tableWidget(), 5); }},
+        {"sort",
+         [](Korvane &w) {
+             // The rows are ordered on a thread: the action ends when they are shown.
+             if (!sortByHeader(*KorvaneAccess(w).tableWidget(), 5))
+                 say(QStringLiteral("sort did not finish"));
+         }},
     };
     return all;
 }
@@ -346,7 +362,7 @@ void tst_MemoryLimit::actionEndsWithTheMessage()
     for (const QString &line : said)
         if (line.startsWith(QLatin1String("message ")))
             shown.append(line);
-    QCOMPARE(shown, messages);
+    QVERIFY2(shown == messages, qPrintable(output));
     if (keepsListing)
         QVERIFY2(said.contains(QStringLiteral("unchanged")), qPrintable(output));
     else

@@ -62,6 +62,9 @@ QStringList chartMenu(QWidget &window, QWidget *area, const QString &choose = {}
                 action->trigger();
     });
     emit area->customContextMenuRequested(QPoint(30, 30));
+    // The statistics are computed on a thread: their window shows when they arrive.
+    if (auto *korvane = qobject_cast<Korvane *>(&window))
+        KorvaneAccess(*korvane).waitForStatistics();
     return entries;
 }
 
@@ -145,6 +148,7 @@ private slots:
     void savedPictureNamesItsSource();
     void pictureSavedAfterTheDatabaseChangedNamesItsNewBytes();
     void statisticsWindowShowsCopiesAndSavesTheNumbers();
+    void secondStatisticsReplaceTheFirst();
     void pinDrawsInEveryChartThroughSearchesUntilUnpinned();
     void statisticsWindowWithAPinShowsEffectSizesAndIntervals();
     void pinWithoutRecordsIsRefused();
@@ -420,6 +424,37 @@ void tst_Comparison::pictureSavedAfterTheDatabaseChangedNamesItsNewBytes()
     chart->window()->close();
 }
 
+void tst_Comparison::secondStatisticsReplaceTheFirst()
+{
+    Korvane &window = *fixtureHolder->window;
+    const KorvaneAccess internals(window);
+    search(window, QStringLiteral("6"), QStringLiteral("12"));
+    qDeleteAll(window.findChildren<StatisticsWindow *>());
+    // Asked for twice before the first arrives: the window is busy, then shows the second only.
+    bool busy = false;
+    bool shownEarly = true;
+    actOnNextPopupMenu(window, [&](QMenu &menu) {
+        for (QAction *action : menu.actions()) {
+            if (action->text() == QStringLiteral("統計量を表示")) {
+                action->trigger();
+                action->trigger();
+            }
+        }
+        busy = window.cursor().shape() == Qt::BusyCursor;
+        shownEarly = !window.findChildren<StatisticsWindow *>().isEmpty();
+    });
+    emit internals.velocityChartArea()->customContextMenuRequested(QPoint(30, 30));
+    QVERIFY(busy);
+    QVERIFY(!shownEarly);
+    QVERIFY(internals.waitForStatistics());
+    QTest::qWait(50);
+    const QList<StatisticsWindow *> shown = window.findChildren<StatisticsWindow *>();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->windowTitle(), QStringLiteral("統計量 - 速度の累積相対度数分布"));
+    QVERIFY(window.cursor().shape() != Qt::BusyCursor);
+    delete shown.first();
+}
+
 void tst_Comparison::statisticsWindowShowsCopiesAndSavesTheNumbers()
 {
     const KorvaneAccess internals(*fixtureHolder->window);
@@ -478,11 +513,11 @@ void tst_Comparison::pinDrawsInEveryChartThroughSearchesUntilUnpinned()
     QCOMPARE(pinned.back().y2(), 50);
 
     internals.histogramCheck()->click();
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     for (Painter *chart : charts)
         QVERIFY(!chart->comparisonGeometry().outline.isEmpty());
     internals.cumulativeCheck()->click();
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
 
     chartMenu(*fixtureHolder->window, internals.velocityChartArea(),
               QStringLiteral("統計量を表示"));
@@ -601,7 +636,7 @@ void tst_Comparison::pinnedLegendIsInSightAtTheDefaultSize()
     for (const bool histogram : {false, true}) {
         if (histogram) {
             internals.histogramCheck()->click();
-            internals.redrawButton()->click();
+            QVERIFY(internals.redraw());
         }
         for (QScrollArea *area : {internals.velocityChartArea(), internals.accelerationChartArea(),
                                   internals.angleChartArea()}) {

@@ -246,18 +246,18 @@ void tst_GraphPanel::startupWithoutRecordsShowsEmptyCharts()
         QCOMPARE(charts[kind - 1]->texts().title, titles[kind - 1]);
         QCOMPARE(charts[kind - 1]->texts().unit, units[kind - 1]);
     }
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     QVERIFY(content(internals.accelerationChart()) == emptyChart(2, 1, 1));
     // The redraw of an empty table follows the kind boxes: histograms of the first series.
     internals.histogramCheck()->click();
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     for (int kind = 1; kind <= 3; ++kind)
         QVERIFY(content(charts[kind - 1]) == emptyChart(kind, -1, 0));
     QCOMPARE(charts[2]->texts().title, QStringLiteral("角度のヒストグラム"));
     QCOMPARE(charts[2]->texts().firstSeriesName, QStringLiteral("体軸"));
     // Neither kind checked: each chart stays of its kind.
     internals.histogramCheck()->click();
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     QVERIFY(content(charts[0]) == emptyChart(1, -1, 0));
 }
 
@@ -336,7 +336,7 @@ void tst_GraphPanel::redrawShowsTheHistogramOfTheChosenSeries()
     const ChartContent cumulative = content(internals.velocityChart());
     internals.histogramCheck()->click();
     QVERIFY(content(internals.velocityChart()) == cumulative); // no redraw yet
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
 
     const Painter *velocity = internals.velocityChart();
     QCOMPARE(velocity->chartMode(), -1);
@@ -348,7 +348,7 @@ void tst_GraphPanel::redrawShowsTheHistogramOfTheChosenSeries()
     QCOMPARE(internals.histogramMaxCount(), 1);
 
     internals.resultantOrHeadCheck()->click();
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     QCOMPARE(velocity->texts().firstSeriesName, QStringLiteral("合成"));
     // Resultant velocities 0.9 ... 2.4: classes from 0.8 on.
     QCOMPARE(velocity->geometry().xLabels.first(), QStringLiteral("       0.8"));
@@ -356,7 +356,7 @@ void tst_GraphPanel::redrawShowsTheHistogramOfTheChosenSeries()
 
     internals.histogramCheck()->click(); // neither kind: a redraw changes nothing
     const ChartContent histogram = content(velocity);
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     QVERIFY(content(velocity) == histogram);
 }
 
@@ -383,7 +383,7 @@ void tst_GraphPanel::listingNothingShowsEmptyCharts()
 
     const KorvaneAccess internals(*window);
     internals.histogramCheck()->click();
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     const ChartContent histogram = content(internals.accelerationChart());
     QVERIFY(!(histogram == emptyChart(2, -1, 0)));
 
@@ -406,7 +406,7 @@ void tst_GraphPanel::listingNothingShowsEmptyCharts()
     // Histograms of the checked first series, each of its own quantity.
     for (int kind = 1; kind <= 3; ++kind)
         QVERIFY(content(charts[kind - 1]) == emptyChart(kind, -1, 0));
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     QVERIFY(content(internals.accelerationChart()) == emptyChart(2, -1, 0));
 
     internals.ageMinEdit()->setText("12");
@@ -442,7 +442,7 @@ void tst_GraphPanel::percentileEditMovesItsOwnChart()
 
     // 10.5 % is passed within the first of the four records' steps of 25 %.
     edits[kind - 1]->setText("10.5");
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     for (int i = 0; i < 3; ++i) {
         const bool own = i == kind - 1;
         QCOMPARE(content(charts[i]) == before[i], !own);
@@ -473,7 +473,7 @@ void tst_GraphPanel::unusablePercentileWarnsAndKeepsThatChart()
     const ChartContent velocityBefore = content(internals.velocityChart());
     {
         ModalDriver driver;
-        internals.redrawButton()->click();
+        QVERIFY(internals.redraw());
         QCOMPARE(driver.messages(),
                  QStringList{"Warning!|加速度のパーセンタイルではグラフを描けません。\n"
                              "0から100までの数値を入力して下さい。"});
@@ -484,7 +484,7 @@ void tst_GraphPanel::unusablePercentileWarnsAndKeepsThatChart()
     // A histogram marks no percentile and asks for none.
     internals.histogramCheck()->click();
     ModalDriver driver;
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     QVERIFY(driver.messages().isEmpty());
     QCOMPARE(internals.accelerationChart()->chartMode(), -1);
 }
@@ -524,7 +524,7 @@ void tst_GraphPanel::unusableWidthWarnsAndKeepsThatChart()
     internals.velocityStepEdit()->setText("0");
     internals.angleStepEdit()->setText("5");
     ModalDriver driver;
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     QCOMPARE(driver.seen().size(), 1);
     QCOMPARE(driver.seen().first().title, QStringLiteral("Warning!"));
     QVERIFY(driver.seen().first().text.startsWith(QStringLiteral("速度の刻み幅")));
@@ -568,7 +568,7 @@ void tst_GraphPanel::classLabelsRoundTiesAsC()
     const KorvaneAccess internals(*window);
     QCOMPARE(internals.rowCount(), 4);
     internals.velocityStepEdit()->setText("1.25");
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     const PainterGeometry &g = internals.velocityChart()->geometry();
     // 0.25 and 2.75 are exact ties, rounded to the even digit.
     QCOMPARE(g.xLabels, QStringList({"       0.2", "       0.2", "       1.5", "       2.8"}));
@@ -621,7 +621,7 @@ void tst_GraphPanel::outOfMemoryAfterASearchWarnsAndKeepsTheWindow()
     const KorvaneAccess internals(*window);
     if (histogram)
         internals.histogramCheck()->click();
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     const ChartContent velocityBefore = content(internals.velocityChart());
     const ChartContent angleBefore = content(internals.angleChart());
 
@@ -643,7 +643,7 @@ void tst_GraphPanel::outOfMemoryAfterASearchWarnsAndKeepsTheWindow()
 
     // With memory back, the redraw draws the velocities again.
     internals.velocityStepEdit()->setText(histogram ? "0.05" : "0.01");
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     QCOMPARE(driver.messages().size(), 1);
     QVERIFY(!(content(internals.velocityChart()) == empty));
     QVERIFY(!(content(internals.velocityChart()) == velocityBefore));

@@ -83,6 +83,8 @@ void chooseFromChartMenu(Korvane &window, QScrollArea *area, const QString &entr
                 action->trigger();
     });
     emit area->customContextMenuRequested(QPoint(30, 30));
+    // The statistics are computed on a thread: their window shows when they arrive.
+    KorvaneAccess(window).waitForStatistics();
 }
 
 void search(Korvane &window, const QString &ageMax)
@@ -206,7 +208,7 @@ void tst_MissingValues::leftOutAndCounted()
     // The histogram of the first column: 1, 2, 3 and 4, one in each class from 1 to 5.
     internals.histogramCheck()->click();
     stepEdit(internals, kind)->setText(QStringLiteral("1"));
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     QCOMPARE(chart(internals, kind)->valuesLeftOutNote().text, leftOutText(1));
     const QString histogram = home.filePath(QStringLiteral("histogram.csv"));
     {
@@ -267,7 +269,7 @@ void tst_MissingValues::columnsWithoutValuesShowTheEmptyChart()
     const KorvaneAccess internals(window);
     if (histogram) {
         internals.histogramCheck()->click();
-        internals.redrawButton()->click();
+        QVERIFY(internals.redraw());
     }
     Painter &velocity = *internals.velocityChart();
     QVERIFY(!velocity.data());
@@ -305,7 +307,7 @@ void tst_MissingValues::aColumnWithoutValuesLeavesTheOtherDrawn()
     Korvane &window = *fixture.window;
     const KorvaneAccess internals(window);
     internals.velocityStepEdit()->setText(QStringLiteral("1"));
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     const Painter &velocity = *internals.velocityChart();
     QVERIFY(velocity.data());
     QCOMPARE(velocity.valuesLeftOutNote().text, leftOutText(3));

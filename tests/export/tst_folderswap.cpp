@@ -160,6 +160,8 @@ QStringList tst_FolderSwap::runExport(Export kind, const QString &target)
         break;
     case Export::Statistics: {
         chooseMenuEntry(window, internals.velocityChartArea(), QStringLiteral("統計量を表示"));
+        if (!internals.waitForStatistics())
+            return {QStringLiteral("statistics not computed")};
         const QList<StatisticsWindow *> windows = window.findChildren<StatisticsWindow *>();
         if (windows.isEmpty())
             return {QStringLiteral("no statistics window")};

@@ -176,15 +176,15 @@ void tst_TableExport::rowsInTheShownOrder()
     const QString path = home.filePath(QStringLiteral("sorted.csv"));
 
     // Descending by fall ID, then the database's order again.
-    clickColumnHeader(table, 0);
-    clickColumnHeader(table, 0);
+    QVERIFY(sortByHeader(table, 0));
+    QVERIFY(sortByHeader(table, 0));
     {
         ModalDriver driver({path});
         fixture.window->outputTable();
     }
     QCOMPARE(fileBytes(path),
              systemFileBytes(header + third + '\n' + lines[1] + '\n' + lines[0] + '\n'));
-    clickColumnHeader(table, 0);
+    QVERIFY(sortByHeader(table, 0));
     {
         ModalDriver driver({path});
         fixture.window->outputTable();

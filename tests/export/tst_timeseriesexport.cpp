@@ -272,7 +272,7 @@ void tst_TimeSeriesExport::rowOfTheShownOrder()
     fixture->window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture->window.get()));
     // By subject ID: 5 first, then 12, whose fall has the tables.
-    clickColumnHeader(*KorvaneAccess(*fixture->window).tableWidget(), 1);
+    QVERIFY(sortByHeader(*KorvaneAccess(*fixture->window).tableWidget(), 1));
     QTemporaryDir sortedFolder;
     exportRow(1, sortedFolder.path());
     for (const auto &[name, text] : expectedTexts)

@@ -150,7 +150,7 @@ void tst_SearchRun::secondSearchReplacesTheRunningOne()
     QCOMPARE(listings.size(), 1);
     // The charts show the second listing, as a redraw of it draws them.
     const QImage chart = internals.velocityChart()->grab().toImage();
-    internals.redrawButton()->click();
+    QVERIFY(internals.redraw());
     QCOMPARE(internals.velocityChart()->grab().toImage(), chart);
 }
 

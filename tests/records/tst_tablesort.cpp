@@ -34,6 +34,15 @@ QList<int> shownIds(const RecordTableModel &records)
     return ids;
 }
 
+// Shows the rows in the view, on screen.
+bool showTable(RecordTableView &view, RecordTableModel &records)
+{
+    view.setModel(&records);
+    view.resize(900, 300);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 QList<int> databaseOrder(int rows)
 {
     QList<int> ids;
@@ -57,6 +66,9 @@ private slots:
     void headerClicksCycle();
     void cellsStayOnTheirRecords();
     void copyReadsTheShownOrder();
+    void sortShownInOneStep_data();
+    void sortShownInOneStep();
+    void rowsReplacedWhileSorting();
     void newSearchListsInDatabaseOrder();
 
 private:
@@ -205,10 +217,7 @@ void tst_TableSort::headerClicksCycle()
     RecordTableModel records;
     fill(records, RecordColumn::LandingPart, {"'b'", "NULL", "'c'", "'a'"});
     RecordTableView view;
-    view.setModel(&records);
-    view.resize(900, 300);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showTable(view, records));
     QHeaderView &header = *view.horizontalHeader();
     const int column = RecordColumn::LandingPart;
     const QRect section(header.sectionViewportPosition(column), 0, header.sectionSize(column),
@@ -221,7 +230,7 @@ void tst_TableSort::headerClicksCycle()
     const QImage unsorted = sectionPixels();
     QCOMPARE(header.sortIndicatorSection(), -1);
 
-    clickColumnHeader(view, column);
+    QVERIFY(sortByHeader(view, column));
     QCOMPARE(header.sortIndicatorSection(), column);
     QCOMPARE(header.sortIndicatorOrder(), Qt::AscendingOrder);
     QCOMPARE(cellText(view, 0, column), QStringLiteral("a"));
@@ -229,7 +238,7 @@ void tst_TableSort::headerClicksCycle()
     const QImage ascending = sectionPixels();
     QVERIFY(ascending != unsorted);
 
-    clickColumnHeader(view, column);
+    QVERIFY(sortByHeader(view, column));
     QCOMPARE(header.sortIndicatorSection(), column);
     QCOMPARE(header.sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(shownIds(records), QList<int>({3, 1, 4, 2}));
@@ -237,19 +246,19 @@ void tst_TableSort::headerClicksCycle()
     QVERIFY(descending != ascending);
     QVERIFY(descending != unsorted);
 
-    clickColumnHeader(view, column);
+    QVERIFY(sortByHeader(view, column));
     QCOMPARE(header.sortIndicatorSection(), -1);
     QCOMPARE(shownIds(records), databaseOrder(4));
     QCOMPARE(sectionPixels(), unsorted);
 
     // Another column starts ascending again, whatever the last one was.
-    clickColumnHeader(view, column);
-    clickColumnHeader(view, column);
-    clickColumnHeader(view, RecordColumn::FallId);
+    QVERIFY(sortByHeader(view, column));
+    QVERIFY(sortByHeader(view, column));
+    QVERIFY(sortByHeader(view, RecordColumn::FallId));
     QCOMPARE(header.sortIndicatorSection(), int(RecordColumn::FallId));
     QCOMPARE(header.sortIndicatorOrder(), Qt::AscendingOrder);
     QCOMPARE(shownIds(records), databaseOrder(4));
-    clickColumnHeader(view, RecordColumn::FallId);
+    QVERIFY(sortByHeader(view, RecordColumn::FallId));
     QCOMPARE(shownIds(records), QList<int>({4, 3, 2, 1}));
 }
 
@@ -258,10 +267,7 @@ void tst_TableSort::cellsStayOnTheirRecords()
     RecordTableModel records;
     fill(records, RecordColumn::VerticalVelocity, {"3", "1", "4", "2"});
     RecordTableView view;
-    view.setModel(&records);
-    view.resize(900, 300);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showTable(view, records));
     QItemSelectionModel &selection = *view.selectionModel();
 
     // The current cell and a selected block keep their records.
@@ -278,12 +284,12 @@ void tst_TableSort::cellsStayOnTheirRecords()
     QVERIFY(!selection.isSelected(records.index(3, 0)));
 
     // The header's press selects its column, which stays whole.
-    clickColumnHeader(view, RecordColumn::VerticalVelocity);
-    clickColumnHeader(view, RecordColumn::VerticalVelocity);
+    QVERIFY(sortByHeader(view, RecordColumn::VerticalVelocity));
+    QVERIFY(sortByHeader(view, RecordColumn::VerticalVelocity));
     QCOMPARE(shownIds(records), QList<int>({3, 1, 4, 2}));
     QVERIFY(selection.isColumnSelected(RecordColumn::VerticalVelocity));
     QCOMPARE(selection.selectedIndexes().size(), 4);
-    clickColumnHeader(view, RecordColumn::VerticalVelocity);
+    QVERIFY(sortByHeader(view, RecordColumn::VerticalVelocity));
     QCOMPARE(shownIds(records), databaseOrder(4));
     QVERIFY(selection.isColumnSelected(RecordColumn::VerticalVelocity));
     QCOMPARE(selection.selectedIndexes().size(), 4);
@@ -294,18 +300,71 @@ void tst_TableSort::copyReadsTheShownOrder()
     RecordTableModel records;
     fill(records, RecordColumn::LandingPart, {"'b'", "'c'", "'a'"});
     RecordTableView view;
-    view.setModel(&records);
-    view.resize(900, 300);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    clickColumnHeader(view, RecordColumn::LandingPart);
-    clickColumnHeader(view, RecordColumn::LandingPart);
+    QVERIFY(showTable(view, records));
+    QVERIFY(sortByHeader(view, RecordColumn::LandingPart));
+    QVERIFY(sortByHeader(view, RecordColumn::LandingPart));
     view.selectionModel()->select(QItemSelection(records.index(0, 0), records.index(2, 2)),
                                   QItemSelectionModel::ClearAndSelect);
     view.setFocus();
     QTest::keySequence(&view, QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("1\t2\t3\n2\t\tc\n1\t\tb\n3\t\ta\n"));
+}
+
+void tst_TableSort::sortShownInOneStep_data()
+{
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<int>("indicator");
+    QTest::newRow("one click") << 1 << QList<int>({2, 4, 1, 3})
+                               << int(RecordColumn::VerticalVelocity);
+    // The second click replaces the first's sort, which is never shown.
+    QTest::newRow("two clicks") << 2 << QList<int>({3, 1, 4, 2})
+                                << int(RecordColumn::VerticalVelocity);
+    QTest::newRow("three clicks") << 3 << databaseOrder(4) << -1;
+}
+
+void tst_TableSort::sortShownInOneStep()
+{
+    QFETCH(int, clicks);
+    QFETCH(QList<int>, ids);
+    QFETCH(int, indicator);
+    RecordTableModel records;
+    fill(records, RecordColumn::VerticalVelocity, {"3", "1", "4", "2"});
+    RecordTableView view;
+    QVERIFY(showTable(view, records));
+    QSignalSpy reordered(&records, &QAbstractItemModel::layoutChanged);
+    for (int click = 0; click < clicks; ++click)
+        clickColumnHeader(view, RecordColumn::VerticalVelocity);
+    // Until the order arrives the rows stay as they were, and the table shows it is busy.
+    QCOMPARE(shownIds(records), databaseOrder(4));
+    QCOMPARE(view.cursor().shape(), indicator < 0 ? Qt::ArrowCursor : Qt::BusyCursor);
+    QVERIFY(waitForSort(view));
+    QCOMPARE(shownIds(records), ids);
+    QCOMPARE(view.horizontalHeader()->sortIndicatorSection(), indicator);
+    QCOMPARE(reordered.size(), indicator < 0 ? 0 : 1);
+    // Nothing more arrives later.
+    QTest::qWait(50);
+    QCOMPARE(shownIds(records), ids);
+    QCOMPARE(reordered.size(), indicator < 0 ? 0 : 1);
+}
+
+void tst_TableSort::rowsReplacedWhileSorting()
+{
+    RecordTableModel records;
+    fill(records, RecordColumn::VerticalVelocity, {"3", "1", "4", "2"});
+    RecordTableView view;
+    QVERIFY(showTable(view, records));
+    clickColumnHeader(view, RecordColumn::VerticalVelocity);
+    // Other rows listed before the order of the former arrives: they keep their own order.
+    fill(records, RecordColumn::VerticalVelocity, {"9", "8", "7"});
+    QVERIFY(waitForSort(view));
+    QTest::qWait(50);
+    QCOMPARE(shownIds(records), databaseOrder(3));
+    QCOMPARE(view.horizontalHeader()->sortIndicatorSection(), -1);
+    // And sort as ever.
+    QVERIFY(sortByHeader(view, RecordColumn::VerticalVelocity));
+    QCOMPARE(shownIds(records), QList<int>({3, 2, 1}));
 }
 
 void tst_TableSort::newSearchListsInDatabaseOrder()
@@ -325,8 +384,8 @@ void tst_TableSort::newSearchListsInDatabaseOrder()
     internals.calculateSitu();
     const QList<int> landingPartCounts = internals.landingPartCounts();
 
-    clickColumnHeader(table, RecordColumn::SubjectId);
-    clickColumnHeader(table, RecordColumn::SubjectId);
+    QVERIFY(sortByHeader(table, RecordColumn::SubjectId));
+    QVERIFY(sortByHeader(table, RecordColumn::SubjectId));
     QCOMPARE(cellText(table, 0, RecordColumn::FallId), QStringLiteral("1"));
     QCOMPARE(cellText(table, 1, RecordColumn::FallId), QStringLiteral("3"));
     QCOMPARE(table.horizontalHeader()->sortIndicatorSection(), int(RecordColumn::SubjectId));

@@ -41,12 +41,19 @@ struct KorvaneAccess
     QPushButton *searchButton() const { return window.searchButton; }
     // Whether a search is being read on its thread.
     bool isSearching() const { return window.runningSearch != nullptr; }
-    // Runs the event loop until no search runs (its listing is shown); false after a minute.
+    // Runs the event loop until no search runs (its listing is shown) and the charts of the
+    // listing are drawn; false after a minute.
     bool waitForSearch() const
     {
-        return QTest::qWaitFor([this] { return !isSearching(); }, 60000);
+        return QTest::qWaitFor([this] { return !isSearching() && !isRedrawing(); }, 60000);
     }
-    // Presses the search button and waits for the listing.
+    // Runs the event loop until the statistics asked for are computed (their window is shown);
+    // false after a minute.
+    bool waitForStatistics() const
+    {
+        return QTest::qWaitFor([this] { return !window.statisticsRun.isRunning(); }, 60000);
+    }
+    // Presses the search button and waits for the listing and its charts.
     bool search() const
     {
         searchButton()->click();
@@ -69,6 +76,24 @@ struct KorvaneAccess
     QCheckBox *cumulativeCheck() const { return window.cumulativeCheck; }
     QCheckBox *histogramCheck() const { return window.histogramCheck; }
     QPushButton *redrawButton() const { return window.redrawButton; }
+    // Whether the redraw's distributions are being computed on their thread.
+    bool isRedrawing() const { return window.redrawRun.isRunning(); }
+    // Runs the event loop until the charts asked for are drawn; false after a minute.
+    bool waitForRedraw() const
+    {
+        return QTest::qWaitFor([this] { return !isRedrawing(); }, 60000);
+    }
+    // How many distributions computed ahead wait for the charts to draw them.
+    std::size_t computedAheadCount() const
+    {
+        return window.readyDistributions.size() + window.readyHistograms.size();
+    }
+    // Presses the redraw button and waits for the charts.
+    bool redraw() const
+    {
+        redrawButton()->click();
+        return waitForRedraw();
+    }
 
     // The layout.
     QSplitter *mainSplitter() const { return window.mainSplitter; }

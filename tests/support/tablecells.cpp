@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTest>
 #include <algorithm>
 
 QString cellText(const QTableView &table, int row, int column)
@@ -48,4 +49,15 @@ void clickColumnHeader(QTableView &table, int column)
                           Qt::NoModifier);
         QApplication::sendEvent(header.viewport(), &event);
     }
+}
+
+bool waitForSort(const QTableView &table)
+{
+    return QTest::qWaitFor([&table] { return table.cursor().shape() != Qt::BusyCursor; }, 60000);
+}
+
+bool sortByHeader(QTableView &table, int column)
+{
+    clickColumnHeader(table, column);
+    return waitForSort(table);
 }

@@ -13,3 +13,7 @@ void setCurrentCell(QTableView &table, int row, int column);
 int currentRow(const QTableView &table);
 // Clicks the header of a column, as the user does on the shown table, scrolled into view first.
 void clickColumnHeader(QTableView &table, int column);
+// Waits while the table shows the busy cursor of a sort running; false after a minute.
+bool waitForSort(const QTableView &table);
+// Clicks the header of a column and waits for the rows sorted.
+bool sortByHeader(QTableView &table, int column);

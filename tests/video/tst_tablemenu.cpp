@@ -240,8 +240,8 @@ void tst_TableMenu::videoOfTheShownRow()
 {
     const KorvaneAccess internals(*window);
     // Descending by fall ID: the second fall, which has its video, shows third.
-    clickColumnHeader(*internals.tableWidget(), 0);
-    clickColumnHeader(*internals.tableWidget(), 0);
+    QVERIFY(sortByHeader(*internals.tableWidget(), 0));
+    QVERIFY(sortByHeader(*internals.tableWidget(), 0));
     setCurrentCell(*internals.tableWidget(), 2, 3);
     runTableMenu(*window, *internals.tableWidget(), QPoint(20, 30), [&](QMenu &menu) {
         QAction *video = actionNamed(menu, videoEntry);

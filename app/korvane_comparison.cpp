@@ -91,15 +91,7 @@ void Korvane::showStatistics(int kind)
         request.series.push_back(
             series(texts.firstSeriesName, counted == 0 ? rule.firstColumn : rule.secondColumn));
     }
-    const StatisticsWindow::Save save = [this](QWidget *window, const QList<QStringList> &lines) {
-        saveCsvFile(window, int(lines.size()),
-                    [&lines](LineWriter &out, const std::function<void(int)> &lineWritten) {
-                        for (int i = 0; i < lines.size(); ++i) {
-                            out.writeLine(delimitedLine(lines[i], u','));
-                            lineWritten(i + 1);
-                        }
-                    });
-    };
+    const StatisticsWindow::Save save = linesCsvSave();
     // A child window, so that it never outlives the window whose save it calls; kept only once
     // it shows.
     auto window = std::make_unique<StatisticsWindow>(texts.title, statisticsTable(request).lines(),

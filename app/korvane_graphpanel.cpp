@@ -199,6 +199,7 @@ void Korvane::showChartMenu(int kind, const QPoint &pos)
     addChartImageActions(menu, this, widgets.chart->picture());
     addChartComparisonActions(menu, kind);
     addDistributionFigureAction(menu, kind);
+    addRelationActions(menu, kind);
     menu.exec(widgets.chartArea->mapToGlobal(pos));
 }
 

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTableWidget>
 #include <algorithm>
 
 QString cellText(const QTableView &table, int row, int column)
@@ -48,4 +49,25 @@ void clickColumnHeader(QTableView &table, int column)
                           Qt::NoModifier);
         QApplication::sendEvent(header.viewport(), &event);
     }
+}
+
+QStringList columnLabels(const QTableWidget &table)
+{
+    QStringList labels;
+    for (int c = 0; c < table.columnCount(); ++c)
+        labels.append(table.horizontalHeaderItem(c)->text());
+    return labels;
+}
+
+QStringList labelledRow(const QTableWidget &table, const QString &label)
+{
+    for (int r = 0; r < table.rowCount(); ++r) {
+        if (table.verticalHeaderItem(r)->text() != label)
+            continue;
+        QStringList cells;
+        for (int c = 0; c < table.columnCount(); ++c)
+            cells.append(table.item(r, c)->text());
+        return cells;
+    }
+    return {QStringLiteral("<no row %1>").arg(label)};
 }

@@ -1,0 +1,129 @@
+#include "scatter/scatterpoints.h"
+
+#include "distributions/statisticstable.h"
+#include "inference/relation.h"
+#include "records/recordcolumns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <variant>
+
+namespace {
+
+std::optional<double> numberAt(const ListingView &listing, int column, int row)
+{
+    const int stored = listing.tableRow(row);
+    return std::visit([stored](const auto &cells) { return cells.number(stored); },
+                      listing.column(column));
+}
+
+QString textAt(const ListingView &listing, int column, int row)
+{
+    const int stored = listing.tableRow(row);
+    return std::visit([stored](const auto &cells) { return QString(cells.text(stored)); },
+                      listing.column(column));
+}
+
+} // namespace
+
+ScatterPoints scatterPoints(const ListingView &listing, int xColumn, int yColumn)
+{
+    ScatterPoints points;
+    for (int row = 0; row < listing.size(); ++row) {
+        const std::optional<double> x = numberAt(listing, xColumn, row);
+        const std::optional<double> y = numberAt(listing, yColumn, row);
+        if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) {
+            ++points.leftOut;
+            continue;
+        }
+        points.x.push_back(*x);
+        points.y.push_back(*y);
+        points.rows.push_back(row);
+    }
+    return points;
+}
+
+PointCategories pointCategories(const ListingView &listing, const std::vector<int> &rows,
+                                int categoryColumn)
+{
+    PointCategories result;
+    const auto *categories = std::get_if<CategoryColumn>(&listing.column(categoryColumn));
+    if (!categories)
+        return result;
+    const std::size_t texts = std::size_t(categories->texts().size());
+    std::vector<std::size_t> counts(texts, 0);
+    std::vector<int> firstSeen(texts, -1);
+    std::vector<int> textOfPoint;
+    textOfPoint.reserve(rows.size());
+    for (std::size_t p = 0; p < rows.size(); ++p) {
+        const auto text = std::size_t(categories->textIndex(listing.tableRow(rows[p])));
+        if (counts[text]++ == 0)
+            firstSeen[text] = int(p);
+        textOfPoint.push_back(int(text));
+    }
+    std::vector<std::size_t> order;
+    for (std::size_t t = 0; t < texts; ++t)
+        if (counts[t] > 0)
+            order.push_back(t);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return counts[a] != counts[b] ? counts[a] > counts[b] : firstSeen[a] < firstSeen[b];
+    });
+    const bool others = order.size() > 8;
+    const std::size_t named = others ? 7 : order.size();
+    std::vector<int> groupOfText(texts, int(named));
+    std::size_t otherCount = 0;
+    for (std::size_t g = 0; g < order.size(); ++g) {
+        if (g < named) {
+            groupOfText[order[g]] = int(g);
+            const QString &name = categories->texts()[qsizetype(order[g])];
+            result.names.append((name.isEmpty() ? QStringLiteral("空欄") : name) +
+                                QStringLiteral(" (n=%1)").arg(counts[order[g]]));
+        } else {
+            otherCount += counts[order[g]];
+        }
+    }
+    if (others)
+        result.names.append(QStringLiteral("その他 (n=%1)").arg(otherCount));
+    result.groupOfPoint.reserve(rows.size());
+    for (const int text : textOfPoint)
+        result.groupOfPoint.push_back(groupOfText[std::size_t(text)]);
+    return result;
+}
+
+QString pointDescription(const ListingView &listing, int row, int xColumn, int yColumn)
+{
+    const QStringList labels = recordHeaderLabels();
+    QStringList parts;
+    for (const int column : {int(RecordColumn::FallId), int(RecordColumn::SubjectId),
+                             int(RecordColumn::FallNumber), xColumn, yColumn})
+        parts.append(labels[column] + u' ' + textAt(listing, column, row));
+    return parts.join(QStringLiteral(", "));
+}
+
+QList<QStringList> relationLines(const ScatterPoints &points)
+{
+    Pairs pairs{points.x, points.y, points.leftOut};
+    const std::optional<LeastSquares> fit = leastSquares(pairs);
+    const std::optional<Correlation> r = pearson(pairs);
+    const std::optional<Correlation> rho = spearman(pairs);
+    const auto p = [](const std::optional<Correlation> &c) {
+        return c && c->pValue ? pValueText(*c->pValue) : QString();
+    };
+    const auto of = [&fit](auto field) { return fit ? statisticsNumber(field(*fit)) : QString(); };
+    return {
+        {QString(), QStringLiteral("値")},
+        {QStringLiteral("n"), QString::number(points.x.size())},
+        {QStringLiteral("除外 (欠損)"), QString::number(points.leftOut)},
+        {QStringLiteral("傾き"), of([](const LeastSquares &f) { return std::optional(f.slope); })},
+        {QStringLiteral("傾き 95%下限"), of([](const LeastSquares &f) { return f.slopeLower; })},
+        {QStringLiteral("傾き 95%上限"), of([](const LeastSquares &f) { return f.slopeUpper; })},
+        {QStringLiteral("切片"),
+         of([](const LeastSquares &f) { return std::optional(f.intercept); })},
+        {QStringLiteral("R²"), of([](const LeastSquares &f) { return f.rSquared; })},
+        {QStringLiteral("Pearson r"), r ? statisticsNumber(r->r) : QString()},
+        {QStringLiteral("Pearson p値"), p(r)},
+        {QStringLiteral("Spearman ρ"), rho ? statisticsNumber(rho->r) : QString()},
+        {QStringLiteral("Spearman p値"), p(rho)},
+    };
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "records/listingview.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The falls of a listing as points of one quantity against another.
+
+// The points whose x and y are both finite, each with its row of the listing, and how many
+// records were left out for a missing value of either.
+struct ScatterPoints
+{
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<int> rows;
+    std::size_t leftOut = 0;
+};
+ScatterPoints scatterPoints(const ListingView &listing, int xColumn, int yColumn);
+
+// The groups that colour the points by a category column: their names ("NAME (n=N)" of the
+// points), largest first, beyond eight the largest seven and "その他", and each point's group.
+struct PointCategories
+{
+    QStringList names;
+    std::vector<int> groupOfPoint;
+};
+PointCategories pointCategories(const ListingView &listing, const std::vector<int> &rows,
+                                int categoryColumn);
+
+// What hovering a point says of its fall: "転倒ID 3, 個人ID 2, 転倒回数 1, 月齢 24, 合成速度 2.1",
+// the cells as the result table shows them.
+QString pointDescription(const ListingView &listing, int row, int xColumn, int yColumn);
+
+// The panel of the fit: a header line (an empty corner, "値"), then n, the records left out, the
+// least-squares slope with its 95 % interval, the intercept, R², Pearson's r and p, Spearman's
+// rho and p; a value that does not exist is an empty cell.
+QList<QStringList> relationLines(const ScatterPoints &points);

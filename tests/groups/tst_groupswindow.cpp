@@ -1,0 +1,267 @@
+#include "app/korvane.h"
+#include "exportfixture.h"
+#include "groups/groupswindow.h"
+#include "korvaneaccess.h"
+#include "modaldriver.h"
+#include "popupmenu.h"
+#include "tablecells.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QtTest>
+#include <qcustomplot.h>
+
+namespace {
+
+// Sixteen falls: boys and girls by turns, ages 6 to 66 months four apart, ten landing parts of
+// which six come twice, one left hand, and one fall without its vertical velocity.
+QList<FallRecord> records()
+{
+    QList<FallRecord> list;
+    for (int i = 0; i < 16; ++i) {
+        FallRecord record;
+        record.fallId = i + 1;
+        record.subjectId = i / 2 + 1;
+        record.fallNumber = i % 2 + 1;
+        record.sex = i % 2 ? QStringLiteral("f") : QStringLiteral("m");
+        record.landingPart = QStringLiteral("部位%1").arg(i % 10);
+        record.dominantHand = i == 3 ? QStringLiteral("l") : QStringLiteral("r");
+        record.ageInMonths = 6 + 4 * i;
+        record.verticalVelocity = i == 5 ? QVariant() : QVariant(-1.0 - 0.1 * i);
+        list.append(record);
+    }
+    return list;
+}
+
+QStringList legendNames(QCustomPlot &plot)
+{
+    QStringList names;
+    for (int i = 0; i < plot.graphCount(); ++i)
+        names.append(plot.graph(i)->name());
+    return names;
+}
+
+} // namespace
+
+class tst_GroupsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void chartMenusOpenTheWindowBelowASeparator();
+    void groupsByEachCategory_data();
+    void groupsByEachCategory();
+    void groupsByTypedBands_data();
+    void groupsByTypedBands();
+    void tableHoldsStatisticsTestsAndPairs();
+    void boxPlotsDrawOneBoxPerGroup();
+    void tableIsCopiedAndSaved();
+    void windowTakesTheSearchedListing();
+
+private:
+    GroupsWindow *openWindow(QScrollArea *area);
+    std::unique_ptr<WindowFixture> fixtureHolder;
+};
+
+void tst_GroupsWindow::init()
+{
+    fixtureHolder = std::make_unique<WindowFixture>();
+    QCOMPARE(fixtureHolder->open(records()), QString());
+    fixtureHolder->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixtureHolder->window.get()));
+}
+
+void tst_GroupsWindow::cleanup()
+{
+    fixtureHolder.reset();
+}
+
+GroupsWindow *tst_GroupsWindow::openWindow(QScrollArea *area)
+{
+    chooseInNextPopupMenu(*fixtureHolder->window, QStringLiteral("グループ別に比較..."));
+    emit area->customContextMenuRequested(QPoint(30, 30));
+    const QList<GroupsWindow *> windows = fixtureHolder->window->findChildren<GroupsWindow *>();
+    return windows.isEmpty() ? nullptr : windows.last();
+}
+
+void tst_GroupsWindow::chartMenusOpenTheWindowBelowASeparator()
+{
+    const KorvaneAccess internals(*fixtureHolder->window);
+    const QList<QPair<QScrollArea *, QString>> charts{
+        {internals.velocityChartArea(), QStringLiteral("鉛直方向速度")},
+        {internals.accelerationChartArea(), QStringLiteral("鉛直方向加速度")},
+        {internals.angleChartArea(), QStringLiteral("体軸角度")}};
+    for (const auto &[area, quantity] : charts) {
+        QStringList entries;
+        actOnNextPopupMenu(*fixtureHolder->window, [&](QMenu &menu) {
+            for (QAction *action : menu.actions())
+                entries.append(action->text());
+        });
+        emit area->customContextMenuRequested(QPoint(30, 30));
+        QCOMPARE(entries.mid(entries.size() - 3),
+                 QStringList({"", "グループ別に比較...", "散布図を表示..."}));
+        GroupsWindow *window = openWindow(area);
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("グループ比較"));
+        QCOMPARE(window->quantityCombo()->currentText(), quantity);
+        window->close();
+    }
+}
+
+void tst_GroupsWindow::groupsByEachCategory_data()
+{
+    QTest::addColumn<QString>("grouping");
+    QTest::addColumn<QStringList>("legend");
+    QTest::newRow("性別") << "性別" << QStringList{"m (n=8)", "f (n=7)"};
+    QTest::newRow("利き手") << "利き手" << QStringList{"r (n=14)", "l (n=1)"};
+    QTest::newRow("利き足") << "利き足" << QStringList{"r (n=15)"};
+    // Ten parts: the six that come twice, the first of those that come once, then the rest.
+    QTest::newRow("着地部位") << "着地部位"
+                              << QStringList{"部位0 (n=2)", "部位1 (n=2)", "部位2 (n=2)",
+                                             "部位3 (n=2)", "部位4 (n=2)", "部位5 (n=1)",
+                                             "部位6 (n=1)", "その他 (n=3)"};
+    QTest::newRow("直前行動") << "直前行動" << QStringList{"歩行 (n=15)"};
+    QTest::newRow("転倒原因") << "転倒原因" << QStringList{"つまずき (n=15)"};
+}
+
+void tst_GroupsWindow::groupsByEachCategory()
+{
+    QFETCH(QString, grouping);
+    QFETCH(QStringList, legend);
+    const KorvaneAccess internals(*fixtureHolder->window);
+    GroupsWindow *window = openWindow(internals.velocityChartArea());
+    QVERIFY(window);
+    window->groupingCombo()->setCurrentText(grouping);
+    QCOMPARE(window->groupingCombo()->currentText(), grouping);
+    QVERIFY(!window->boundsEdit()->isEnabled());
+    QCOMPARE(legendNames(*window->plot()), legend);
+    QCOMPARE(columnLabels(*window->table()), legend);
+    QCOMPARE(window->note()->text(), QString());
+}
+
+void tst_GroupsWindow::groupsByTypedBands_data()
+{
+    QTest::addColumn<QString>("bounds");
+    QTest::addColumn<QStringList>("legend");
+    QTest::addColumn<QString>("note");
+    // Closed below, open above: 12, 24 and 36 start their bands; 38 and above are in none.
+    QTest::newRow("three bands") << "6, 12, 24, 36"
+                                 << QStringList{"6-12 (n=2)", "12-24 (n=3)", "24-36 (n=2)"}
+                                 << "どのグループにも入らない記録: 8件";
+    QTest::newRow("spaces and a fraction")
+        << "0 10.5 100" << QStringList{"0-10.5 (n=2)", "10.5-100 (n=13)"} << "";
+}
+
+void tst_GroupsWindow::groupsByTypedBands()
+{
+    QFETCH(QString, bounds);
+    QFETCH(QStringList, legend);
+    QFETCH(QString, note);
+    const KorvaneAccess internals(*fixtureHolder->window);
+    GroupsWindow *window = openWindow(internals.velocityChartArea());
+    QVERIFY(window);
+    window->groupingCombo()->setCurrentText(QStringLiteral("月齢"));
+    QVERIFY(window->boundsEdit()->isEnabled());
+    window->boundsEdit()->clear();
+    QTest::keyClicks(window->boundsEdit(), bounds);
+    QTest::keyClick(window->boundsEdit(), Qt::Key_Return);
+    QCOMPARE(legendNames(*window->plot()), legend);
+    QCOMPARE(columnLabels(*window->table()), legend);
+    QCOMPARE(window->note()->text(), note);
+
+    // Bounds that do not rise change nothing and say what is wanted.
+    window->boundsEdit()->setText(QStringLiteral("12, 6"));
+    QTest::keyClick(window->boundsEdit(), Qt::Key_Return);
+    QCOMPARE(legendNames(*window->plot()), legend);
+    QVERIFY(window->note()->text().contains(QStringLiteral("小さい順")));
+}
+
+void tst_GroupsWindow::tableHoldsStatisticsTestsAndPairs()
+{
+    const KorvaneAccess internals(*fixtureHolder->window);
+    GroupsWindow *window = openWindow(internals.velocityChartArea());
+    QVERIFY(window);
+    window->groupingCombo()->setCurrentText(QStringLiteral("月齢"));
+    window->boundsEdit()->setText(QStringLiteral("0, 20, 40, 80"));
+    QTest::keyClick(window->boundsEdit(), Qt::Key_Return);
+    const QTableWidget &table = *window->table();
+    QCOMPARE(columnLabels(table), QStringList({"0-20 (n=4)", "20-40 (n=4)", "40-80 (n=7)"}));
+    QCOMPARE(labelledRow(table, "件数"), QStringList({"4", "4", "7"}));
+    // The fall at 26 months has no vertical velocity.
+    QCOMPARE(labelledRow(table, "除外"), QStringList({"0", "1", "0"}));
+    QCOMPARE(labelledRow(table, "最大"), QStringList({"-1.000000", "-1.400000", "-1.900000"}));
+    // The velocities fall with age, band by band: no overlap.
+    QCOMPARE(labelledRow(table, "自由度"), QStringList({"2", "", ""}));
+    const QStringList h = labelledRow(table, "Kruskal-Wallis H");
+    QVERIFY2(h.value(0).toDouble() > 10.0, qPrintable(h.join(u' ')));
+    QVERIFY(labelledRow(table, "Kruskal-Wallis p値").value(0).toDouble() < 0.01);
+    // The triangle: each later group against the earlier ones, D = 1 where they do not overlap.
+    QCOMPARE(labelledRow(table, "KS D: 20-40"), QStringList({"1.000000", "", ""}));
+    QCOMPARE(labelledRow(table, "KS D: 40-80"), QStringList({"1.000000", "1.000000", ""}));
+    QCOMPARE(labelledRow(table, "KS D: 0-20"), QStringList({"<no row KS D: 0-20>"}));
+    const QStringList p = labelledRow(table, "KS p値 (Holm): 40-80");
+    QVERIFY(!p.value(0).isEmpty() && !p.value(1).isEmpty() && p.value(2).isEmpty());
+}
+
+void tst_GroupsWindow::boxPlotsDrawOneBoxPerGroup()
+{
+    const KorvaneAccess internals(*fixtureHolder->window);
+    GroupsWindow *window = openWindow(internals.velocityChartArea());
+    QVERIFY(window);
+    QCOMPARE(window->plot()->graphCount(), 2);
+    window->boxPlotCheck()->click();
+    QCOMPARE(window->plot()->graphCount(), 0);
+    QCOMPARE(window->plot()->plottableCount(), 2);
+    auto *box = qobject_cast<QCPStatisticalBox *>(window->plot()->plottable(0));
+    QVERIFY(box);
+    QCOMPARE(box->name(), QStringLiteral("m (n=8)"));
+    // The boys' velocities: -1.0, -1.2, ..., -2.4; the median between -1.6 and -1.8.
+    QCOMPARE(box->data()->begin()->median, -1.7);
+    window->boxPlotCheck()->click();
+    QCOMPARE(window->plot()->graphCount(), 2);
+}
+
+void tst_GroupsWindow::tableIsCopiedAndSaved()
+{
+    const KorvaneAccess internals(*fixtureHolder->window);
+    GroupsWindow *window = openWindow(internals.velocityChartArea());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY(copied.startsWith(QStringLiteral("\tm (n=8)\tf (n=7)\n件数\t8\t7\n")));
+    QCOMPARE(copied, window->copiedText());
+
+    QTemporaryDir target;
+    const QString path = target.filePath(QStringLiteral("groups.csv"));
+    ModalDriver driver({path});
+    window->saveButton()->click();
+    QCOMPARE(driver.messages(), QStringList());
+    QCOMPARE(systemFileText(fileBytes(path)), QString(copied).replace(u'\t', u','));
+}
+
+void tst_GroupsWindow::windowTakesTheSearchedListing()
+{
+    const KorvaneAccess internals(*fixtureHolder->window);
+    internals.ageMinEdit()->setText(QStringLiteral("30"));
+    QVERIFY(internals.search());
+    GroupsWindow *window = openWindow(internals.velocityChartArea());
+    QVERIFY(window);
+    QCOMPARE(legendNames(*window->plot()), QStringList({"m (n=5)", "f (n=5)"}));
+}
+
+QTEST_MAIN(tst_GroupsWindow)
+#include "tst_groupswindow.moc"

@@ -158,6 +158,9 @@ void tst_GroupsWindow::groupsByTypedBands_data()
     QTest::newRow("three bands") << "6, 12, 24, 36"
                                  << QStringList{"6-12 (n=2)", "12-24 (n=3)", "24-36 (n=2)"}
                                  << "どのグループにも入らない記録: 8件";
+    // A record at a bound is in the band that the bound starts, one at the last bound in none.
+    QTest::newRow("at the bounds") << "6, 14, 30" << QStringList{"6-14 (n=2)", "14-30 (n=3)"}
+                                   << "どのグループにも入らない記録: 10件";
     QTest::newRow("spaces and a fraction")
         << "0 10.5 100" << QStringList{"0-10.5 (n=2)", "10.5-100 (n=13)"} << "";
 }
@@ -209,8 +212,11 @@ void tst_GroupsWindow::tableHoldsStatisticsTestsAndPairs()
     QCOMPARE(labelledRow(table, "KS D: 20-40"), QStringList({"1.000000", "", ""}));
     QCOMPARE(labelledRow(table, "KS D: 40-80"), QStringList({"1.000000", "1.000000", ""}));
     QCOMPARE(labelledRow(table, "KS D: 0-20"), QStringList({"<no row KS D: 0-20>"}));
-    const QStringList p = labelledRow(table, "KS p値 (Holm): 40-80");
-    QVERIFY(!p.value(0).isEmpty() && !p.value(1).isEmpty() && p.value(2).isEmpty());
+    // Exact p-values 2 / C(8, 4) and twice 2 / C(11, 4); Holm's steps take the smaller two
+    // three times, the largest once.
+    QCOMPARE(labelledRow(table, "KS p値 (Holm): 20-40"), QStringList({"0.0285714", "", ""}));
+    QCOMPARE(labelledRow(table, "KS p値 (Holm): 40-80"),
+             QStringList({"0.0181818", "0.0181818", ""}));
 }
 
 void tst_GroupsWindow::boxPlotsDrawOneBoxPerGroup()

@@ -66,6 +66,7 @@ private slots:
     void boxPlotsDrawOneBoxPerGroup();
     void tableIsCopiedAndSaved();
     void windowTakesTheSearchedListing();
+    void plotMenuCopiesThePicture();
 
 private:
     GroupsWindow *openWindow(QScrollArea *area);
@@ -267,6 +268,35 @@ void tst_GroupsWindow::windowTakesTheSearchedListing()
     GroupsWindow *window = openWindow(internals.velocityChartArea());
     QVERIFY(window);
     QCOMPARE(legendNames(*window->plot()), QStringList({"m (n=5)", "f (n=5)"}));
+}
+
+void tst_GroupsWindow::plotMenuCopiesThePicture()
+{
+    const KorvaneAccess internals(*fixtureHolder->window);
+    GroupsWindow *window = openWindow(internals.velocityChartArea());
+    QVERIFY(window);
+    QStringList entries;
+    actOnNextPopupMenu(*window, [&](QMenu &menu) {
+        for (QAction *action : menu.actions()) {
+            entries.append(action->text());
+            if (action->text() == QStringLiteral("画像をコピー"))
+                action->trigger();
+        }
+    });
+    QApplication::clipboard()->clear();
+    emit window->plot()->customContextMenuRequested(QPoint(40, 40));
+    QCOMPARE(entries, QStringList({"", "画像として保存...", "画像をコピー"}));
+    const QImage image = QApplication::clipboard()->image();
+    QVERIFY(!image.isNull());
+    // Twice the plot's size, as the charts' pictures are.
+    QCOMPARE(image.size(), window->plot()->size() * 2);
+    // The first group's curve is in the picture.
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    int curve = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            curve += pixels.pixel(x, y) == qRgb(0x00, 0x72, 0xB2);
+    QVERIFY2(curve > 50, qPrintable(QString::number(curve)));
 }
 
 QTEST_MAIN(tst_GroupsWindow)

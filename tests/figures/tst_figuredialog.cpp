@@ -207,8 +207,10 @@ void tst_FigureDialog::chartMenusEndWithTheFigureEntry()
     for (QScrollArea *area : {internals.velocityChartArea(), internals.accelerationChartArea(),
                               internals.angleChartArea()}) {
         const QStringList entries = menuEntries(*fixtureHolder->window, area);
-        QCOMPARE(entries.mid(entries.size() - 3),
-                 QStringList({"固定を解除", "", "論文用の図として保存..."}));
+        // The groups and scatter windows' entries follow below a separator of their own.
+        QCOMPARE(entries.mid(entries.size() - 6),
+                 QStringList({"固定を解除", "", "論文用の図として保存...", "",
+                              "グループ別に比較...", "散布図を表示..."}));
     }
 }
 

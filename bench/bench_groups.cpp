@@ -1,0 +1,85 @@
+// Times the groups and scatter windows on the demo database's listing of a million records
+// against a plain std::sort of one column of it, in the same run: each window opened and drawn
+// (grouped by sex, by four age bands; a quantity against age), and its numbers alone.
+#include "benchsupport.h"
+#include "groups/groupswindow.h"
+#include "groups/grouptable.h"
+#include "records/recordcolumns.h"
+#include "records/recordtablemodel.h"
+#include "scatter/scatterpoints.h"
+#include "scatter/scatterwindow.h"
+#include "tools/demodatabase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <qcustomplot.h>
+
+namespace {
+
+void report(const char *what, double milliseconds, double baseline)
+{
+    std::printf("%-44s %8.1f ms   %5.2f x std::sort\n", what, milliseconds,
+                milliseconds / baseline);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000000;
+    QTemporaryDir folder;
+    DemoDatabaseOptions options;
+    options.records = rows;
+    options.seriesFalls = 0;
+    options.path = folder.filePath(QStringLiteral("Korvane.db"));
+    RecordTableModel table;
+    if (!listDemoRecords(options, table))
+        return 1;
+    const ListingView listing = table.listing();
+    constexpr int runs = 5;
+    const int value = RecordColumn::ResultantVelocity;
+    std::vector<double> sort, bySex, byAge, openGroups, points, fit, openScatter;
+    for (int run = 0; run < runs; ++run) {
+        sort.push_back(milliseconds([&] {
+            std::vector<double> column = table.numbers(value).values;
+            std::sort(column.begin(), column.end());
+        }));
+        bySex.push_back(milliseconds(
+            [&] { groupTableLines(groupsByCategory(listing, RecordColumn::Sex, value)); }));
+        byAge.push_back(milliseconds([&] {
+            groupTableLines(
+                groupsByBands(listing, RecordColumn::AgeInMonths, {6, 12, 24, 36, 72}, value));
+        }));
+        openGroups.push_back(milliseconds([&] {
+            GroupsWindow window(listing, value, {});
+            window.show();
+            window.plot()->replot();
+        }));
+        ScatterPoints scatter;
+        points.push_back(milliseconds(
+            [&] { scatter = scatterPoints(listing, RecordColumn::AgeInMonths, value); }));
+        fit.push_back(milliseconds([&] { relationLines(scatter); }));
+        openScatter.push_back(milliseconds([&] {
+            ScatterWindow window(listing, value, {});
+            window.show();
+            window.plot()->replot();
+        }));
+    }
+    const double baseline = median(sort);
+    std::printf("%d records, medians of %d runs\n\n", table.rowCount(), runs);
+    report("std::sort of one column", baseline, baseline);
+    report("groups by sex: groups and table", median(bySex), baseline);
+    report("groups by four age bands: groups and table", median(byAge), baseline);
+    report("groups window opened and drawn", median(openGroups), baseline);
+    report("scatter points against age", median(points), baseline);
+    report("fit and correlations", median(fit), baseline);
+    report("scatter window opened and drawn", median(openScatter), baseline);
+    return 0;
+}

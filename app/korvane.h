@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -192,6 +193,9 @@ private:
     void createTable();
     void fillTable(QSqlQuery query);
     void showListedCount();
+    // The result table's current row; nothing, after saying why, when nothing is listed or no row
+    // is current.
+    std::optional<int> chosenTableRow();
     // The conditions of the listing about to be shown, on the charts, whose former pictures go.
     void describeListing(const QString &conditions);
     // What follows a new listing: the views start afresh, the ready distributions go.

@@ -58,15 +58,10 @@ void Korvane::outputDatas()
 {
     // The export reads the connection: a running search is stopped, the listing shown stays.
     stopSearch();
-    if (recordModel->rowCount() == 0) {
-        informNoListedRecords(this);
+    const std::optional<int> chosen = chosenTableRow();
+    if (!chosen)
         return;
-    }
-    const int row = tableWidget->currentIndex().row();
-    if (row < 0) {
-        informNoCurrentRow(this);
-        return;
-    }
+    const int row = *chosen;
     const std::optional<FallIdentifier> fall = fallIdentifierOfRow(*recordModel, row);
     if (!fall) {
         informFallNotIdentified(this, recordModel->text(row, RecordColumn::SubjectId),

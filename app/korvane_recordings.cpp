@@ -12,16 +12,8 @@
 
 void Korvane::showRecordings()
 {
-    if (recordModel->rowCount() == 0) {
-        informNoListedRecords(this);
-        return;
-    }
-    const int row = tableWidget->currentIndex().row();
-    if (row < 0) {
-        informNoCurrentRow(this);
-        return;
-    }
-    showRecordingsOfRow(row);
+    if (const std::optional<int> row = chosenTableRow())
+        showRecordingsOfRow(*row);
 }
 
 void Korvane::showRecordingsOfRow(int row)

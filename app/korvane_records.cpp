@@ -78,6 +78,20 @@ void Korvane::showListedCount()
     listedCountLabel->setText(listedCountText(rowCount, recordCount));
 }
 
+std::optional<int> Korvane::chosenTableRow()
+{
+    if (recordModel->rowCount() == 0) {
+        informNoListedRecords(this);
+        return std::nullopt;
+    }
+    const int row = tableWidget->currentIndex().row();
+    if (row < 0) {
+        informNoCurrentRow(this);
+        return std::nullopt;
+    }
+    return row;
+}
+
 void Korvane::fillTable(QSqlQuery query)
 {
     listingReplaced(recordModel->fill(query));

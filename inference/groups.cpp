@@ -1,7 +1,7 @@
 #include "inference/groups.h"
 
+#include "inference/probabilityfunctions.h"
 #include "inference/ranks.h"
-#include "inference/specialfunctions.h"
 
 #include <algorithm>
 #include <cmath>

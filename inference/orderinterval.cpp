@@ -1,6 +1,6 @@
 #include "inference/orderinterval.h"
 
-#include "inference/specialfunctions.h"
+#include "inference/probabilityfunctions.h"
 
 #include <algorithm>
 

@@ -44,21 +44,41 @@ wait_for() {
 display_number_written() { [ "$(wc -l <"$work/display")" -ge 1 ]; }
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# Xvfb writes the display number it took once it accepts clients.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-server_pid=$!
-if ! wait_for display_number_written; then
-  echo "FAIL: Xvfb did not start at $size" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-if ! wait_for window_manager_running; then
-  echo "FAIL: openbox did not start on $DISPLAY" >&2
-  cat "$work/openbox.log" >&2
+# Starts Xvfb and openbox on it; false, with both stopped, when either does not come up. Xvfb
+# writes the display number it took once it accepts clients.
+start_display() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  server_pid=$!
+  if ! wait_for display_number_written; then
+    echo "Xvfb did not start at $size:" >&2
+    cat "$work/xvfb.log" >&2
+    stop_display
+    return 1
+  fi
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  if ! wait_for window_manager_running; then
+    echo "openbox did not start on $DISPLAY:" >&2
+    cat "$work/openbox.log" >&2
+    stop_display
+    return 1
+  fi
+}
+
+# A server that another one, ending on the same display number meanwhile, leaves without its
+# socket is started again, on a free number.
+started=""
+for attempt in 1 2 3; do
+  if start_display; then
+    started=yes
+    break
+  fi
+  echo "(attempt $attempt of 3)" >&2
+done
+if [ -z "$started" ]; then
+  echo "FAIL: no display with a window manager came up at $size" >&2
   exit 1
 fi
 

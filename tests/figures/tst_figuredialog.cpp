@@ -293,6 +293,9 @@ void tst_FigureDialog::pdfHasTheChosenSizeEmbeddedFontsAndItsTexts()
 
 void tst_FigureDialog::svgDrawsCurvesAsPathsAtTheChosenSize()
 {
+#ifndef KORVANE_HAS_SVG
+    QSKIP("this Qt has no Qt SVG, so the dialog offers no SVG figure");
+#endif
     const QString path = saveVelocityFigure(
         [](FigureDialog &dialog) {
             child<QComboBox>(dialog, "sizeCombo")->setCurrentIndex(1);

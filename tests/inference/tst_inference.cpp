@@ -1,8 +1,8 @@
 #include "inference/groups.h"
 #include "inference/orderinterval.h"
+#include "inference/probabilityfunctions.h"
 #include "inference/ranktests.h"
 #include "inference/relation.h"
-#include "inference/specialfunctions.h"
 
 #include <QFile>
 #include <QJsonArray>

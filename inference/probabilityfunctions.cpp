@@ -1,4 +1,4 @@
-#include "inference/specialfunctions.h"
+#include "inference/probabilityfunctions.h"
 
 #include <algorithm>
 #include <cmath>

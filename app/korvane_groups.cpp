@@ -2,6 +2,7 @@
 #include "app/actionguard.h"
 #include "app/korvane.h"
 #include "app/messages.h"
+#include "distributions/percentile.h"
 #include "export/textfilesaver.h"
 #include "groups/groupswindow.h"
 #include "groups/plotpicture.h"
@@ -10,6 +11,7 @@
 #include "records/recordtablemodel.h"
 #include "scatter/scatterwindow.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 #include <qcustomplot.h>
@@ -56,8 +58,10 @@ void Korvane::showGroups(int kind)
         return;
     }
     // A child window, so that it never outlives the window whose save it calls.
+    const double percentile =
+        percentileFromText(quantityWidgets(kind).percentileEdit->text()).value_or(95);
     auto *window = new GroupsWindow(recordModel->listing(), quantityRule(kind).firstColumn,
-                                    linesCsvSave(), this);
+                                    linesCsvSave(), this, percentile);
     connect(window, &GroupsWindow::outOfMemory, window,
             [window](const QString &action) { warnOutOfMemory(window, action); });
     addPlotImageMenu(window, window->plot(), window->windowTitle());

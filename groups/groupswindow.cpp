@@ -4,6 +4,7 @@
 #include "groups/boxsummary.h"
 #include "groups/grouptable.h"
 #include "groups/plotstyle.h"
+#include "groups/tableworker.h"
 #include "records/outofmemory.h"
 #include "records/recordcolumns.h"
 
@@ -47,8 +48,9 @@ constexpr std::size_t drawnSteps = 4096;
 
 } // namespace
 
-GroupsWindow::GroupsWindow(ListingView listing, int valueColumn, Save save, QWidget *parent)
-    : QWidget(parent, Qt::Window), listed(std::move(listing))
+GroupsWindow::GroupsWindow(ListingView listing, int valueColumn, Save save, QWidget *parent,
+                           double percentile)
+    : QWidget(parent, Qt::Window), percentileShown(percentile), listed(std::move(listing))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("グループ比較"));
@@ -81,6 +83,14 @@ GroupsWindow::GroupsWindow(ListingView listing, int valueColumn, Save save, QWid
     chart->setMinimumSize(480, 320);
     chart->legend->setVisible(true);
     tableWidget = new QTableWidget(this);
+    pairTableWidget = new QTableWidget(this);
+    workingLabel = new QLabel(QStringLiteral("統計量を計算しています..."), this);
+    worker = new GroupTableWorker(this);
+    connect(worker, &GroupTableWorker::finished, this, &GroupsWindow::showTables);
+    connect(worker, &GroupTableWorker::outOfMemory, this, [this] {
+        workingLabel->hide();
+        emit outOfMemory(windowTitle());
+    });
     csvButton = new QPushButton(QStringLiteral("CSVファイルとして出力"), this);
     connect(csvButton, &QPushButton::clicked, this, [this, save = std::move(save)] {
         if (!ranWithinMemory([&] { save(this, lines); }))
@@ -91,9 +101,11 @@ GroupsWindow::GroupsWindow(ListingView listing, int valueColumn, Save save, QWid
     auto *tableHolder = new QWidget(splitter);
     auto *tableLayout = new QVBoxLayout(tableHolder);
     tableLayout->setContentsMargins(0, 0, 0, 0);
-    tableLayout->addWidget(tableWidget);
+    tableLayout->addWidget(tableWidget, 3);
+    tableLayout->addWidget(pairTableWidget, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(noteLabel, 1);
+    buttons->addWidget(workingLabel);
     buttons->addWidget(csvButton);
     tableLayout->addLayout(buttons);
     splitter->addWidget(tableHolder);
@@ -108,7 +120,7 @@ GroupsWindow::GroupsWindow(ListingView listing, int valueColumn, Save save, QWid
         regroup();
     });
     connect(quantity, &QComboBox::currentIndexChanged, this, &GroupsWindow::regroup);
-    connect(boxPlot, &QCheckBox::toggled, this, &GroupsWindow::regroup);
+    connect(boxPlot, &QCheckBox::toggled, this, &GroupsWindow::redraw);
     connect(bounds, &QLineEdit::returnPressed, this, &GroupsWindow::regroup);
     connect(apply, &QPushButton::clicked, this, &GroupsWindow::regroup);
 
@@ -116,6 +128,13 @@ GroupsWindow::GroupsWindow(ListingView listing, int valueColumn, Save save, QWid
         this, [this] { return lines; }, [this] { emit outOfMemory(QStringLiteral("コピー")); });
     resize(900, 760);
     regroup();
+}
+
+GroupsWindow::~GroupsWindow() = default;
+
+bool GroupsWindow::tableReady() const
+{
+    return !worker->running();
 }
 
 QString GroupsWindow::copiedText() const
@@ -142,6 +161,15 @@ void GroupsWindow::regroup()
         shown.ungrouped == 0
             ? QString()
             : QStringLiteral("どのグループにも入らない記録: %1件").arg(shown.ungrouped));
+    redraw();
+    lines.clear();
+    csvButton->setEnabled(false);
+    workingLabel->show();
+    worker->start(shown, percentileShown);
+}
+
+void GroupsWindow::redraw()
+{
     chart->clearPlottables();
     chart->clearItems();
     if (boxPlot->isChecked())
@@ -149,7 +177,6 @@ void GroupsWindow::regroup()
     else
         drawCumulatives();
     chart->replot();
-    showTable();
 }
 
 void GroupsWindow::drawCumulatives()
@@ -228,11 +255,19 @@ void GroupsWindow::drawBoxes()
     chart->yAxis->setRange(lower - pad, upper + pad);
 }
 
-void GroupsWindow::showTable()
+void GroupsWindow::showTables(const GroupTableLines &tables)
 {
-    lines = groupTableLines(shown);
-    QTableWidget *fresh = linesTable(lines, this);
-    tableWidget->parentWidget()->layout()->replaceWidget(tableWidget, fresh);
-    delete tableWidget;
-    tableWidget = fresh;
+    const auto replace = [this](QTableWidget *&table, const QList<QStringList> &tableLines) {
+        QTableWidget *fresh = linesTable(tableLines, this);
+        table->parentWidget()->layout()->replaceWidget(table, fresh);
+        delete table;
+        table = fresh;
+    };
+    replace(tableWidget, tables.groups);
+    replace(pairTableWidget, tables.pairs);
+    pairTableWidget->setVisible(!tables.pairs.isEmpty());
+    lines = joinedLines(tables);
+    csvButton->setEnabled(true);
+    workingLabel->hide();
+    emit tableShown();
 }

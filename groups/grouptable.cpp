@@ -1,9 +1,11 @@
 #include "groups/grouptable.h"
 
+#include "distributions/effectsizetable.h"
 #include "distributions/kolmogorovsmirnov.h"
 #include "distributions/statistics.h"
 #include "distributions/statisticstable.h"
 #include "inference/groups.h"
+#include "inference/orderinterval.h"
 #include "records/cformat.h"
 
 namespace {
@@ -17,6 +19,38 @@ QStringList emptyRow(const QString &label, std::size_t groups)
     return row;
 }
 
+QString number(const std::optional<double> &value)
+{
+    return value ? cFormatted("%lf", *value) : QString();
+}
+
+// Each group's interval of the quantile at fraction: its ends' rows and its coverage's.
+QList<QStringList> intervalRows(const std::vector<ListingGroup> &list, const QString &of,
+                                double fraction)
+{
+    QList<QStringList> rows{{of + QStringLiteral(" 95%信頼区間 下限")},
+                            {of + QStringLiteral(" 95%信頼区間 上限")},
+                            {of + QStringLiteral(" 信頼区間の被覆率")}};
+    for (const ListingGroup &group : list) {
+        const std::optional<QuantileInterval> found = quantileInterval(group.values, fraction);
+        rows[0].append(number(found ? found->lower : std::nullopt));
+        rows[1].append(number(found ? found->upper : std::nullopt));
+        rows[2].append(number(found ? std::optional(found->coverage) : std::nullopt));
+    }
+    return rows;
+}
+
+// The effect sizes of later against earlier.
+QStringList pairLine(const ListingGroup &earlier, const ListingGroup &later,
+                     const std::optional<double> &earlierMedian,
+                     const std::optional<double> &laterMedian)
+{
+    const std::optional<double> difference =
+        earlierMedian && laterMedian ? std::optional(*laterMedian - *earlierMedian) : std::nullopt;
+    return QStringList{later.name + QStringLiteral(" / ") + earlier.name, number(difference)} +
+           shiftCells(earlier.values, later.values);
+}
+
 } // namespace
 
 QString groupLegendName(const ListingGroup &group)
@@ -24,8 +58,10 @@ QString groupLegendName(const ListingGroup &group)
     return group.name + QStringLiteral(" (n=") + QString::number(group.values.size()) + u')';
 }
 
-QList<QStringList> groupTableLines(const ListingGroups &groups)
+GroupTableLines groupTableLines(const ListingGroups &groups, double percentile,
+                                const std::function<bool()> &stopped)
 {
+    const auto stop = [&stopped] { return stopped && stopped(); };
     const std::vector<ListingGroup> &list = groups.groups;
     const std::size_t k = list.size();
     QStringList header{QString()};
@@ -60,6 +96,9 @@ QList<QStringList> groupTableLines(const ListingGroups &groups)
            [&](std::size_t i) { return statisticsNumber(summaries[i].thirdQuartile); });
     addRow(QStringLiteral("最大"),
            [&](std::size_t i) { return statisticsNumber(summaries[i].maximum); });
+    lines.append(intervalRows(list, QStringLiteral("中央値"), 0.5));
+    lines.append(intervalRows(list, QString::number(percentile) + QStringLiteral("パーセンタイル"),
+                              percentile / 100.0));
 
     std::vector<std::vector<double>> samples;
     for (const ListingGroup &group : list)
@@ -84,12 +123,18 @@ QList<QStringList> groupTableLines(const ListingGroups &groups)
     };
     std::vector<Pair> pairs;
     std::vector<double> pValues;
+    QList<QStringList> pairLines{QStringList{QString(), QStringLiteral("中央値の差 (後 - 前)")} +
+                                 shiftLabels()};
     for (std::size_t i = 1; i < k; ++i)
-        for (std::size_t j = 0; j < i; ++j)
+        for (std::size_t j = 0; j < i; ++j) {
+            if (stop())
+                return {};
             if (const auto ks = kolmogorovSmirnov(list[j].values, list[i].values)) {
                 pairs.push_back({i, j, *ks});
                 pValues.push_back(ks->pValue);
             }
+            pairLines.append(pairLine(list[j], list[i], summaries[j].median, summaries[i].median));
+        }
     const std::vector<double> adjusted = holmAdjusted(pValues);
     QList<QStringList> dRows;
     QList<QStringList> pRows;
@@ -105,5 +150,17 @@ QList<QStringList> groupTableLines(const ListingGroups &groups)
     // The first group's rows of the triangles stay empty; they are left out.
     lines.append(dRows.mid(1));
     lines.append(pRows.mid(1));
-    return lines;
+    if (pairLines.size() == 1)
+        pairLines.clear();
+    return {lines, pairLines};
+}
+
+QList<QStringList> joinedLines(const GroupTableLines &lines)
+{
+    QList<QStringList> joined = lines.groups;
+    if (!lines.pairs.isEmpty()) {
+        joined.append(QStringList{});
+        joined.append(lines.pairs);
+    }
+    return joined;
 }

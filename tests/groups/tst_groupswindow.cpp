@@ -48,6 +48,15 @@ QStringList legendNames(QCustomPlot &plot)
     return names;
 }
 
+// Runs the events until the window's tables show its groups.
+bool tablesShown(GroupsWindow &window)
+{
+    if (window.tableReady())
+        return true;
+    QSignalSpy shown(&window, &GroupsWindow::tableShown);
+    return shown.wait(60000);
+}
+
 } // namespace
 
 class tst_GroupsWindow : public QObject
@@ -63,6 +72,9 @@ private slots:
     void groupsByTypedBands_data();
     void groupsByTypedBands();
     void tableHoldsStatisticsTestsAndPairs();
+    void pairTableHoldsEffectSizes_data();
+    void pairTableHoldsEffectSizes();
+    void groupsHaveIntervalsOfMedianAndPercentile();
     void boxPlotsDrawOneBoxPerGroup();
     void tableIsCopiedAndSaved();
     void windowTakesTheSearchedListing();
@@ -70,6 +82,8 @@ private slots:
 
 private:
     GroupsWindow *openWindow(QScrollArea *area);
+    // The window from the velocity chart, by the ages 0-20, 20-40 and 40-80, its tables shown.
+    GroupsWindow *openThreeAgeBands();
     std::unique_ptr<WindowFixture> fixtureHolder;
 };
 
@@ -92,6 +106,17 @@ GroupsWindow *tst_GroupsWindow::openWindow(QScrollArea *area)
     emit area->customContextMenuRequested(QPoint(30, 30));
     const QList<GroupsWindow *> windows = fixtureHolder->window->findChildren<GroupsWindow *>();
     return windows.isEmpty() ? nullptr : windows.last();
+}
+
+GroupsWindow *tst_GroupsWindow::openThreeAgeBands()
+{
+    GroupsWindow *window = openWindow(KorvaneAccess(*fixtureHolder->window).velocityChartArea());
+    if (!window)
+        return nullptr;
+    window->groupingCombo()->setCurrentText(QStringLiteral("月齢"));
+    window->boundsEdit()->setText(QStringLiteral("0, 20, 40, 80"));
+    QTest::keyClick(window->boundsEdit(), Qt::Key_Return);
+    return tablesShown(*window) ? window : nullptr;
 }
 
 void tst_GroupsWindow::chartMenusOpenTheWindowBelowASeparator()
@@ -146,6 +171,7 @@ void tst_GroupsWindow::groupsByEachCategory()
     QCOMPARE(window->groupingCombo()->currentText(), grouping);
     QVERIFY(!window->boundsEdit()->isEnabled());
     QCOMPARE(legendNames(*window->plot()), legend);
+    QVERIFY(tablesShown(*window));
     QCOMPARE(columnLabels(*window->table()), legend);
     QCOMPARE(window->note()->text(), QString());
 }
@@ -180,6 +206,7 @@ void tst_GroupsWindow::groupsByTypedBands()
     QTest::keyClicks(window->boundsEdit(), bounds);
     QTest::keyClick(window->boundsEdit(), Qt::Key_Return);
     QCOMPARE(legendNames(*window->plot()), legend);
+    QVERIFY(tablesShown(*window));
     QCOMPARE(columnLabels(*window->table()), legend);
     QCOMPARE(window->note()->text(), note);
 
@@ -192,12 +219,8 @@ void tst_GroupsWindow::groupsByTypedBands()
 
 void tst_GroupsWindow::tableHoldsStatisticsTestsAndPairs()
 {
-    const KorvaneAccess internals(*fixtureHolder->window);
-    GroupsWindow *window = openWindow(internals.velocityChartArea());
+    GroupsWindow *window = openThreeAgeBands();
     QVERIFY(window);
-    window->groupingCombo()->setCurrentText(QStringLiteral("月齢"));
-    window->boundsEdit()->setText(QStringLiteral("0, 20, 40, 80"));
-    QTest::keyClick(window->boundsEdit(), Qt::Key_Return);
     const QTableWidget &table = *window->table();
     QCOMPARE(columnLabels(table), QStringList({"0-20 (n=4)", "20-40 (n=4)", "40-80 (n=7)"}));
     QCOMPARE(labelledRow(table, "件数"), QStringList({"4", "4", "7"}));
@@ -218,6 +241,54 @@ void tst_GroupsWindow::tableHoldsStatisticsTestsAndPairs()
     QCOMPARE(labelledRow(table, "KS p値 (Holm): 20-40"), QStringList({"0.0285714", "", ""}));
     QCOMPARE(labelledRow(table, "KS p値 (Holm): 40-80"),
              QStringList({"0.0181818", "0.0181818", ""}));
+}
+
+void tst_GroupsWindow::pairTableHoldsEffectSizes_data()
+{
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QStringList>("cells");
+    // 0-20: -1.0 ... -1.3; 20-40: -1.4, -1.6, -1.7, -1.8; 40-80: -1.9 ... -2.5. The exact
+    // interval of 4 and 4 is [D(1), D(16)], covering 1 - 2 / C(8, 4); of 4 and 7 [D(4), D(25)],
+    // covering 1 - 2 * 7 / C(11, 4).
+    QTest::newRow("4 and 4") << "20-40 / 0-20"
+                             << QStringList{"-0.500000", "-0.500000", "-0.800000", "-0.100000",
+                                            "0.971429",  "正確",      "-1.000000"};
+    QTest::newRow("7 and 4") << "40-80 / 0-20"
+                             << QStringList{"-1.050000", "-1.050000", "-1.300000", "-0.800000",
+                                            "0.957576",  "正確",      "-1.000000"};
+    QTest::newRow("7 and 4, the second")
+        << "40-80 / 20-40" << QStringList{"-0.550000", "-0.600000", "-0.900000", "-0.300000",
+                                          "0.957576",  "正確",      "-1.000000"};
+}
+
+void tst_GroupsWindow::pairTableHoldsEffectSizes()
+{
+    QFETCH(QString, pair);
+    QFETCH(QStringList, cells);
+    GroupsWindow *window = openThreeAgeBands();
+    QVERIFY(window);
+    const QTableWidget &table = *window->pairTable();
+    QCOMPARE(table.rowCount(), 3);
+    QCOMPARE(labelledRow(table, pair), cells);
+    // Both tables are copied, the pairs' after an empty line.
+    QVERIFY(window->copiedText().contains(
+        QStringLiteral("\n\n\t中央値の差 (後 - 前)\tHodges-Lehmann推定量\t")));
+    QVERIFY(window->copiedText().contains(pair + u'\t' + cells.join(u'\t') + u'\n'));
+}
+
+void tst_GroupsWindow::groupsHaveIntervalsOfMedianAndPercentile()
+{
+    GroupsWindow *window = openThreeAgeBands();
+    QVERIFY(window);
+    const QTableWidget &table = *window->table();
+    // Four values give no 95 % interval of the median; seven give [x(1), x(7)], covering
+    // 1 - 2 / 2^7.
+    QCOMPARE(labelledRow(table, "中央値 95%信頼区間 下限"), QStringList({"", "", "-2.500000"}));
+    QCOMPARE(labelledRow(table, "中央値 95%信頼区間 上限"), QStringList({"", "", "-1.900000"}));
+    QCOMPARE(labelledRow(table, "中央値 信頼区間の被覆率").value(2), QStringLiteral("0.984375"));
+    // The chart's percentile: seven values leave the 95th's interval open above.
+    QCOMPARE(labelledRow(table, "95パーセンタイル 95%信頼区間 上限"), QStringList({"", "", ""}));
+    QVERIFY(!labelledRow(table, "95パーセンタイル 95%信頼区間 下限").value(2).isEmpty());
 }
 
 void tst_GroupsWindow::boxPlotsDrawOneBoxPerGroup()
@@ -246,6 +317,7 @@ void tst_GroupsWindow::tableIsCopiedAndSaved()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(tablesShown(*window));
     QApplication::clipboard()->clear();
     QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
     const QString copied = QApplication::clipboard()->text();

@@ -1,9 +1,11 @@
 // The main window's groups and scatter windows, opened from each distribution chart's menu.
 #include "app/actionguard.h"
+#include "app/figuresave.h"
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "distributions/percentile.h"
 #include "export/textfilesaver.h"
+#include "groups/groupfigure.h"
 #include "groups/groupswindow.h"
 #include "groups/plotpicture.h"
 #include "records/csvfield.h"
@@ -11,6 +13,8 @@
 #include "records/recordtablemodel.h"
 #include "scatter/scatterwindow.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -38,14 +42,17 @@ void Korvane::addRelationActions(QMenu &menu, int kind)
                    [this, kind] { showScatter(kind); });
 }
 
-void Korvane::addPlotImageMenu(QWidget *window, QCustomPlot *plot, const QString &title)
+void Korvane::addPlotImageMenu(QWidget *window, QCustomPlot *plot, const QString &title,
+                               std::function<void(QMenu &)> more)
 {
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(plot, &QWidget::customContextMenuRequested, window,
-            [this, window, plot, title](const QPoint &pos) {
+            [this, window, plot, title, more = std::move(more)](const QPoint &pos) {
                 runAction(window, menuActionName(), [&] {
                     QMenu menu(window);
                     addChartImageActions(menu, window, plotPicture(*plot, title));
+                    if (more)
+                        more(menu);
                     menu.exec(plot->mapToGlobal(pos));
                 });
             });
@@ -64,7 +71,22 @@ void Korvane::showGroups(int kind)
                                     linesCsvSave(), this, percentile);
     connect(window, &GroupsWindow::outOfMemory, window,
             [window](const QString &action) { warnOutOfMemory(window, action); });
-    addPlotImageMenu(window, window->plot(), window->windowTitle());
+    addPlotImageMenu(window, window->plot(), window->windowTitle(), [this, window](QMenu &menu) {
+        menu.addSeparator();
+        connectGuarded(menu.addAction(QStringLiteral("論文用の図として保存...")), window,
+                       [this, window] {
+                           const ListingGroups groups = window->groupsShown();
+                           const int column = window->quantityCombo()->currentData().toInt();
+                           const bool boxes = window->boxPlotCheck()->isChecked();
+                           saveFigure(
+                               window, FigureChoices{},
+                               [groups, column, boxes](const FigureSettings &settings) {
+                                   return std::optional<FigureModel>(
+                                       groupsFigure(groups, column, boxes, settings));
+                               },
+                               db.databaseName());
+                       });
+    });
     window->show();
 }
 

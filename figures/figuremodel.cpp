@@ -169,6 +169,8 @@ QStringList FigureModel::texts() const
     for (const FigureMark &m : marks)
         all.append(m.label);
     all.append(categories);
+    for (const FigureBox &b : boxes)
+        all.append(b.label);
     return all;
 }
 

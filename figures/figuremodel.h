@@ -13,11 +13,12 @@
 // exact vertices, bars as their classes and counts, and the texts of axes and legend.
 
 // How a line is told apart: its series (0 the first column, 1 the second) and whether it is the
-// pinned listing's.
+// pinned listing's, or, from 0 on, the group it draws, with a colour and dashes of its own.
 struct FigureLineStyle
 {
     int series = 0;
     bool pinned = false;
+    int group = -1;
 };
 
 // A step function: y[i] holds from x[i] up to x[i + 1].
@@ -48,6 +49,20 @@ struct FigureMark
     FigureLineStyle style;
 };
 
+// A box plot's numbers at position on the x axis (1, 2, ...), with its label below.
+struct FigureBox
+{
+    QString label;
+    FigureLineStyle style;
+    double position = 1;
+    double lowerWhisker = 0;
+    double firstQuartile = 0;
+    double median = 0;
+    double thirdQuartile = 0;
+    double upperWhisker = 0;
+    std::vector<double> outliers;
+};
+
 struct FigureModel
 {
     QString title;
@@ -67,6 +82,8 @@ struct FigureModel
     std::vector<FigureSteps> steps;
     std::vector<FigureBars> bars;
     std::vector<FigureMark> marks;
+    // Box plots side by side; the x axis then names them instead of counting.
+    std::vector<FigureBox> boxes;
     // Counts written at the bars' ends.
     bool barLabels = false;
 

@@ -26,8 +26,20 @@ int units(double points)
     return qRound(points * unitsPerPoint);
 }
 
+// Colours that colour-blind readers tell apart, black last.
+constexpr std::array<QRgb, 8> groupColours{0x0072B2, 0xD55E00, 0x009E73, 0xCC79A7,
+                                           0xE69F00, 0x56B4E9, 0xF0E442, 0x000000};
+constexpr std::array<Qt::PenStyle, 5> groupDashes{Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                                  Qt::DashDotLine, Qt::DashDotDotLine};
+
 QColor seriesColour(FigureLineStyle style, bool greyscale)
 {
+    if (style.group >= 0) {
+        const auto group = std::size_t(style.group);
+        if (greyscale)
+            return group % 2 ? QColor(110, 110, 110) : QColor(0, 0, 0);
+        return QColor::fromRgb(groupColours[group % groupColours.size()]);
+    }
     if (greyscale)
         return style.series == 0 ? QColor(0, 0, 0) : QColor(110, 110, 110);
     const QColor colour = style.series == 0 ? QColor(0, 90, 181) : QColor(213, 62, 0);
@@ -41,7 +53,12 @@ QPen linePen(FigureLineStyle style, bool greyscale)
     QPen pen(seriesColour(style, greyscale), 1.0 * unitsPerPoint);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    if (style.pinned)
+    if (style.group >= 0) {
+        // In grey the dashes alone tell the groups apart; in colour they repeat with the colours.
+        const auto group = std::size_t(style.group);
+        pen.setStyle(groupDashes[(greyscale ? group / 2 : group / groupColours.size()) %
+                                 groupDashes.size()]);
+    } else if (style.pinned)
         pen.setStyle(style.series == 0 ? Qt::DashLine : Qt::DotLine);
     else if (greyscale && style.series == 1)
         pen.setStyle(Qt::DashDotLine);
@@ -126,6 +143,28 @@ void addBars(QCustomPlot &plot, const FigureBars &bars, bool greyscale, bool hor
                        QVector<double>(bars.heights.begin(), bars.heights.end()), true);
     if (bars.legend.isEmpty())
         plottable->removeFromLegend();
+}
+
+void addBox(QCustomPlot &plot, const FigureBox &box, bool greyscale)
+{
+    auto *plottable = new QCPStatisticalBox(plot.xAxis, plot.yAxis);
+    plottable->setName(box.label);
+    QPen pen = linePen(box.style, greyscale);
+    pen.setStyle(Qt::SolidLine);
+    plottable->setPen(pen);
+    plottable->setWhiskerPen(pen);
+    plottable->setWhiskerBarPen(pen);
+    plottable->setMedianPen(QPen(pen.color(), 2.0 * unitsPerPoint, Qt::SolidLine, Qt::FlatCap));
+    plottable->setBrush(Qt::NoBrush);
+    plottable->setWidth(0.5);
+    plottable->setWhiskerWidth(0.25);
+    plottable->setOutlierStyle(QCPScatterStyle(QCPScatterStyle::ssCircle,
+                                               QPen(pen.color(), 0.6 * unitsPerPoint), Qt::NoBrush,
+                                               units(2.5)));
+    plottable->addData(box.position, box.lowerWhisker, box.firstQuartile, box.median,
+                       box.thirdQuartile, box.upperWhisker,
+                       QVector<double>(box.outliers.begin(), box.outliers.end()));
+    plottable->removeFromLegend();
 }
 
 void addMark(QCustomPlot &plot, const FigureMark &mark, const QFont &font, bool greyscale)
@@ -298,11 +337,12 @@ FigurePlot::FigurePlot(const FigureModel &model, const FigureSettings &settings)
     QCustomPlot &plot = *customPlot;
     const QFont font = figureFont(settings.language, ::units(settings.fontPoints));
     const bool horizontal = !model.categories.isEmpty();
+    const bool boxes = !model.boxes.empty();
     plot.setViewport(QRect(QPoint(0, 0), units));
     plot.plotLayout()->setMargins(QMargins(::units(2), ::units(2), ::units(4), ::units(2)));
     QCPAxisRect *rect = plot.axisRect();
     rect->setMinimumMargins(QMargins(::units(2), ::units(4), ::units(4), ::units(2)));
-    styleAxis(plot.xAxis, font, model.xTitle, settings.grid && !horizontal);
+    styleAxis(plot.xAxis, font, model.xTitle, settings.grid && !horizontal && !boxes);
     styleAxis(plot.yAxis, font, model.yTitle, settings.grid && !horizontal);
     if (horizontal)
         plot.xAxis->grid()->setVisible(settings.grid);
@@ -328,9 +368,20 @@ FigurePlot::FigurePlot(const FigureModel &model, const FigureSettings &settings)
             }
     }
 
+    if (boxes) {
+        auto ticker = QSharedPointer<QCPAxisTickerText>::create();
+        for (const FigureBox &box : model.boxes) {
+            ticker->addTick(box.position, box.label);
+            addBox(plot, box, settings.greyscale);
+        }
+        plot.xAxis->setTicker(ticker);
+    }
+
     // The ticks need the axes' lengths, which the labels' margins set: lay out with the data's
     // range, choose the ticks, and lay out again.
     plot.xAxis->setRange(model.xLower, model.xUpper);
+    if (boxes)
+        plot.xAxis->setRange(0.4, double(model.boxes.size()) + 0.6);
     if (!horizontal)
         plot.yAxis->setRange(model.yLower, model.yUpper);
     layOut(plot);
@@ -342,11 +393,13 @@ FigurePlot::FigurePlot(const FigureModel &model, const FigureSettings &settings)
                               ::units(4)) /
                              std::max(1, rect->width())
                    : model.xUpper;
-    setValueTicks(plot.xAxis, model.xLower, xUpper, false, horizontal && model.countAxis);
+    if (!boxes)
+        setValueTicks(plot.xAxis, model.xLower, xUpper, false, horizontal && model.countAxis);
     if (!horizontal)
         setValueTicks(plot.yAxis, model.yLower, model.yUpper, model.percentAxis, model.countAxis);
     layOut(plot);
-    setValueTicks(plot.xAxis, model.xLower, xUpper, false, horizontal && model.countAxis);
+    if (!boxes)
+        setValueTicks(plot.xAxis, model.xLower, xUpper, false, horizontal && model.countAxis);
     if (!horizontal)
         setValueTicks(plot.yAxis, model.yLower, model.yUpper, model.percentAxis, model.countAxis);
 
@@ -356,7 +409,7 @@ FigurePlot::FigurePlot(const FigureModel &model, const FigureSettings &settings)
     for (const FigureMark &mark : model.marks)
         addMark(plot, mark, font, settings.greyscale);
 
-    plot.legend->setVisible(!horizontal && (!model.steps.empty() || !model.bars.empty()));
+    plot.legend->setVisible(!horizontal && !boxes && (!model.steps.empty() || !model.bars.empty()));
     plot.legend->setFont(font);
     plot.legend->setBorderPen(Qt::NoPen);
     plot.legend->setBrush(QColor(255, 255, 255, 230));

@@ -47,6 +47,8 @@ public:
     QLabel *note() const { return noteLabel; }
     QPushButton *saveButton() const { return csvButton; }
     const QList<QStringList> &tableLines() const { return lines; }
+    // The groups as drawn.
+    const ListingGroups &groupsShown() const { return shown; }
     // The lines as tab-separated text, each ended by a line feed, as Ctrl+C copies them.
     QString copiedText() const;
 

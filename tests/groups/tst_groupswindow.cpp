@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 #include "exportfixture.h"
+#include "figures/figuredialog.h"
 #include "groups/groupswindow.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
@@ -79,6 +80,8 @@ private slots:
     void tableIsCopiedAndSaved();
     void windowTakesTheSearchedListing();
     void plotMenuCopiesThePicture();
+    void figureEntryOpensTheFigureDialog_data();
+    void figureEntryOpensTheFigureDialog();
 
 private:
     GroupsWindow *openWindow(QScrollArea *area);
@@ -357,7 +360,8 @@ void tst_GroupsWindow::plotMenuCopiesThePicture()
     });
     QApplication::clipboard()->clear();
     emit window->plot()->customContextMenuRequested(QPoint(40, 40));
-    QCOMPARE(entries, QStringList({"", "画像として保存...", "画像をコピー"}));
+    QCOMPARE(entries,
+             QStringList({"", "画像として保存...", "画像をコピー", "", "論文用の図として保存..."}));
     const QImage image = QApplication::clipboard()->image();
     QVERIFY(!image.isNull());
     // Twice the plot's size, as the charts' pictures are.
@@ -369,6 +373,45 @@ void tst_GroupsWindow::plotMenuCopiesThePicture()
         for (int x = 0; x < pixels.width(); ++x)
             curve += pixels.pixel(x, y) == qRgb(0x00, 0x72, 0xB2);
     QVERIFY2(curve > 50, qPrintable(QString::number(curve)));
+}
+
+void tst_GroupsWindow::figureEntryOpensTheFigureDialog_data()
+{
+    QTest::addColumn<bool>("boxes");
+    QTest::newRow("cumulative curves") << false;
+    QTest::newRow("box plots") << true;
+}
+
+void tst_GroupsWindow::figureEntryOpensTheFigureDialog()
+{
+    QFETCH(bool, boxes);
+    const KorvaneAccess internals(*fixtureHolder->window);
+    GroupsWindow *window = openWindow(internals.velocityChartArea());
+    QVERIFY(window);
+    window->boxPlotCheck()->setChecked(boxes);
+    // The dialog's preview as it opens, then the dialog closed without saving.
+    QImage preview;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto *dialog = qobject_cast<FigureDialog *>(QApplication::activeModalWidget())) {
+            preview = dialog->preview();
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    chooseInNextPopupMenu(*window, QStringLiteral("論文用の図として保存..."));
+    emit window->plot()->customContextMenuRequested(QPoint(40, 40));
+    QVERIFY(!preview.isNull());
+    // Both groups are drawn: the first group's colour and the second's are in the preview.
+    const QImage pixels = preview.convertToFormat(QImage::Format_RGB32);
+    int first = 0;
+    int second = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            first += pixels.pixel(x, y) == qRgb(0x00, 0x72, 0xB2);
+            second += pixels.pixel(x, y) == qRgb(0xD5, 0x5E, 0x00);
+        }
+    QVERIFY2(first > 10 && second > 10, qPrintable(QStringLiteral("%1 %2").arg(first).arg(second)));
 }
 
 QTEST_MAIN(tst_GroupsWindow)

@@ -389,11 +389,14 @@ void tst_GroupsWindow::figureEntryOpensTheFigureDialog()
     GroupsWindow *window = openWindow(internals.velocityChartArea());
     QVERIFY(window);
     window->boxPlotCheck()->setChecked(boxes);
-    // The dialog's preview as it opens, then the dialog closed without saving.
+    // The dialog's preview in colour, then the dialog closed without saving.
     QImage preview;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
         if (auto *dialog = qobject_cast<FigureDialog *>(QApplication::activeModalWidget())) {
+            // In colour, whatever settings another run left.
+            if (auto *grey = dialog->findChild<QCheckBox *>(QStringLiteral("greyCheck")))
+                grey->setChecked(false);
             preview = dialog->preview();
             dialog->reject();
         }

@@ -259,7 +259,8 @@ void GroupsWindow::showTables(const GroupTableLines &tables)
 {
     const auto replace = [this](QTableWidget *&table, const QList<QStringList> &tableLines) {
         QTableWidget *fresh = linesTable(tableLines, this);
-        table->parentWidget()->layout()->replaceWidget(table, fresh);
+        // The layout hands back the item that held the old table.
+        delete table->parentWidget()->layout()->replaceWidget(table, fresh);
         delete table;
         table = fresh;
     };

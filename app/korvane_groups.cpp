@@ -2,6 +2,7 @@
 #include "app/actionguard.h"
 #include "app/korvane.h"
 #include "app/messages.h"
+#include "distributions/comparison.h"
 #include "export/textfilesaver.h"
 #include "groups/groupswindow.h"
 #include "groups/plotpicture.h"
@@ -70,8 +71,12 @@ void Korvane::showScatter(int kind)
         informNoListedRecords(this);
         return;
     }
-    auto *window = new ScatterWindow(recordModel->listing(), quantityRule(kind).firstColumn,
-                                     linesCsvSave(), this);
+    std::optional<ScatterListing> pinned;
+    if (pinnedListing)
+        pinned = ScatterListing{pinnedListing->records, pinnedListing->description};
+    auto *window =
+        new ScatterWindow(ScatterListing{recordModel->listing(), listedConditions},
+                          std::move(pinned), quantityRule(kind).firstColumn, linesCsvSave(), this);
     connect(window, &ScatterWindow::outOfMemory, window,
             [window](const QString &action) { warnOutOfMemory(window, action); });
     connect(window, &ScatterWindow::pointChosen, this,

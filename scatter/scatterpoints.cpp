@@ -1,7 +1,6 @@
 #include "scatter/scatterpoints.h"
 
 #include "distributions/statisticstable.h"
-#include "inference/relation.h"
 #include "records/recordcolumns.h"
 
 #include <algorithm>
@@ -101,29 +100,54 @@ QString pointDescription(const ListingView &listing, int row, int xColumn, int y
     return parts.join(QStringLiteral(", "));
 }
 
-QList<QStringList> relationLines(const ScatterPoints &points)
+RelationFit relationFit(const ScatterPoints &points)
 {
-    Pairs pairs{points.x, points.y, points.leftOut};
-    const std::optional<LeastSquares> fit = leastSquares(pairs);
-    const std::optional<Correlation> r = pearson(pairs);
-    const std::optional<Correlation> rho = spearman(pairs);
+    const Pairs pairs{points.x, points.y, points.leftOut};
+    return {leastSquares(pairs), pearson(pairs), spearman(pairs)};
+}
+
+QList<QStringList> relationLines(const std::vector<PanelColumn> &columns)
+{
     const auto p = [](const std::optional<Correlation> &c) {
         return c && c->pValue ? pValueText(*c->pValue) : QString();
     };
-    const auto of = [&fit](auto field) { return fit ? statisticsNumber(field(*fit)) : QString(); };
-    return {
-        {QString(), QStringLiteral("値")},
-        {QStringLiteral("n"), QString::number(points.x.size())},
-        {QStringLiteral("除外 (欠損)"), QString::number(points.leftOut)},
-        {QStringLiteral("傾き"), of([](const LeastSquares &f) { return std::optional(f.slope); })},
-        {QStringLiteral("傾き 95%下限"), of([](const LeastSquares &f) { return f.slopeLower; })},
-        {QStringLiteral("傾き 95%上限"), of([](const LeastSquares &f) { return f.slopeUpper; })},
-        {QStringLiteral("切片"),
-         of([](const LeastSquares &f) { return std::optional(f.intercept); })},
-        {QStringLiteral("R²"), of([](const LeastSquares &f) { return f.rSquared; })},
-        {QStringLiteral("Pearson r"), r ? statisticsNumber(r->r) : QString()},
-        {QStringLiteral("Pearson p値"), p(r)},
-        {QStringLiteral("Spearman ρ"), rho ? statisticsNumber(rho->r) : QString()},
-        {QStringLiteral("Spearman p値"), p(rho)},
+    QList<QStringList> lines{
+        {QString()},
+        {QStringLiteral("n")},
+        {QStringLiteral("除外 (欠損)")},
+        {QStringLiteral("傾き")},
+        {QStringLiteral("傾き 95%下限")},
+        {QStringLiteral("傾き 95%上限")},
+        {QStringLiteral("切片")},
+        {QStringLiteral("R²")},
+        {QStringLiteral("Pearson r")},
+        {QStringLiteral("Pearson p値")},
+        {QStringLiteral("Spearman ρ")},
+        {QStringLiteral("Spearman p値")},
     };
+    for (const PanelColumn &column : columns) {
+        const RelationFit none;
+        const RelationFit &fit = column.fit ? *column.fit : none;
+        const std::optional<LeastSquares> &line = fit.line;
+        const auto of = [&line](std::optional<double> LeastSquares::*field) {
+            return line ? (*line).*field : std::nullopt;
+        };
+        const QStringList cells{
+            column.title,
+            QString::number(column.points->x.size()),
+            QString::number(column.points->leftOut),
+            statisticsNumber(line ? std::optional(line->slope) : std::nullopt),
+            statisticsNumber(of(&LeastSquares::slopeLower)),
+            statisticsNumber(of(&LeastSquares::slopeUpper)),
+            statisticsNumber(line ? std::optional(line->intercept) : std::nullopt),
+            statisticsNumber(of(&LeastSquares::rSquared)),
+            statisticsNumber(fit.pearson ? std::optional(fit.pearson->r) : std::nullopt),
+            p(fit.pearson),
+            statisticsNumber(fit.spearman ? std::optional(fit.spearman->r) : std::nullopt),
+            p(fit.spearman),
+        };
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            lines[i].append(cells[i]);
+    }
+    return lines;
 }

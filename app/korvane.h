@@ -403,7 +403,9 @@ private:
     // The entries of the groups and scatter windows, below a separator.
     void addRelationActions(QMenu &menu, int kind);
     // The plot's menu of its picture, saved or copied.
-    void addPlotImageMenu(QWidget *window, QCustomPlot *plot, const QString &title);
+    // The plot's menu: its picture's entries, then those that more adds.
+    void addPlotImageMenu(QWidget *window, QCustomPlot *plot, const QString &title,
+                          std::function<void(QMenu &)> more = {});
     void showGroups(int kind);
     void showScatter(int kind);
     // Makes the row of the listing's record the result table's current row and scrolls to it;

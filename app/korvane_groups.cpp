@@ -1,5 +1,6 @@
 // The main window's groups and scatter windows, opened from each distribution chart's menu.
 #include "app/actionguard.h"
+#include "app/figuresave.h"
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "distributions/comparison.h"
@@ -37,14 +38,17 @@ void Korvane::addRelationActions(QMenu &menu, int kind)
                    [this, kind] { showScatter(kind); });
 }
 
-void Korvane::addPlotImageMenu(QWidget *window, QCustomPlot *plot, const QString &title)
+void Korvane::addPlotImageMenu(QWidget *window, QCustomPlot *plot, const QString &title,
+                               std::function<void(QMenu &)> more)
 {
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(plot, &QWidget::customContextMenuRequested, window,
-            [this, window, plot, title](const QPoint &pos) {
+            [this, window, plot, title, more](const QPoint &pos) {
                 runAction(window, menuActionName(), [&] {
                     QMenu menu(window);
                     addChartImageActions(menu, window, plotPicture(*plot, title));
+                    if (more)
+                        more(menu);
                     menu.exec(plot->mapToGlobal(pos));
                 });
             });
@@ -81,7 +85,21 @@ void Korvane::showScatter(int kind)
             [window](const QString &action) { warnOutOfMemory(window, action); });
     connect(window, &ScatterWindow::pointChosen, this,
             [this, window](int row) { showListingRow(window->listing(), row); });
-    addPlotImageMenu(window, window->plot(), window->windowTitle());
+    addPlotImageMenu(window, window->plot(), window->windowTitle(), [this, window](QMenu &menu) {
+        menu.addSeparator();
+        connectGuarded(menu.addAction(QStringLiteral("論文用の図として保存...")), window,
+                       [this, window] {
+                           const ScatterFigureData figure = window->figureData();
+                           FigureChoices choices;
+                           choices.pinned = figure.pinnedPoints || figure.pinnedCells;
+                           saveFigure(
+                               window, choices,
+                               [figure](const FigureSettings &settings) {
+                                   return std::optional(scatterFigure(figure, settings));
+                               },
+                               db.databaseName());
+                       });
+    });
     window->show();
 }
 

@@ -1,14 +1,19 @@
 #include "scatter/scatterpoints.h"
 
 #include "distributions/statisticstable.h"
+#include "inference/ranks.h"
 #include "records/recordcolumns.h"
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numeric>
 #include <variant>
 
 namespace {
+
+// From this many points on, the ranks of x and y are worked out on two threads.
+constexpr std::size_t parallelRanksPoints = 50000;
 
 std::optional<double> numberAt(const ListingView &listing, int column, int row)
 {
@@ -76,14 +81,19 @@ PointCategories pointCategories(const ListingView &listing, const std::vector<in
         if (g < named) {
             groupOfText[order[g]] = int(g);
             const QString &name = categories->texts()[qsizetype(order[g])];
-            result.names.append((name.isEmpty() ? QStringLiteral("空欄") : name) +
-                                QStringLiteral(" (n=%1)").arg(counts[order[g]]));
+            result.texts.append(name.isEmpty() ? QStringLiteral("空欄") : name);
+            result.counts.push_back(counts[order[g]]);
         } else {
             otherCount += counts[order[g]];
         }
     }
-    if (others)
-        result.names.append(QStringLiteral("その他 (n=%1)").arg(otherCount));
+    if (others) {
+        result.texts.append(QStringLiteral("その他"));
+        result.counts.push_back(otherCount);
+    }
+    for (qsizetype g = 0; g < result.texts.size(); ++g)
+        result.names.append(result.texts[g] +
+                            QStringLiteral(" (n=%1)").arg(result.counts[std::size_t(g)]));
     result.groupOfPoint.reserve(rows.size());
     for (const int text : textOfPoint)
         result.groupOfPoint.push_back(groupOfText[std::size_t(text)]);
@@ -103,7 +113,15 @@ QString pointDescription(const ListingView &listing, int row, int xColumn, int y
 RelationFit relationFit(const ScatterPoints &points)
 {
     const Pairs pairs{points.x, points.y, points.leftOut};
-    return {leastSquares(pairs), pearson(pairs), spearman(pairs)};
+    if (points.x.size() < parallelRanksPoints)
+        return {leastSquares(pairs), pearson(pairs), spearman(pairs)};
+    // Spearman's rho is Pearson's r of the ranks; the two rankings, most of the work, run side
+    // by side.
+    std::future<std::vector<double>> yRanks =
+        std::async(std::launch::async, [&points] { return averagedRanks(points.y); });
+    std::vector<double> xRanks = averagedRanks(points.x);
+    const Pairs ranks{std::move(xRanks), yRanks.get(), points.leftOut};
+    return {leastSquares(pairs), pearson(pairs), pearson(ranks)};
 }
 
 QList<QStringList> relationLines(const std::vector<PanelColumn> &columns)

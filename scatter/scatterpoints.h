@@ -27,6 +27,9 @@ ScatterPoints scatterPoints(const ListingView &listing, int xColumn, int yColumn
 struct PointCategories
 {
     QStringList names;
+    // The groups' texts ("空欄", "その他") and numbers of points.
+    QStringList texts;
+    std::vector<std::size_t> counts;
     std::vector<int> groupOfPoint;
 };
 PointCategories pointCategories(const ListingView &listing, const std::vector<int> &rows,

@@ -118,6 +118,25 @@ QCPColorMap *densityMap(QCustomPlot &plot, const DensityGrid &cells,
     return map;
 }
 
+// The least-squares line over the points' x range with its band, none without a fit.
+std::optional<ScatterFigureData::Line> fitLine(const ScatterPoints &points, const RelationFit *fit)
+{
+    if (!fit || !fit->line || points.x.empty())
+        return std::nullopt;
+    const auto [xLow, xHigh] = std::minmax_element(points.x.begin(), points.x.end());
+    ScatterFigureData::Line line;
+    for (int s = 0; s <= bandSteps; ++s) {
+        const double x = *xLow + (*xHigh - *xLow) * s / bandSteps;
+        const double y = fit->line->intercept + fit->line->slope * x;
+        const std::optional<Band> mean = confidenceBand(*fit->line, x);
+        line.x.push_back(x);
+        line.y.push_back(y);
+        line.lower.push_back(mean ? mean->lower : y);
+        line.upper.push_back(mean ? mean->upper : y);
+    }
+    return line;
+}
+
 } // namespace
 
 ScatterWindow::ScatterWindow(ScatterListing current, std::optional<ScatterListing> pinned,
@@ -308,54 +327,68 @@ void ScatterWindow::drawView()
     chart->replot();
 }
 
-void ScatterWindow::drawPoints()
+std::vector<ScatterFigureData::Points> ScatterWindow::pointGroups() const
 {
-    const PlotRange view = viewRange();
-    if (pinnedShown) {
-        QVector<double> xs;
-        QVector<double> ys;
-        for (std::size_t p = 0; p < pinnedShown->x.size(); ++p)
-            if (view.contains(pinnedShown->x[p], pinnedShown->y[p])) {
-                xs.append(pinnedShown->x[p]);
-                ys.append(pinnedShown->y[p]);
-            }
-        QCPGraph *graph = chart->addGraph();
-        graph->setLineStyle(QCPGraph::lsNone);
-        graph->setScatterStyle(
-            QCPScatterStyle(QCPScatterStyle::ssDisc, pinnedColour, pinnedColour, 5.0));
-        graph->setName(listingName(QStringLiteral("固定"), *pinnedListing, pinnedShown->x.size()));
-        graph->setData(xs, ys);
-    }
-    inView.clear();
-    for (std::size_t p = 0; p < shown->x.size(); ++p)
-        if (view.contains(shown->x[p], shown->y[p]))
-            inView.push_back(int(p));
-
     const int colourColumn = colourChoice->currentData().toInt();
     const PointCategories categories =
         colourColumn < 0 ? PointCategories{}
                          : pointCategories(listed.records, shown->rows, colourColumn);
-    const int groups = categories.names.isEmpty() ? 1 : int(categories.names.size());
-    const auto groupCount = static_cast<std::size_t>(groups);
-    std::vector<QVector<double>> xs(groupCount);
-    std::vector<QVector<double>> ys(groupCount);
+    std::vector<ScatterFigureData::Points> groups;
+    if (categories.texts.isEmpty())
+        groups.push_back({listed.description, shown->x.size(), groupColour(0), {}, {}});
+    for (qsizetype g = 0; g < categories.texts.size(); ++g)
+        groups.push_back({categories.texts[g],
+                          categories.counts[std::size_t(g)],
+                          groupColour(std::size_t(g)),
+                          {},
+                          {}});
     for (const int p : inView) {
         const std::size_t g =
-            categories.names.isEmpty() ? 0 : std::size_t(categories.groupOfPoint[std::size_t(p)]);
-        xs[g].append(shown->x[std::size_t(p)]);
-        ys[g].append(shown->y[std::size_t(p)]);
+            categories.texts.isEmpty() ? 0 : std::size_t(categories.groupOfPoint[std::size_t(p)]);
+        groups[g].x.push_back(shown->x[std::size_t(p)]);
+        groups[g].y.push_back(shown->y[std::size_t(p)]);
     }
-    const QString single = pinnedShown
-                               ? listingName(QStringLiteral("現在"), listed, shown->x.size())
-                               : QStringLiteral("転倒 (n=%1)").arg(shown->x.size());
-    for (int g = 0; g < groups; ++g) {
+    return groups;
+}
+
+std::optional<ScatterFigureData::Points> ScatterWindow::pinnedPointsInView() const
+{
+    if (!pinnedShown)
+        return std::nullopt;
+    const PlotRange view = viewRange();
+    ScatterFigureData::Points points{
+        pinnedListing->description, pinnedShown->x.size(), pinnedColour, {}, {}};
+    for (std::size_t p = 0; p < pinnedShown->x.size(); ++p)
+        if (view.contains(pinnedShown->x[p], pinnedShown->y[p])) {
+            points.x.push_back(pinnedShown->x[p]);
+            points.y.push_back(pinnedShown->y[p]);
+        }
+    return points;
+}
+
+void ScatterWindow::drawPoints()
+{
+    const auto addPoints = [this](const ScatterFigureData::Points &points, const QString &name) {
         QCPGraph *graph = chart->addGraph();
         graph->setLineStyle(QCPGraph::lsNone);
-        const QColor colour = groupColour(std::size_t(g));
-        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colour, colour, 5.0));
-        graph->setName(categories.names.isEmpty() ? single : categories.names[g]);
-        graph->setData(xs[std::size_t(g)], ys[std::size_t(g)]);
-    }
+        graph->setScatterStyle(
+            QCPScatterStyle(QCPScatterStyle::ssDisc, points.colour, points.colour, 5.0));
+        graph->setName(name);
+        graph->setData(QVector<double>(points.x.begin(), points.x.end()),
+                       QVector<double>(points.y.begin(), points.y.end()));
+    };
+    if (const std::optional<ScatterFigureData::Points> pinned = pinnedPointsInView())
+        addPoints(*pinned, listingName(QStringLiteral("固定"), *pinnedListing, pinned->count));
+    const PlotRange view = viewRange();
+    inView.clear();
+    for (std::size_t p = 0; p < shown->x.size(); ++p)
+        if (view.contains(shown->x[p], shown->y[p]))
+            inView.push_back(int(p));
+    const bool byCategory = colourChoice->currentData().toInt() >= 0;
+    for (const ScatterFigureData::Points &group : pointGroups())
+        addPoints(group, byCategory ? QStringLiteral("%1 (n=%2)").arg(group.name).arg(group.count)
+                         : pinnedShown ? listingName(QStringLiteral("現在"), listed, group.count)
+                                       : QStringLiteral("転倒 (n=%1)").arg(group.count));
 }
 
 void ScatterWindow::drawDensity()
@@ -392,46 +425,63 @@ void ScatterWindow::drawDensity()
 
 void ScatterWindow::drawFits()
 {
-    if (!fits)
-        return;
-    const auto drawLine = [this](const ScatterPoints &points, const RelationFit &fit,
+    const auto drawLine = [this](const std::optional<ScatterFigureData::Line> &line,
                                  const QPen &pen, bool withBand, const QString &name) {
-        if (!fit.line || points.x.empty())
+        if (!line)
             return;
-        const auto [xLow, xHigh] = std::minmax_element(points.x.begin(), points.x.end());
-        QVector<double> keys;
-        QVector<double> line;
-        QVector<double> lower;
-        QVector<double> upper;
-        for (int s = 0; s <= bandSteps; ++s) {
-            const double x = *xLow + (*xHigh - *xLow) * s / bandSteps;
-            keys.append(x);
-            line.append(fit.line->intercept + fit.line->slope * x);
-            const std::optional<Band> mean = confidenceBand(*fit.line, x);
-            lower.append(mean ? mean->lower : line.back());
-            upper.append(mean ? mean->upper : line.back());
-        }
+        const QVector<double> keys(line->x.begin(), line->x.end());
         if (withBand) {
             QCPGraph *low = chart->addGraph();
             low->setPen(Qt::NoPen);
-            low->setData(keys, lower, true);
+            low->setData(keys, QVector<double>(line->lower.begin(), line->lower.end()), true);
             low->removeFromLegend();
             QCPGraph *high = chart->addGraph();
             high->setPen(Qt::NoPen);
             high->setBrush(QColor(0, 0, 0, 40));
             high->setChannelFillGraph(low);
-            high->setData(keys, upper, true);
+            high->setData(keys, QVector<double>(line->upper.begin(), line->upper.end()), true);
             high->setName(QStringLiteral("95%信頼帯"));
         }
         QCPGraph *fitted = chart->addGraph();
         fitted->setPen(pen);
-        fitted->setData(keys, line, true);
+        fitted->setData(keys, QVector<double>(line->y.begin(), line->y.end()), true);
         fitted->setName(name);
     };
-    if (pinnedShown && fits->pinned)
-        drawLine(*pinnedShown, *fits->pinned, QPen(pinnedColour, 2.0, Qt::DashLine), false,
-                 QStringLiteral("最小二乗直線 (固定)"));
-    drawLine(*shown, fits->current, QPen(Qt::black, 2.0), true, QStringLiteral("最小二乗直線"));
+    drawLine(pinnedFitLine(), QPen(pinnedColour, 2.0, Qt::DashLine), false,
+             QStringLiteral("最小二乗直線 (固定)"));
+    drawLine(fitLine(*shown, fits ? &fits->current : nullptr), QPen(Qt::black, 2.0), true,
+             QStringLiteral("最小二乗直線"));
+}
+
+std::optional<ScatterFigureData::Line> ScatterWindow::pinnedFitLine() const
+{
+    return pinnedShown && fits && fits->pinned ? fitLine(*pinnedShown, &*fits->pinned)
+                                               : std::nullopt;
+}
+
+ScatterFigureData ScatterWindow::figureData() const
+{
+    ScatterFigureData figure;
+    figure.xColumn = xChoice->currentData().toInt();
+    figure.yColumn = yChoice->currentData().toInt();
+    figure.view = viewRange();
+    figure.currentName = listed.description;
+    figure.currentCount = shown->x.size();
+    if (pinnedListing) {
+        figure.pinnedName = pinnedListing->description;
+        figure.pinnedCount = pinnedShown->x.size();
+    }
+    if (density) {
+        figure.cells = currentCells;
+        if (pinnedShown)
+            figure.pinnedCells = pinnedCells;
+    } else {
+        figure.points = pointGroups();
+        figure.pinnedPoints = pinnedPointsInView();
+    }
+    figure.line = fitLine(*shown, fits ? &fits->current : nullptr);
+    figure.pinnedLine = pinnedFitLine();
+    return figure;
 }
 
 void ScatterWindow::zoomAround(QPointF position, double factor)

@@ -3,6 +3,7 @@
 #include "records/listingview.h"
 #include "scatter/densitygrid.h"
 #include "scatter/relationworker.h"
+#include "scatter/scatterfigure.h"
 #include "scatter/scatterpoints.h"
 
 #include <QList>
@@ -71,6 +72,8 @@ public:
     // The listing row of the point there, -1 where there is none (always in the density).
     int pointRowAt(const QPoint &position) const;
     QString copiedText() const;
+    // What the plot shows in its view, for a figure for print.
+    ScatterFigureData figureData() const;
 
 signals:
     // The listing row of a clicked point.
@@ -91,6 +94,11 @@ private:
     void drawPoints();
     void drawDensity();
     void drawFits();
+    // The current listing's points in view by the groups they are coloured by, and the pinned
+    // listing's in view.
+    std::vector<ScatterFigureData::Points> pointGroups() const;
+    std::optional<ScatterFigureData::Points> pinnedPointsInView() const;
+    std::optional<ScatterFigureData::Line> pinnedFitLine() const;
     void showFits(const RelationFits &worked);
     void showPanel();
     void setView(const PlotRange &range);

@@ -1,5 +1,6 @@
 #include "app/korvane.h"
 #include "exportfixture.h"
+#include "figuredriver.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "popupmenu.h"
@@ -7,12 +8,16 @@
 #include "scatter/scatterwindow.h"
 #include "tablecells.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -131,6 +136,8 @@ private slots:
     void zoomingInReturnsToPoints_data();
     void zoomingInReturnsToPoints();
     void pinnedListingIsDrawnLighter();
+    void plotIsSavedAsAFigure_data();
+    void plotIsSavedAsAFigure();
 
 private:
     ScatterWindow *openWindow();
@@ -421,6 +428,60 @@ void tst_ScatterWindow::pinnedListingIsDrawnLighter()
     QCOMPARE(labelledRow(*window->panel(), "n"), QStringList({"5", "9"}));
     // Hovering a pinned point that the current listing lacks names nothing.
     QCOMPARE(window->pointTextAt(pixelOf(plot, 10, 1.0 + 0.05 * 10)), QString());
+}
+
+void tst_ScatterWindow::plotIsSavedAsAFigure_data()
+{
+    QTest::addColumn<int>("falls");
+    QTest::addColumn<bool>("dense");
+    QTest::newRow("points") << 0 << false;
+    QTest::newRow("density") << 40000 << true;
+}
+
+void tst_ScatterWindow::plotIsSavedAsAFigure()
+{
+    QFETCH(int, falls);
+    QFETCH(bool, dense);
+    if (falls > 0)
+        reopenOnGrid(falls);
+    QSettings(QStringLiteral("Meridel"), QStringLiteral("Meridel"))
+        .remove(QStringLiteral("figures"));
+    ScatterWindow *window = openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->showsDensity(), dense);
+    QStringList entries;
+    actOnNextPopupMenu(*window, [&entries](QMenu &menu) {
+        for (QAction *action : menu.actions())
+            entries.append(action->text());
+    });
+    emit window->plot()->customContextMenuRequested(QPoint(40, 40));
+    QCOMPARE(entries,
+             QStringList({"", "画像として保存...", "画像をコピー", "", "論文用の図として保存..."}));
+
+    QTemporaryDir target;
+    const QString path = target.filePath(QStringLiteral("scatter.png"));
+    FigureDriver driver([](FigureDialog &dialog) { chooseFormat(dialog, FigureFormat::Png300); },
+                        path);
+    chooseInNextPopupMenu(*window, QStringLiteral("論文用の図として保存..."));
+    emit window->plot()->customContextMenuRequested(QPoint(40, 40));
+    QVERIFY(driver.dialogSeen);
+    QCOMPARE(driver.messages, QStringList());
+    QImage image;
+    QVERIFY(image.load(path));
+    // 8.5 x 6.5 cm at 300 dpi.
+    QCOMPARE(image.size(), QSize(1004, 768));
+    // The points' blue, or the density's blues, are drawn.
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            blue += pixel.blue() - pixel.red() > 40 ? 1 : 0;
+        }
+    QVERIFY2(blue > 50, qPrintable(QString::number(blue)));
+    // The figure draws what the view draws: the density or the points.
+    const ScatterFigureData figure = window->figureData();
+    QCOMPARE(figure.cells.has_value(), dense);
+    QCOMPARE(figure.points.empty(), dense);
 }
 
 QTEST_MAIN(tst_ScatterWindow)

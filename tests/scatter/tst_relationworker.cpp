@@ -65,6 +65,8 @@ void tst_RelationWorker::handsOverTheFitsOfTheLastRequest()
     QVERIFY(fits.current.line && expected.current.line);
     QCOMPARE(fits.current.line->slope, expected.current.line->slope);
     QCOMPARE(fits.current.spearman->r, expected.current.spearman->r);
+    // The ranks worked out side by side give Spearman's rho of the pairs.
+    QCOMPARE(fits.current.spearman->r, spearman(Pairs{last->x, last->y, 0})->r);
     QCOMPARE(fits.pinned.has_value(), pinned);
     if (pinned)
         QCOMPARE(fits.pinned->line->slope, expected.pinned->line->slope);

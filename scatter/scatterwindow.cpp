@@ -270,7 +270,8 @@ void ScatterWindow::showPanel()
     }
     lines = relationLines(columns);
     QTableWidget *fresh = linesTable(lines, this);
-    layout()->replaceWidget(panelTable, fresh);
+    // The layout hands back the item that held the old table.
+    delete layout()->replaceWidget(panelTable, fresh);
     delete panelTable;
     panelTable = fresh;
     csvButton->setEnabled(fits.has_value());

@@ -402,7 +402,7 @@ private:
     LinesSave linesCsvSave();
     // The entries of the groups and scatter windows, below a separator.
     void addRelationActions(QMenu &menu, int kind);
-    // The plot's menu of its picture, saved or copied, then the entries that more adds.
+    // The plot's menu: its picture's entries, then those that more adds.
     void addPlotImageMenu(QWidget *window, QCustomPlot *plot, const QString &title,
                           std::function<void(QMenu &)> more = {});
     void showGroups(int kind);

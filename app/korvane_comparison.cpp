@@ -113,8 +113,9 @@ void Korvane::pinListing()
     std::array<ColumnNumbers, 6> columns;
     for (std::size_t c = 0; c < columns.size(); ++c)
         columns[c] = recordModel->numbers(RecordColumn::VerticalVelocity + int(c));
-    auto pinned =
-        std::make_shared<const PinnedListing>(::pinListing(listedConditions, std::move(columns)));
+    PinnedListing listing = ::pinListing(listedConditions, std::move(columns));
+    listing.records = recordModel->listing();
+    auto pinned = std::make_shared<const PinnedListing>(std::move(listing));
     // Every chart's drawing is worked out before the pin or any chart changes.
     std::array<ComparisonGeometry, quantityRules.size()> drawings;
     for (std::size_t i = 0; i < drawings.size(); ++i)

@@ -4,6 +4,7 @@
 #include "app/korvane.h"
 #include "app/messages.h"
 #include "distributions/percentile.h"
+#include "distributions/comparison.h"
 #include "export/textfilesaver.h"
 #include "groups/groupfigure.h"
 #include "groups/groupswindow.h"
@@ -96,13 +97,31 @@ void Korvane::showScatter(int kind)
         informNoListedRecords(this);
         return;
     }
-    auto *window = new ScatterWindow(recordModel->listing(), quantityRule(kind).firstColumn,
-                                     linesCsvSave(), this);
+    std::optional<ScatterListing> pinned;
+    if (pinnedListing)
+        pinned = ScatterListing{pinnedListing->records, pinnedListing->description};
+    auto *window =
+        new ScatterWindow(ScatterListing{recordModel->listing(), listedConditions},
+                          std::move(pinned), quantityRule(kind).firstColumn, linesCsvSave(), this);
     connect(window, &ScatterWindow::outOfMemory, window,
             [window](const QString &action) { warnOutOfMemory(window, action); });
     connect(window, &ScatterWindow::pointChosen, this,
             [this, window](int row) { showListingRow(window->listing(), row); });
-    addPlotImageMenu(window, window->plot(), window->windowTitle());
+    addPlotImageMenu(window, window->plot(), window->windowTitle(), [this, window](QMenu &menu) {
+        menu.addSeparator();
+        connectGuarded(menu.addAction(QStringLiteral("論文用の図として保存...")), window,
+                       [this, window] {
+                           const ScatterFigureData figure = window->figureData();
+                           FigureChoices choices;
+                           choices.pinned = figure.pinnedPoints || figure.pinnedCells;
+                           saveFigure(
+                               window, choices,
+                               [figure](const FigureSettings &settings) {
+                                   return std::optional(scatterFigure(figure, settings));
+                               },
+                               db.databaseName());
+                       });
+    });
     window->show();
 }
 

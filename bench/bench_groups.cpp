@@ -1,6 +1,7 @@
 // Times the groups and scatter windows on the demo database's listing of a million records
 // against a plain std::sort of one column of it, in the same run: each window opened and drawn
-// (grouped by sex, by four age bands; a quantity against age), and its numbers alone.
+// (grouped by sex, by four age bands; a quantity against age, until its fits are drawn), and
+// its numbers alone.
 #include "benchsupport.h"
 #include "groups/groupswindow.h"
 #include "groups/grouptable.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <qcustomplot.h>
 
 namespace {
@@ -57,7 +60,9 @@ int main(int argc, char *argv[])
     const ListingView listing = table.listing();
     const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 5;
     const int value = RecordColumn::ResultantVelocity;
-    std::vector<double> sort, bySex, byAge, openGroups, openTables, points, fit, openScatter;
+    std::vector<double> sort, bySex, byAge, openGroups, openTables, points, fit, openScatter,
+        fitShown, scatterCpu;
+    bool dense = true;
     for (int run = 0; run < runs; ++run) {
         sort.push_back(milliseconds([&] {
             std::vector<double> column = table.numbers(value).values;
@@ -83,12 +88,24 @@ int main(int argc, char *argv[])
         ScatterPoints scatter;
         points.push_back(milliseconds(
             [&] { scatter = scatterPoints(listing, RecordColumn::AgeInMonths, value); }));
-        fit.push_back(milliseconds([&] { relationLines(scatter); }));
-        openScatter.push_back(milliseconds([&] {
-            ScatterWindow window(listing, value, {});
-            window.show();
-            window.plot()->replot();
-        }));
+        fit.push_back(milliseconds([&] { relationFit(scatter); }));
+        // Opened and drawn (a density at this size); then until its fits are drawn, which a
+        // thread of their own works out meanwhile; the CPU time of the process over both.
+        std::unique_ptr<ScatterWindow> window;
+        QElapsedTimer clock;
+        const std::clock_t cpuStart = std::clock();
+        clock.start();
+        window = std::make_unique<ScatterWindow>(ScatterListing{listing, QStringLiteral("全件")},
+                                                 std::nullopt, value, ScatterWindow::Save{});
+        window->show();
+        window->plot()->replot();
+        openScatter.push_back(double(clock.nsecsElapsed()) / 1e6);
+        while (window->fitPending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        fitShown.push_back(double(clock.nsecsElapsed()) / 1e6);
+        scatterCpu.push_back(double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
+        dense = dense && window->showsDensity();
+        window.reset();
     }
     // The window regrouped and drawn by each grouping, as its cumulative curves and box plots.
     GroupsWindow window(listing, value, {});
@@ -133,6 +150,10 @@ int main(int argc, char *argv[])
     }
     report("scatter points against age", median(points), baseline);
     report("fit and correlations", median(fit), baseline);
-    report("scatter window opened and drawn", median(openScatter), baseline);
+    report(dense ? "scatter window opened and drawn (density)"
+                 : "scatter window opened and drawn (points)",
+           median(openScatter), baseline);
+    report("  and its fits drawn, from the opening", median(fitShown), baseline);
+    report("  CPU time of both (all threads)", median(scatterCpu), baseline);
     return 0;
 }

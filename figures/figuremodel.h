@@ -3,6 +3,7 @@
 #include "distributions/binwidth.h"
 #include "figures/figuresettings.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -63,6 +64,42 @@ struct FigureBox
     std::vector<double> outliers;
 };
 
+// Points of a scatter plot, as small discs of their colour.
+struct FigurePoints
+{
+    QString legend;
+    QColor colour;
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+// A line through its vertices; with lower and upper (one per vertex) its band, shaded.
+struct FigureLine
+{
+    QString legend;
+    QString bandLegend;
+    FigureLineStyle style;
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> lower;
+    std::vector<double> upper;
+};
+
+// Counts of points in columns x rows equal cells over a rectangle, row by row from its bottom,
+// shaded by count on a logarithmic scale; the pinned listing's in lighter tones.
+struct FigureDensity
+{
+    QString legend;
+    bool pinned = false;
+    double xLower = 0;
+    double xUpper = 1;
+    double yLower = 0;
+    double yUpper = 1;
+    int columns = 0;
+    int rows = 0;
+    std::vector<int> counts;
+};
+
 struct FigureModel
 {
     QString title;
@@ -86,6 +123,11 @@ struct FigureModel
     std::vector<FigureBox> boxes;
     // Counts written at the bars' ends.
     bool barLabels = false;
+    std::vector<FigureDensity> densities;
+    std::vector<FigurePoints> points;
+    std::vector<FigureLine> lines;
+    // The title of the densities' colour scale.
+    QString densityTitle;
 
     // Every text the figure writes but the tick labels.
     QStringList texts() const;

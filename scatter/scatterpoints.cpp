@@ -1,15 +1,19 @@
 #include "scatter/scatterpoints.h"
 
 #include "distributions/statisticstable.h"
-#include "inference/relation.h"
+#include "inference/ranks.h"
 #include "records/recordcolumns.h"
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numeric>
 #include <variant>
 
 namespace {
+
+// From this many points on, the ranks of x and y are worked out on two threads.
+constexpr std::size_t parallelRanksPoints = 50000;
 
 std::optional<double> numberAt(const ListingView &listing, int column, int row)
 {
@@ -77,14 +81,19 @@ PointCategories pointCategories(const ListingView &listing, const std::vector<in
         if (g < named) {
             groupOfText[order[g]] = int(g);
             const QString &name = categories->texts()[qsizetype(order[g])];
-            result.names.append((name.isEmpty() ? QStringLiteral("空欄") : name) +
-                                QStringLiteral(" (n=%1)").arg(counts[order[g]]));
+            result.texts.append(name.isEmpty() ? QStringLiteral("空欄") : name);
+            result.counts.push_back(counts[order[g]]);
         } else {
             otherCount += counts[order[g]];
         }
     }
-    if (others)
-        result.names.append(QStringLiteral("その他 (n=%1)").arg(otherCount));
+    if (others) {
+        result.texts.append(QStringLiteral("その他"));
+        result.counts.push_back(otherCount);
+    }
+    for (qsizetype g = 0; g < result.texts.size(); ++g)
+        result.names.append(result.texts[g] +
+                            QStringLiteral(" (n=%1)").arg(result.counts[std::size_t(g)]));
     result.groupOfPoint.reserve(rows.size());
     for (const int text : textOfPoint)
         result.groupOfPoint.push_back(groupOfText[std::size_t(text)]);
@@ -101,29 +110,62 @@ QString pointDescription(const ListingView &listing, int row, int xColumn, int y
     return parts.join(QStringLiteral(", "));
 }
 
-QList<QStringList> relationLines(const ScatterPoints &points)
+RelationFit relationFit(const ScatterPoints &points)
 {
-    Pairs pairs{points.x, points.y, points.leftOut};
-    const std::optional<LeastSquares> fit = leastSquares(pairs);
-    const std::optional<Correlation> r = pearson(pairs);
-    const std::optional<Correlation> rho = spearman(pairs);
+    const Pairs pairs{points.x, points.y, points.leftOut};
+    if (points.x.size() < parallelRanksPoints)
+        return {leastSquares(pairs), pearson(pairs), spearman(pairs)};
+    // Spearman's rho is Pearson's r of the ranks; the two rankings, most of the work, run side
+    // by side.
+    std::future<std::vector<double>> yRanks =
+        std::async(std::launch::async, [&points] { return averagedRanks(points.y); });
+    std::vector<double> xRanks = averagedRanks(points.x);
+    const Pairs ranks{std::move(xRanks), yRanks.get(), points.leftOut};
+    return {leastSquares(pairs), pearson(pairs), pearson(ranks)};
+}
+
+QList<QStringList> relationLines(const std::vector<PanelColumn> &columns)
+{
     const auto p = [](const std::optional<Correlation> &c) {
         return c && c->pValue ? pValueText(*c->pValue) : QString();
     };
-    const auto of = [&fit](auto field) { return fit ? statisticsNumber(field(*fit)) : QString(); };
-    return {
-        {QString(), QStringLiteral("値")},
-        {QStringLiteral("n"), QString::number(points.x.size())},
-        {QStringLiteral("除外 (欠損)"), QString::number(points.leftOut)},
-        {QStringLiteral("傾き"), of([](const LeastSquares &f) { return std::optional(f.slope); })},
-        {QStringLiteral("傾き 95%下限"), of([](const LeastSquares &f) { return f.slopeLower; })},
-        {QStringLiteral("傾き 95%上限"), of([](const LeastSquares &f) { return f.slopeUpper; })},
-        {QStringLiteral("切片"),
-         of([](const LeastSquares &f) { return std::optional(f.intercept); })},
-        {QStringLiteral("R²"), of([](const LeastSquares &f) { return f.rSquared; })},
-        {QStringLiteral("Pearson r"), r ? statisticsNumber(r->r) : QString()},
-        {QStringLiteral("Pearson p値"), p(r)},
-        {QStringLiteral("Spearman ρ"), rho ? statisticsNumber(rho->r) : QString()},
-        {QStringLiteral("Spearman p値"), p(rho)},
+    QList<QStringList> lines{
+        {QString()},
+        {QStringLiteral("n")},
+        {QStringLiteral("除外 (欠損)")},
+        {QStringLiteral("傾き")},
+        {QStringLiteral("傾き 95%下限")},
+        {QStringLiteral("傾き 95%上限")},
+        {QStringLiteral("切片")},
+        {QStringLiteral("R²")},
+        {QStringLiteral("Pearson r")},
+        {QStringLiteral("Pearson p値")},
+        {QStringLiteral("Spearman ρ")},
+        {QStringLiteral("Spearman p値")},
     };
+    for (const PanelColumn &column : columns) {
+        const RelationFit none;
+        const RelationFit &fit = column.fit ? *column.fit : none;
+        const std::optional<LeastSquares> &line = fit.line;
+        const auto of = [&line](std::optional<double> LeastSquares::*field) {
+            return line ? (*line).*field : std::nullopt;
+        };
+        const QStringList cells{
+            column.title,
+            QString::number(column.points->x.size()),
+            QString::number(column.points->leftOut),
+            statisticsNumber(line ? std::optional(line->slope) : std::nullopt),
+            statisticsNumber(of(&LeastSquares::slopeLower)),
+            statisticsNumber(of(&LeastSquares::slopeUpper)),
+            statisticsNumber(line ? std::optional(line->intercept) : std::nullopt),
+            statisticsNumber(of(&LeastSquares::rSquared)),
+            statisticsNumber(fit.pearson ? std::optional(fit.pearson->r) : std::nullopt),
+            p(fit.pearson),
+            statisticsNumber(fit.spearman ? std::optional(fit.spearman->r) : std::nullopt),
+            p(fit.spearman),
+        };
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            lines[i].append(cells[i]);
+    }
+    return lines;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "inference/relation.h"
 #include "records/listingview.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // The falls of a listing as points of one quantity against another.
@@ -25,6 +27,9 @@ ScatterPoints scatterPoints(const ListingView &listing, int xColumn, int yColumn
 struct PointCategories
 {
     QStringList names;
+    // The groups' texts ("空欄", "その他") and numbers of points.
+    QStringList texts;
+    std::vector<std::size_t> counts;
     std::vector<int> groupOfPoint;
 };
 PointCategories pointCategories(const ListingView &listing, const std::vector<int> &rows,
@@ -34,7 +39,25 @@ PointCategories pointCategories(const ListingView &listing, const std::vector<in
 // the cells as the result table shows them.
 QString pointDescription(const ListingView &listing, int row, int xColumn, int yColumn);
 
-// The panel of the fit: a header line (an empty corner, "値"), then n, the records left out, the
-// least-squares slope with its 95 % interval, the intercept, R², Pearson's r and p, Spearman's
-// rho and p; a value that does not exist is an empty cell.
-QList<QStringList> relationLines(const ScatterPoints &points);
+// The least-squares line and the two correlations of the points.
+struct RelationFit
+{
+    std::optional<LeastSquares> line;
+    std::optional<Correlation> pearson;
+    std::optional<Correlation> spearman;
+};
+RelationFit relationFit(const ScatterPoints &points);
+
+// One column of the panel: its title, the points and their fit, none while it is worked out.
+struct PanelColumn
+{
+    QString title;
+    const ScatterPoints *points = nullptr;
+    const RelationFit *fit = nullptr;
+};
+
+// The panel of the fits: a header line (an empty corner, then the columns' titles), then n, the
+// records left out, the least-squares slope with its 95 % interval, the intercept, R², Pearson's
+// r and p, Spearman's rho and p; a value that does not exist, or is not worked out yet, is an
+// empty cell.
+QList<QStringList> relationLines(const std::vector<PanelColumn> &columns);

@@ -51,6 +51,8 @@ class VideoPlayer;
 class RecordingsWindow;
 struct FallIdentifier;
 struct ShownFall;
+class QCustomPlot;
+class ListingView;
 
 // The main window: search panel, graph settings, output buttons, result table and chart row.
 // Each panel is a class of its own; the window keeps pointers to their widgets. Its declarations
@@ -488,6 +490,23 @@ private:
 
     // The dialog of the export that is running; released when it ends.
     std::unique_ptr<ExportProgressDialog> progressDialog;
+
+    // app/korvane_groups.cpp: the groups and scatter windows, and the CSV save of a window's
+    // table lines.
+private:
+    using LinesSave = std::function<void(QWidget *, const QList<QStringList> &)>;
+    // Saves the lines as CSV through saveCsvFile, the dialog's parent as given.
+    LinesSave linesCsvSave();
+    // The entries of the groups and scatter windows, below a separator.
+    void addRelationActions(QMenu &menu, int kind);
+    // The plot's menu: its picture's entries, then those that more adds.
+    void addPlotImageMenu(QWidget *window, QCustomPlot *plot, const QString &title,
+                          std::function<void(QMenu &)> more = {});
+    void showGroups(int kind);
+    void showScatter(int kind);
+    // Makes the row of the listing's record the result table's current row and scrolls to it;
+    // says so when the result table lists it no more.
+    void showListingRow(const ListingView &listing, int row);
 
     // app/korvane_database.cpp: another database opened while the program runs, and the end of
     // the window's other windows with it.

@@ -126,15 +126,7 @@ void Korvane::showStatisticsWindow(std::future<StatisticsLines> computed)
 {
     showBusyCursor();
     StatisticsLines computedLines = computed.get();
-    const StatisticsWindow::Save save = [this](QWidget *window, const QList<QStringList> &lines) {
-        saveCsvFile(window, int(lines.size()),
-                    [&lines](LineWriter &out, const std::function<void(int)> &lineWritten) {
-                        for (int i = 0; i < lines.size(); ++i) {
-                            out.writeLine(delimitedLine(lines[i], u','));
-                            lineWritten(i + 1);
-                        }
-                    });
-    };
+    const StatisticsWindow::Save save = linesCsvSave();
     // A child window, so that it never outlives the window whose save it calls; kept only once
     // it shows.
     auto window =
@@ -157,8 +149,9 @@ void Korvane::pinListing()
     std::array<ColumnNumbers, 6> columns;
     for (std::size_t c = 0; c < columns.size(); ++c)
         columns[c] = recordModel->numbers(RecordColumn::VerticalVelocity + int(c));
-    auto pinned =
-        std::make_shared<const PinnedListing>(::pinListing(listedConditions, std::move(columns)));
+    PinnedListing listing = ::pinListing(listedConditions, std::move(columns));
+    listing.records = recordModel->listing();
+    auto pinned = std::make_shared<const PinnedListing>(std::move(listing));
     // Every chart's drawing is worked out before the pin or any chart changes.
     std::array<ComparisonGeometry, quantityRules.size()> drawings;
     for (std::size_t i = 0; i < drawings.size(); ++i)

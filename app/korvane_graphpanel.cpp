@@ -265,6 +265,7 @@ void Korvane::showChartMenu(int kind, const QPoint &pos)
     addChartImageActions(menu, this, widgets.chart->picture(), distributionPictureSource());
     addChartComparisonActions(menu, kind);
     addDistributionFigureAction(menu, kind);
+    addRelationActions(menu, kind);
     addChartRecipeAction(menu, kind);
     menu.exec(widgets.chartArea->mapToGlobal(pos));
 }

@@ -48,6 +48,12 @@ void informNoListedRecords(QWidget *parent)
             QStringLiteral("検索結果のレコードがありません。"));
 }
 
+void informFallNotListed(QWidget *parent)
+{
+    QMessageBox::information(parent, QStringLiteral("情報"),
+                             QStringLiteral("この転倒は結果テーブルに表示されていません。"));
+}
+
 void informNoCurrentRow(QWidget *parent)
 {
     showBox(QMessageBox::Information, parent, QStringLiteral("情報"),

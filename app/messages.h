@@ -33,6 +33,9 @@ private:
 // The result table lists no records, so there is nothing to show or save.
 void informNoListedRecords(QWidget *parent);
 
+// The fall chosen in another window is no longer listed in the result table.
+void informFallNotListed(QWidget *parent);
+
 // No row of the result table has been chosen.
 void informNoCurrentRow(QWidget *parent);
 

@@ -44,7 +44,7 @@ std::size_t PinnedListing::leftOut(int column) const
 
 PinnedListing pinListing(QString description, std::array<ColumnNumbers, 6> columns)
 {
-    PinnedListing pinned{std::move(description), {}};
+    PinnedListing pinned{std::move(description), {}, {}};
     for (std::size_t c = 0; c < columns.size(); ++c)
         pinned.columns[c] = countedValues(std::move(columns[c]));
     return pinned;

@@ -2,6 +2,7 @@
 
 #include "distributions/statistics.h"
 #include "records/cellnumber.h"
+#include "records/listingview.h"
 #include "records/searchquery.h"
 
 #include <QString>
@@ -16,6 +17,8 @@ struct PinnedListing
     QString description;
     // Columns 5 to 10.
     std::array<CountedValues, 6> columns;
+    // The records listed.
+    ListingView records;
 
     // The ascending values of a value column (5 to 10).
     const std::vector<double> &values(int column) const;

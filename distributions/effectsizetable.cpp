@@ -25,25 +25,18 @@ struct Column
 QStringList cells(const Column &column, const std::optional<double> &percentile)
 {
     QStringList cells;
-    std::optional<ShiftEstimate> shift;
     std::optional<double> medianDifference;
-    std::optional<double> delta;
     if (column.pinned) {
-        shift = hodgesLehmann(*column.pinned, *column.values);
         const std::optional<double> current = quantile(*column.values, 0.5);
         const std::optional<double> pinned = quantile(*column.pinned, 0.5);
         if (current && pinned)
             medianDifference = *current - *pinned;
-        delta = cliffsDelta(*column.pinned, *column.values);
+        cells << number(medianDifference) << shiftCells(*column.pinned, *column.values);
+    } else {
+        cells << number(medianDifference);
+        for (qsizetype i = 0; i < shiftLabels().size(); ++i)
+            cells << QString();
     }
-    cells << number(medianDifference) << number(shift ? std::optional(shift->shift) : std::nullopt)
-          << number(shift ? shift->lower : std::nullopt)
-          << number(shift ? shift->upper : std::nullopt)
-          << number(shift ? shift->coverage : std::nullopt)
-          << (shift && shift->coverage
-                  ? (shift->exact ? QStringLiteral("正確") : QStringLiteral("正規近似"))
-                  : QString())
-          << number(delta);
     const auto interval = [&](double fraction) {
         const std::optional<QuantileInterval> found = quantileInterval(*column.values, fraction);
         cells << number(found ? found->lower : std::nullopt)
@@ -58,13 +51,7 @@ QStringList cells(const Column &column, const std::optional<double> &percentile)
 
 QStringList labels(const std::optional<double> &percentile)
 {
-    QStringList labels{QStringLiteral("中央値の差 (現在 - 固定)"),
-                       QStringLiteral("Hodges-Lehmann推定量"),
-                       QStringLiteral("HL 95%信頼区間 下限"),
-                       QStringLiteral("HL 95%信頼区間 上限"),
-                       QStringLiteral("HL 信頼区間の被覆率"),
-                       QStringLiteral("HL 信頼区間の方法"),
-                       QStringLiteral("Cliffのδ")};
+    QStringList labels = QStringList{QStringLiteral("中央値の差 (現在 - 固定)")} + shiftLabels();
     const auto interval = [&labels](const QString &of) {
         labels << of + QStringLiteral(" 95%信頼区間 下限")
                << of + QStringLiteral(" 95%信頼区間 上限")
@@ -77,6 +64,26 @@ QStringList labels(const std::optional<double> &percentile)
 }
 
 } // namespace
+
+QStringList shiftLabels()
+{
+    return {QStringLiteral("Hodges-Lehmann推定量"), QStringLiteral("HL 95%信頼区間 下限"),
+            QStringLiteral("HL 95%信頼区間 上限"),  QStringLiteral("HL 信頼区間の被覆率"),
+            QStringLiteral("HL 信頼区間の方法"),    QStringLiteral("Cliffのδ")};
+}
+
+QStringList shiftCells(const std::vector<double> &first, const std::vector<double> &second)
+{
+    const std::optional<ShiftEstimate> shift = hodgesLehmann(first, second);
+    return {number(shift ? std::optional(shift->shift) : std::nullopt),
+            number(shift ? shift->lower : std::nullopt),
+            number(shift ? shift->upper : std::nullopt),
+            number(shift ? shift->coverage : std::nullopt),
+            shift && shift->coverage
+                ? (shift->exact ? QStringLiteral("正確") : QStringLiteral("正規近似"))
+                : QString(),
+            number(cliffsDelta(first, second))};
+}
 
 StatisticsTable effectSizeTable(const StatisticsRequest &request)
 {

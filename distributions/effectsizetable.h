@@ -11,3 +11,10 @@
 // order-statistic interval of the median, and of the chart's percentile, with their coverage.
 // An end or a figure that does not exist is an empty cell. No rows without a pin.
 StatisticsTable effectSizeTable(const StatisticsRequest &request);
+
+// The labels of the shift's rows: the Hodges-Lehmann shift, its 95 % interval's ends, coverage
+// and method, and Cliff's delta.
+QStringList shiftLabels();
+
+// Their cells for second against first (ascending values), as the table writes them.
+QStringList shiftCells(const std::vector<double> &first, const std::vector<double> &second);

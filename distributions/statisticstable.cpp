@@ -8,7 +8,18 @@
 
 namespace {
 
-QString number(const std::optional<double> &value)
+// A column of the table: the summary of its values, and what the current column adds.
+struct Column
+{
+    const std::vector<double> *values;
+    const StatisticsSeries *series; // null for a pinned column
+    const std::vector<double> *pinned;
+    std::size_t leftOut;
+};
+
+} // namespace
+
+QString statisticsNumber(const std::optional<double> &value)
 {
     return value ? cFormatted("%lf", *value) : QString();
 }
@@ -20,17 +31,6 @@ QString pValueText(double p)
                ? cFormatted("<%.6g", std::numeric_limits<double>::min())
                : cFormatted("%.6g", p);
 }
-
-// A column of the table: the summary of its values, and what the current column adds.
-struct Column
-{
-    const std::vector<double> *values;
-    const StatisticsSeries *series; // null for a pinned column
-    const std::vector<double> *pinned;
-    std::size_t leftOut;
-};
-
-} // namespace
 
 QList<QStringList> StatisticsTable::lines() const
 {
@@ -81,7 +81,7 @@ StatisticsTable statisticsTable(const StatisticsRequest &request)
     const auto summaryRow = [&](const QString &label, std::optional<double> SampleSummary::*field) {
         QStringList row{label};
         for (const SampleSummary &summary : summaries)
-            row.append(number(summary.*field));
+            row.append(statisticsNumber(summary.*field));
         table.rows.append(row);
     };
     QStringList counts{QStringLiteral("件数")};
@@ -102,13 +102,14 @@ StatisticsTable statisticsTable(const StatisticsRequest &request)
         const QString percent =
             QString::number(*request.percentile) + QStringLiteral("パーセンタイル");
         addRow(percent, [&](const Column &column) {
-            return number(quantile(*column.values, *request.percentile / 100.0));
+            return statisticsNumber(quantile(*column.values, *request.percentile / 100.0));
         });
         const auto markRow = [&](const QString &label,
                                  std::optional<double> CumulativeMarks::*mark) {
             addRow(label, [&](const Column &column) {
-                return column.series && column.series->marks ? number(*column.series->marks.*mark)
-                                                             : QString();
+                return column.series && column.series->marks
+                           ? statisticsNumber(*column.series->marks.*mark)
+                           : QString();
             });
         };
         markRow(QStringLiteral("最小の階級"), &CumulativeMarks::smallest);

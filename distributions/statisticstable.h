@@ -44,6 +44,11 @@ struct StatisticsTable
     QList<QStringList> lines() const;
 };
 
+// A value as "%lf", an empty text for none.
+QString statisticsNumber(const std::optional<double> &value);
+// A p-value as "%.6g", "<2.22507e-308" below the smallest normal double.
+QString pValueText(double p);
+
 // One label per column: the series' names; with a pin "NAME (固定: PINNED)" and "NAME (現在:
 // CURRENT)" side by side.
 QStringList statisticsColumnLabels(const StatisticsRequest &request);

@@ -169,6 +169,15 @@ QStringList FigureModel::texts() const
     for (const FigureMark &m : marks)
         all.append(m.label);
     all.append(categories);
+    for (const FigureBox &b : boxes)
+        all.append(b.label);
+    for (const FigureDensity &d : densities)
+        all.append(d.legend);
+    for (const FigurePoints &p : points)
+        all.append(p.legend);
+    for (const FigureLine &l : lines)
+        all.append({l.legend, l.bandLegend});
+    all.append(densityTitle);
     return all;
 }
 

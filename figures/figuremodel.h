@@ -3,6 +3,7 @@
 #include "distributions/binwidth.h"
 #include "figures/figuresettings.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,11 +14,12 @@
 // exact vertices, bars as their classes and counts, and the texts of axes and legend.
 
 // How a line is told apart: its series (0 the first column, 1 the second) and whether it is the
-// pinned listing's.
+// pinned listing's, or, from 0 on, the group it draws, with a colour and dashes of its own.
 struct FigureLineStyle
 {
     int series = 0;
     bool pinned = false;
+    int group = -1;
 };
 
 // A step function: y[i] holds from x[i] up to x[i + 1].
@@ -48,6 +50,56 @@ struct FigureMark
     FigureLineStyle style;
 };
 
+// A box plot's numbers at position on the x axis (1, 2, ...), with its label below.
+struct FigureBox
+{
+    QString label;
+    FigureLineStyle style;
+    double position = 1;
+    double lowerWhisker = 0;
+    double firstQuartile = 0;
+    double median = 0;
+    double thirdQuartile = 0;
+    double upperWhisker = 0;
+    std::vector<double> outliers;
+};
+
+// Points of a scatter plot, as small discs of their colour.
+struct FigurePoints
+{
+    QString legend;
+    QColor colour;
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+// A line through its vertices; with lower and upper (one per vertex) its band, shaded.
+struct FigureLine
+{
+    QString legend;
+    QString bandLegend;
+    FigureLineStyle style;
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> lower;
+    std::vector<double> upper;
+};
+
+// Counts of points in columns x rows equal cells over a rectangle, row by row from its bottom,
+// shaded by count on a logarithmic scale; the pinned listing's in lighter tones.
+struct FigureDensity
+{
+    QString legend;
+    bool pinned = false;
+    double xLower = 0;
+    double xUpper = 1;
+    double yLower = 0;
+    double yUpper = 1;
+    int columns = 0;
+    int rows = 0;
+    std::vector<int> counts;
+};
+
 struct FigureModel
 {
     QString title;
@@ -67,8 +119,15 @@ struct FigureModel
     std::vector<FigureSteps> steps;
     std::vector<FigureBars> bars;
     std::vector<FigureMark> marks;
+    // Box plots side by side; the x axis then names them instead of counting.
+    std::vector<FigureBox> boxes;
     // Counts written at the bars' ends.
     bool barLabels = false;
+    std::vector<FigureDensity> densities;
+    std::vector<FigurePoints> points;
+    std::vector<FigureLine> lines;
+    // The title of the densities' colour scale.
+    QString densityTitle;
 
     // Every text the figure writes but the tick labels.
     QStringList texts() const;

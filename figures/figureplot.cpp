@@ -14,6 +14,7 @@
 #ifdef KORVANE_HAS_SVG
 #include <QSvgGenerator>
 #endif
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -27,8 +28,20 @@ int units(double points)
     return qRound(points * unitsPerPoint);
 }
 
+// Colours that colour-blind readers tell apart, black last.
+constexpr std::array<QRgb, 8> groupColours{0x0072B2, 0xD55E00, 0x009E73, 0xCC79A7,
+                                           0xE69F00, 0x56B4E9, 0xF0E442, 0x000000};
+constexpr std::array<Qt::PenStyle, 5> groupDashes{Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                                  Qt::DashDotLine, Qt::DashDotDotLine};
+
 QColor seriesColour(FigureLineStyle style, bool greyscale)
 {
+    if (style.group >= 0) {
+        const auto group = std::size_t(style.group);
+        if (greyscale)
+            return group % 2 ? QColor(110, 110, 110) : QColor(0, 0, 0);
+        return QColor::fromRgb(groupColours[group % groupColours.size()]);
+    }
     if (greyscale)
         return style.series == 0 ? QColor(0, 0, 0) : QColor(110, 110, 110);
     const QColor colour = style.series == 0 ? QColor(0, 90, 181) : QColor(213, 62, 0);
@@ -42,7 +55,12 @@ QPen linePen(FigureLineStyle style, bool greyscale)
     QPen pen(seriesColour(style, greyscale), 1.0 * unitsPerPoint);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    if (style.pinned)
+    if (style.group >= 0) {
+        // In grey the dashes alone tell the groups apart; in colour they repeat with the colours.
+        const auto group = std::size_t(style.group);
+        pen.setStyle(groupDashes[(greyscale ? group / 2 : group / groupColours.size()) %
+                                 groupDashes.size()]);
+    } else if (style.pinned)
         pen.setStyle(style.series == 0 ? Qt::DashLine : Qt::DotLine);
     else if (greyscale && style.series == 1)
         pen.setStyle(Qt::DashDotLine);
@@ -129,6 +147,28 @@ void addBars(QCustomPlot &plot, const FigureBars &bars, bool greyscale, bool hor
         plottable->removeFromLegend();
 }
 
+void addBox(QCustomPlot &plot, const FigureBox &box, bool greyscale)
+{
+    auto *plottable = new QCPStatisticalBox(plot.xAxis, plot.yAxis);
+    plottable->setName(box.label);
+    QPen pen = linePen(box.style, greyscale);
+    pen.setStyle(Qt::SolidLine);
+    plottable->setPen(pen);
+    plottable->setWhiskerPen(pen);
+    plottable->setWhiskerBarPen(pen);
+    plottable->setMedianPen(QPen(pen.color(), 2.0 * unitsPerPoint, Qt::SolidLine, Qt::FlatCap));
+    plottable->setBrush(Qt::NoBrush);
+    plottable->setWidth(0.5);
+    plottable->setWhiskerWidth(0.25);
+    plottable->setOutlierStyle(QCPScatterStyle(QCPScatterStyle::ssCircle,
+                                               QPen(pen.color(), 0.6 * unitsPerPoint), Qt::NoBrush,
+                                               units(2.5)));
+    plottable->addData(box.position, box.lowerWhisker, box.firstQuartile, box.median,
+                       box.thirdQuartile, box.upperWhisker,
+                       QVector<double>(box.outliers.begin(), box.outliers.end()));
+    plottable->removeFromLegend();
+}
+
 void addMark(QCustomPlot &plot, const FigureMark &mark, const QFont &font, bool greyscale)
 {
     QCPGraph *point = plot.addGraph();
@@ -152,6 +192,107 @@ void addMark(QCustomPlot &plot, const FigureMark &mark, const QFont &font, bool 
     label->setPadding(left ? QMargins(0, 0, units(3), units(1))
                            : QMargins(units(3), units(1), 0, 0));
     label->setClipToAxisRect(false);
+}
+
+QColor printedColour(const QColor &colour, bool greyscale)
+{
+    const int grey = qGray(colour.rgb());
+    return greyscale ? QColor(grey, grey, grey) : colour;
+}
+
+void addPoints(QCustomPlot &plot, const FigurePoints &points, bool greyscale)
+{
+    QCPGraph *graph = plot.addGraph();
+    graph->setName(points.legend);
+    graph->setLineStyle(QCPGraph::lsNone);
+    const QColor colour = printedColour(points.colour, greyscale);
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colour, colour, units(2)));
+    graph->setAdaptiveSampling(false);
+    graph->setData(QVector<double>(points.x.begin(), points.x.end()),
+                   QVector<double>(points.y.begin(), points.y.end()));
+}
+
+void addLine(QCustomPlot &plot, const FigureLine &line, bool greyscale)
+{
+    const QVector<double> x(line.x.begin(), line.x.end());
+    if (!line.lower.empty() && line.lower.size() == line.x.size() &&
+        line.upper.size() == line.x.size()) {
+        QCPGraph *low = plot.addGraph();
+        low->setPen(Qt::NoPen);
+        low->setData(x, QVector<double>(line.lower.begin(), line.lower.end()), true);
+        low->removeFromLegend();
+        QCPGraph *high = plot.addGraph();
+        high->setPen(Qt::NoPen);
+        high->setBrush(QColor(0, 0, 0, greyscale ? 50 : 40));
+        high->setChannelFillGraph(low);
+        high->setData(x, QVector<double>(line.upper.begin(), line.upper.end()), true);
+        high->setName(line.bandLegend);
+    }
+    QCPGraph *graph = plot.addGraph();
+    graph->setName(line.legend);
+    QPen pen = linePen(line.style, greyscale);
+    if (!line.style.pinned && !greyscale)
+        pen.setColor(Qt::black);
+    graph->setPen(pen);
+    graph->setData(x, QVector<double>(line.y.begin(), line.y.end()), true);
+}
+
+// The densities as shaded cells over the range of their counts, with a colour scale right of
+// the plot.
+void addDensities(QCustomPlot &plot, const FigureModel &model, const QFont &font, bool greyscale)
+{
+    int largest = 2;
+    for (const FigureDensity &density : model.densities)
+        for (int count : density.counts)
+            largest = std::max(largest, count);
+    const QCPRange counts(1, largest);
+    QCPColorMap *shownOnScale = nullptr;
+    for (const FigureDensity &density : model.densities) {
+        if (density.columns <= 0 || density.rows <= 0 ||
+            density.counts.size() != std::size_t(density.columns) * std::size_t(density.rows))
+            continue;
+        auto *map = new QCPColorMap(plot.xAxis, plot.yAxis);
+        map->setName(density.legend);
+        const double width = (density.xUpper - density.xLower) / density.columns;
+        const double height = (density.yUpper - density.yLower) / density.rows;
+        map->data()->setSize(density.columns, density.rows);
+        map->data()->setRange(QCPRange(density.xLower + width / 2, density.xUpper - width / 2),
+                              QCPRange(density.yLower + height / 2, density.yUpper - height / 2));
+        for (int row = 0; row < density.rows; ++row)
+            for (int column = 0; column < density.columns; ++column) {
+                const int count = density.counts[std::size_t(row) * std::size_t(density.columns) +
+                                                 std::size_t(column)];
+                map->data()->setCell(column, row, count > 0 ? double(count) : qQNaN());
+            }
+        QCPColorGradient gradient;
+        const QColor pale = density.pinned ? QColor(232, 232, 255) : QColor(198, 219, 239);
+        const QColor full = density.pinned ? QColor(140, 140, 255) : QColor(8, 48, 107);
+        gradient.setColorStopAt(0.0, printedColour(pale, greyscale));
+        gradient.setColorStopAt(1.0, printedColour(full, greyscale));
+        gradient.setNanHandling(QCPColorGradient::nhTransparent);
+        map->setGradient(gradient);
+        map->setInterpolate(false);
+        map->setTightBoundary(true);
+        map->setDataScaleType(QCPAxis::stLogarithmic);
+        map->setDataRange(counts);
+        if (!density.pinned || !shownOnScale)
+            shownOnScale = map;
+    }
+    if (!shownOnScale)
+        return;
+    auto *scale = new QCPColorScale(&plot);
+    plot.plotLayout()->addElement(0, 1, scale);
+    scale->setType(QCPAxis::atRight);
+    scale->setDataScaleType(QCPAxis::stLogarithmic);
+    scale->axis()->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+    scale->setGradient(shownOnScale->gradient());
+    scale->setDataRange(counts);
+    scale->setBarWidth(units(6));
+    styleAxis(scale->axis(), font, model.densityTitle, false);
+    scale->axis()->setNumberPrecision(0);
+    auto *margins = new QCPMarginGroup(&plot);
+    plot.axisRect()->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
+    scale->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
 }
 
 // The corner of the plot where a box of that size covers the fewest points of the curves and
@@ -303,11 +444,12 @@ FigurePlot::FigurePlot(const FigureModel &model, const FigureSettings &settings)
     QCustomPlot &plot = *customPlot;
     const QFont font = figureFont(settings.language, ::units(settings.fontPoints));
     const bool horizontal = !model.categories.isEmpty();
+    const bool boxes = !model.boxes.empty();
     plot.setViewport(QRect(QPoint(0, 0), units));
     plot.plotLayout()->setMargins(QMargins(::units(2), ::units(2), ::units(4), ::units(2)));
     QCPAxisRect *rect = plot.axisRect();
     rect->setMinimumMargins(QMargins(::units(2), ::units(4), ::units(4), ::units(2)));
-    styleAxis(plot.xAxis, font, model.xTitle, settings.grid && !horizontal);
+    styleAxis(plot.xAxis, font, model.xTitle, settings.grid && !horizontal && !boxes);
     styleAxis(plot.yAxis, font, model.yTitle, settings.grid && !horizontal);
     if (horizontal)
         plot.xAxis->grid()->setVisible(settings.grid);
@@ -333,9 +475,21 @@ FigurePlot::FigurePlot(const FigureModel &model, const FigureSettings &settings)
             }
     }
 
+    if (boxes) {
+        auto ticker = QSharedPointer<QCPAxisTickerText>::create();
+        for (const FigureBox &box : model.boxes) {
+            ticker->addTick(box.position, box.label);
+            addBox(plot, box, settings.greyscale);
+        }
+        plot.xAxis->setTicker(ticker);
+    }
+    addDensities(plot, model, font, settings.greyscale);
+
     // The ticks need the axes' lengths, which the labels' margins set: lay out with the data's
     // range, choose the ticks, and lay out again.
     plot.xAxis->setRange(model.xLower, model.xUpper);
+    if (boxes)
+        plot.xAxis->setRange(0.4, double(model.boxes.size()) + 0.6);
     if (!horizontal)
         plot.yAxis->setRange(model.yLower, model.yUpper);
     layOut(plot);
@@ -347,21 +501,29 @@ FigurePlot::FigurePlot(const FigureModel &model, const FigureSettings &settings)
                               ::units(4)) /
                              std::max(1, rect->width())
                    : model.xUpper;
-    setValueTicks(plot.xAxis, model.xLower, xUpper, false, horizontal && model.countAxis);
+    if (!boxes)
+        setValueTicks(plot.xAxis, model.xLower, xUpper, false, horizontal && model.countAxis);
     if (!horizontal)
         setValueTicks(plot.yAxis, model.yLower, model.yUpper, model.percentAxis, model.countAxis);
     layOut(plot);
-    setValueTicks(plot.xAxis, model.xLower, xUpper, false, horizontal && model.countAxis);
+    if (!boxes)
+        setValueTicks(plot.xAxis, model.xLower, xUpper, false, horizontal && model.countAxis);
     if (!horizontal)
         setValueTicks(plot.yAxis, model.yLower, model.yUpper, model.percentAxis, model.countAxis);
 
+    for (const FigurePoints &points : model.points)
+        addPoints(plot, points, settings.greyscale);
+    for (const FigureLine &line : model.lines)
+        addLine(plot, line, settings.greyscale);
     const QCPRange x = plot.xAxis->range();
     for (const FigureSteps &steps : model.steps)
         addSteps(plot, steps, settings.greyscale, x.lower, x.upper);
     for (const FigureMark &mark : model.marks)
         addMark(plot, mark, font, settings.greyscale);
 
-    plot.legend->setVisible(!horizontal && (!model.steps.empty() || !model.bars.empty()));
+    plot.legend->setVisible(!horizontal && !boxes &&
+                            (!model.steps.empty() || !model.bars.empty() ||
+                             !model.points.empty() || !model.densities.empty()));
     plot.legend->setFont(font);
     plot.legend->setBorderPen(Qt::NoPen);
     plot.legend->setBrush(QColor(255, 255, 255, 230));

@@ -2,20 +2,25 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <numeric>
+#include <utility>
 
 namespace {
 
 // The positions of values in ascending order, and for each the end of its run of equal values.
+// The values are sorted with their positions beside them, which keeps the sort within one array.
 template <typename Run> void forEachRun(const std::vector<double> &values, Run run)
 {
+    std::vector<std::pair<double, std::size_t>> sorted(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        sorted[i] = {values[i], i};
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<std::size_t> order(values.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        order[i] = sorted[i].second;
     for (std::size_t start = 0; start < order.size();) {
         std::size_t end = start;
-        while (end < order.size() && values[order[end]] == values[order[start]])
+        while (end < order.size() && sorted[end].first == sorted[start].first)
             ++end;
         run(order, start, end);
         start = end;

@@ -12,6 +12,8 @@
 #   video          the fall's video
 #   figures        the figures for print
 #   recordings     the fall's recordings, skeleton and their window
+#   groups         the listed records in groups, compared
+#   scatter        one quantity against another, fitted
 #   tools          the demo database and the reference figures
 #   app            the main window, its panels and the start-up, on top
 #
@@ -19,7 +21,7 @@
 # folder is checked, "../" includes too; a folder of sources that is in no layer is an error. The
 # tests and benchmarks, above all of them, are not looked at.
 set -euo pipefail
-layers=(records inference distributions recipes charts situation export video figures recordings tools app)
+layers=(records inference distributions recipes charts situation export video figures recordings groups scatter tools app)
 unlayered=(tests bench)
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Refreshes the manual's pictures in docs/ (main window, a histogram, situation window, a
 # comparison of two listings, its figure for print in Japanese and English with the figure's
-# dialog, and its statistics window) from the demo database: runs the program maximized on a
+# dialog, its statistics window, and the groups and scatter windows) from the demo database: runs the program maximized on a
 # 1366x768 screen under Xvfb and openbox (scripts/with-display.sh) with the UI probe preloaded,
 # which takes the pictures from inside the running program and then closes it.
 # Builds only what it runs (the program, the demo generator and the probe) in build/, as
@@ -27,7 +27,7 @@ cat "$work/pictures/report.txt"
 grep -q '^rows [1-9]' "$work/pictures/report.txt"
 
 pictures=(main-window histogram situation-window comparison statistics-window figure-dialog
-  figure-ja figure-en)
+  figure-ja figure-en groups-window scatter-window)
 for picture in "${pictures[@]}"; do
   [ -s "$work/pictures/$picture.png" ] || { echo "the probe took no $picture.png" >&2; exit 1; }
 done

@@ -8,6 +8,7 @@
 #include "korvaneaccess.h"
 #include "modaldriver.h"
 #include "popupmenu.h"
+#include "tablecells.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,28 +73,6 @@ StatisticsWindow *newestStatisticsWindow(QWidget &window)
 {
     const QList<StatisticsWindow *> windows = window.findChildren<StatisticsWindow *>();
     return windows.isEmpty() ? nullptr : windows.last();
-}
-
-QStringList columnLabels(const QTableWidget &table)
-{
-    QStringList labels;
-    for (int c = 0; c < table.columnCount(); ++c)
-        labels.append(table.horizontalHeaderItem(c)->text());
-    return labels;
-}
-
-// The row of the table labelled label, its cells left to right.
-QStringList tableRow(const QTableWidget &table, const QString &label)
-{
-    for (int r = 0; r < table.rowCount(); ++r) {
-        if (table.verticalHeaderItem(r)->text() != label)
-            continue;
-        QStringList cells;
-        for (int c = 0; c < table.columnCount(); ++c)
-            cells.append(table.item(r, c)->text());
-        return cells;
-    }
-    return {QStringLiteral("<no row %1>").arg(label)};
 }
 
 void search(Korvane &window, const QString &ageMin, const QString &ageMax)
@@ -181,7 +160,8 @@ void tst_Comparison::chartMenusHoldTheNewEntriesBelowASeparator()
         QCOMPARE(chartMenu(*fixtureHolder->window, area, {}, &disabled),
                  QStringList({"確率分布をCSVファイルとして出力", "", "画像として保存...",
                               "画像をコピー", "統計量を表示", "比較用に固定", "固定を解除", "",
-                              "論文用の図として保存...", "", "レシピとして保存..."}));
+                              "論文用の図として保存...", "", "グループ別に比較...", "散布図を表示...",
+                              "", "レシピとして保存..."}));
         QCOMPARE(disabled, QStringList{"固定を解除"});
     }
     chartMenu(*fixtureHolder->window, internals.velocityChartArea(),
@@ -469,12 +449,12 @@ void tst_Comparison::statisticsWindowShowsCopiesAndSavesTheNumbers()
     const QTableWidget &table = *statistics->table();
     QCOMPARE(columnLabels(table), QStringList({"鉛直方向", "合成"}));
     // -1.0, -1.1, -1.2, -1.3 and 1.2, 1.3, 1.4, 1.5.
-    QCOMPARE(tableRow(table, "件数"), QStringList({"4", "4"}));
-    QCOMPARE(tableRow(table, "除外"), QStringList({"0", "0"}));
-    QCOMPARE(tableRow(table, "平均"), QStringList({"-1.150000", "1.350000"}));
-    QCOMPARE(tableRow(table, "中央値"), QStringList({"-1.150000", "1.350000"}));
-    QCOMPARE(tableRow(table, "95パーセンタイル"), QStringList({"-1.015000", "1.485000"}));
-    QCOMPARE(tableRow(table, "最大の階級"), QStringList({"-1.000000", "1.500000"}));
+    QCOMPARE(labelledRow(table, "件数"), QStringList({"4", "4"}));
+    QCOMPARE(labelledRow(table, "除外"), QStringList({"0", "0"}));
+    QCOMPARE(labelledRow(table, "平均"), QStringList({"-1.150000", "1.350000"}));
+    QCOMPARE(labelledRow(table, "中央値"), QStringList({"-1.150000", "1.350000"}));
+    QCOMPARE(labelledRow(table, "95パーセンタイル"), QStringList({"-1.015000", "1.485000"}));
+    QCOMPARE(labelledRow(table, "最大の階級"), QStringList({"-1.000000", "1.500000"}));
 
     QTest::keyClick(statistics, Qt::Key_C, Qt::ControlModifier);
     const QString copied = QGuiApplication::clipboard()->text();
@@ -527,12 +507,12 @@ void tst_Comparison::pinDrawsInEveryChartThroughSearchesUntilUnpinned()
     QCOMPARE(columnLabels(table),
              QStringList({"鉛直方向 (固定: 月齢 6～12)", "鉛直方向 (現在: 全件)",
                           "合成 (固定: 月齢 6～12)", "合成 (現在: 全件)"}));
-    QCOMPARE(tableRow(table, "件数"), QStringList({"4", "12", "4", "12"}));
+    QCOMPARE(labelledRow(table, "件数"), QStringList({"4", "12", "4", "12"}));
     // The four infants are the four slowest of the twelve: D = 1 - 4/12, and 204 of the C(16, 4)
     // = 1820 splits of the pooled 16 values into 4 and 12 come at least that far apart (exact).
-    QCOMPARE(tableRow(table, "KS D"), QStringList({"", "0.666667", "", "0.666667"}));
-    QCOMPARE(tableRow(table, "KS p値 (正確)"), QStringList({"", "0.112088", "", "0.112088"}));
-    QCOMPARE(tableRow(table, "KS p値 (漸近)"), QStringList({"<no row KS p値 (漸近)>"}));
+    QCOMPARE(labelledRow(table, "KS D"), QStringList({"", "0.666667", "", "0.666667"}));
+    QCOMPARE(labelledRow(table, "KS p値 (正確)"), QStringList({"", "0.112088", "", "0.112088"}));
+    QCOMPARE(labelledRow(table, "KS p値 (漸近)"), QStringList({"<no row KS p値 (漸近)>"}));
     statistics->close();
 
     chartMenu(*fixtureHolder->window, internals.accelerationChartArea(),
@@ -558,30 +538,31 @@ void tst_Comparison::statisticsWindowWithAPinShowsEffectSizesAndIntervals()
     // Pinned: the 4 infants, vertical -1.0 ... -1.3, resultant 1.2 ... 1.5; listed: the 8 older
     // children, -2.4 ... -3.1 and 2.8 ... 3.5. Of the 32 differences the 5th from each end bound
     // the interval, 0.3 from the shift: P(U <= 4) = 12 / C(12, 4) for 4 and 8 values.
-    QCOMPARE(tableRow(table, "中央値の差 (現在 - 固定)"),
+    QCOMPARE(labelledRow(table, "中央値の差 (現在 - 固定)"),
              QStringList({"", "-1.600000", "", "1.800000"}));
-    QCOMPARE(tableRow(table, "Hodges-Lehmann推定量"),
+    QCOMPARE(labelledRow(table, "Hodges-Lehmann推定量"),
              QStringList({"", "-1.600000", "", "1.800000"}));
-    QCOMPARE(tableRow(table, "HL 95%信頼区間 下限"),
+    QCOMPARE(labelledRow(table, "HL 95%信頼区間 下限"),
              QStringList({"", "-1.900000", "", "1.500000"}));
-    QCOMPARE(tableRow(table, "HL 95%信頼区間 上限"),
+    QCOMPARE(labelledRow(table, "HL 95%信頼区間 上限"),
              QStringList({"", "-1.300000", "", "2.100000"}));
-    QCOMPARE(tableRow(table, "HL 信頼区間の被覆率"), QStringList({"", "0.951515", "", "0.951515"}));
-    QCOMPARE(tableRow(table, "HL 信頼区間の方法"), QStringList({"", "正確", "", "正確"}));
-    QCOMPARE(tableRow(table, "Cliffのδ"), QStringList({"", "-1.000000", "", "1.000000"}));
+    QCOMPARE(labelledRow(table, "HL 信頼区間の被覆率"),
+             QStringList({"", "0.951515", "", "0.951515"}));
+    QCOMPARE(labelledRow(table, "HL 信頼区間の方法"), QStringList({"", "正確", "", "正確"}));
+    QCOMPARE(labelledRow(table, "Cliffのδ"), QStringList({"", "-1.000000", "", "1.000000"}));
     // 4 values give no 95 % interval of the median (each end misses it with 1/16); 8 give the
     // smallest to the largest, 1 - 2/256.
-    QCOMPARE(tableRow(table, "中央値 95%信頼区間 下限"),
+    QCOMPARE(labelledRow(table, "中央値 95%信頼区間 下限"),
              QStringList({"", "-3.100000", "", "2.800000"}));
-    QCOMPARE(tableRow(table, "中央値 95%信頼区間 上限"),
+    QCOMPARE(labelledRow(table, "中央値 95%信頼区間 上限"),
              QStringList({"", "-2.400000", "", "3.500000"}));
-    QCOMPARE(tableRow(table, "中央値 信頼区間の被覆率"),
+    QCOMPARE(labelledRow(table, "中央値 信頼区間の被覆率"),
              QStringList({"1.000000", "0.992188", "1.000000", "0.992188"}));
     // The 95th percentile lies above the third of 4 values and the sixth of 8; no upper end.
-    QCOMPARE(tableRow(table, "95パーセンタイル 95%信頼区間 下限"),
+    QCOMPARE(labelledRow(table, "95パーセンタイル 95%信頼区間 下限"),
              QStringList({"-1.100000", "-2.600000", "1.400000", "3.300000"}));
-    QCOMPARE(tableRow(table, "95パーセンタイル 95%信頼区間 上限"), QStringList(4, QString()));
-    QCOMPARE(tableRow(table, "95パーセンタイル 信頼区間の被覆率"),
+    QCOMPARE(labelledRow(table, "95パーセンタイル 95%信頼区間 上限"), QStringList(4, QString()));
+    QCOMPARE(labelledRow(table, "95パーセンタイル 信頼区間の被覆率"),
              QStringList({"0.985981", "0.994212", "0.985981", "0.994212"}));
 
     // Copied and saved: the statistics as before, an empty line, then these.

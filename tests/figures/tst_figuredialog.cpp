@@ -2,6 +2,7 @@
 #include "app/korvane.h"
 #include "charts/painter2.h"
 #include "exportfixture.h"
+#include "figuredriver.h"
 #include "figures/figuredialog.h"
 #include "figures/figuresettings.h"
 #include "korvaneaccess.h"
@@ -68,66 +69,6 @@ QStringList menuEntries(QWidget &owner, QWidget *area, const QString &choose = {
     });
     emit area->customContextMenuRequested(QPoint(30, 30));
     return entries;
-}
-
-// Answers the figure dialog by setting it as a user would, then the file dialog with path;
-// message boxes are noted and closed.
-class FigureDriver : public QObject
-{
-public:
-    FigureDriver(std::function<void(FigureDialog &)> set, QString path)
-        : setDialog(std::move(set)), target(std::move(path))
-    {
-        connect(&timer, &QTimer::timeout, this, &FigureDriver::poll);
-        timer.start(20);
-    }
-
-    QStringList messages;
-    QStringList fileFilters;
-    QImage preview;
-    bool dialogSeen = false;
-
-private:
-    void poll()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == last)
-            return;
-        last = modal;
-        if (auto *dialog = qobject_cast<FigureDialog *>(modal)) {
-            dialogSeen = true;
-            setDialog(*dialog);
-            preview = dialog->preview();
-            for (QPushButton *button : dialog->findChildren<QPushButton *>())
-                if (button->text() == QStringLiteral("保存..."))
-                    QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
-        } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            fileFilters = files->nameFilters();
-            if (auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                edit->setText(target);
-            QMetaObject::invokeMethod(files, &QDialog::accept, Qt::QueuedConnection);
-        } else {
-            if (auto *box = qobject_cast<QMessageBox *>(modal))
-                messages.append(box->text());
-            QMetaObject::invokeMethod(modal, &QWidget::close, Qt::QueuedConnection);
-        }
-    }
-
-    std::function<void(FigureDialog &)> setDialog;
-    QString target;
-    QTimer timer;
-    QPointer<QWidget> last;
-};
-
-template <typename T> T *child(FigureDialog &dialog, const char *name)
-{
-    return dialog.findChild<T *>(QLatin1String(name));
-}
-
-void chooseFormat(FigureDialog &dialog, FigureFormat format)
-{
-    auto *combo = child<QComboBox>(dialog, "formatCombo");
-    combo->setCurrentIndex(combo->findText(figureFormatName(format)));
 }
 
 QString run(const QString &program, const QStringList &arguments)
@@ -210,9 +151,10 @@ void tst_FigureDialog::chartMenusEndWithTheFigureEntry()
     for (QScrollArea *area : {internals.velocityChartArea(), internals.accelerationChartArea(),
                               internals.angleChartArea()}) {
         const QStringList entries = menuEntries(*fixtureHolder->window, area);
-        QCOMPARE(
-            entries.mid(entries.size() - 5),
-            QStringList({"固定を解除", "", "論文用の図として保存...", "", "レシピとして保存..."}));
+        // The groups and scatter windows' entries, then the recipe's, below separators of their own.
+        QCOMPARE(entries.mid(entries.size() - 8),
+                 QStringList({"固定を解除", "", "論文用の図として保存...", "", "グループ別に比較...",
+                              "散布図を表示...", "", "レシピとして保存..."}));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTest>
+#include <QTableWidget>
 #include <algorithm>
 
 QString cellText(const QTableView &table, int row, int column)
@@ -60,4 +61,25 @@ bool sortByHeader(QTableView &table, int column)
 {
     clickColumnHeader(table, column);
     return waitForSort(table);
+}
+
+QStringList columnLabels(const QTableWidget &table)
+{
+    QStringList labels;
+    for (int c = 0; c < table.columnCount(); ++c)
+        labels.append(table.horizontalHeaderItem(c)->text());
+    return labels;
+}
+
+QStringList labelledRow(const QTableWidget &table, const QString &label)
+{
+    for (int r = 0; r < table.rowCount(); ++r) {
+        if (table.verticalHeaderItem(r)->text() != label)
+            continue;
+        QStringList cells;
+        for (int c = 0; c < table.columnCount(); ++c)
+            cells.append(table.item(r, c)->text());
+        return cells;
+    }
+    return {QStringLiteral("<no row %1>").arg(label)};
 }

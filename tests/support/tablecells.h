@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QTableView;
+class QTableWidget;
 
 // Reads of the main window's result table as the user sees it, through its view.
 QString cellText(const QTableView &table, int row, int column);
@@ -17,3 +19,8 @@ void clickColumnHeader(QTableView &table, int column);
 bool waitForSort(const QTableView &table);
 // Clicks the header of a column and waits for the rows sorted.
 bool sortByHeader(QTableView &table, int column);
+
+// Reads of a table of lines (the statistics, groups and scatter windows): its column labels, and
+// the cells of the row labelled label left to right ("<no row LABEL>" where there is none).
+QStringList columnLabels(const QTableWidget &table);
+QStringList labelledRow(const QTableWidget &table, const QString &label);

@@ -3,11 +3,12 @@
 // (window title, listed rows, working folder, the window icon's size at 64 pixels or "none", Qt's
 // own text of the Yes button), then, unless KORVANE_PROBE_REPORT_ONLY is set, saves pictures of the
 // window, of the velocity histogram and of the situation window (with KORVANE_PROBE_COMPARISON set,
-// then of the velocity chart comparing two listings and of its statistics window, on the demo
-// database), then closes every window so that the program ends. A message box shown instead of the
-// window is written to the report with its icon and accepted. A file dialog is written to the
-// report (its title, folder and icon) and answered with the path in KORVANE_PROBE_ANSWER, typed as
-// a user would, or cancelled when that is empty.
+// then of the velocity chart comparing two listings and of its statistics window, and of the
+// groups and scatter windows of every listed record, on the demo database), then closes every
+// window so that the program ends. A message box shown instead of the window is written to the
+// report with its icon and accepted. A file dialog is written to the report (its title, folder and
+// icon) and answered with the path in KORVANE_PROBE_ANSWER, typed as a user would, or cancelled
+// when that is empty.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -167,6 +168,57 @@ void pictureFigures(QWidget *area, const std::function<void()> &then)
     chooseChartMenuEntry(area, QStringLiteral("論文用の図として保存..."));
 }
 
+// The top-level window of that title whose tables are worked out: none of its labels says it
+// is still working.
+QWidget *settledWindow(const QString &title)
+{
+    return visibleTopLevel([title](QWidget *widget) {
+        if (widget->windowTitle() != title)
+            return false;
+        for (const QLabel *label : widget->findChildren<QLabel *>())
+            if (label->isVisible() && label->text().endsWith(QStringLiteral("計算しています...")))
+                return false;
+        return true;
+    });
+}
+
+// Calls `then` once the result table lists another number of rows than listed.
+void whenRelisted(QWidget *window, int listed, const std::function<void()> &then)
+{
+    const auto *table = window->findChild<QTableView *>();
+    if (!table || table->model()->rowCount() != listed) {
+        then();
+        return;
+    }
+    QTimer::singleShot(pollInterval, window,
+                       [window, listed, then] { whenRelisted(window, listed, then); });
+}
+
+// The groups window of every listed record by the age bands, then the scatter window.
+void pictureRelations(QWidget *area)
+{
+    const QString groups = QStringLiteral("グループ比較");
+    whenFound([groups] { return settledWindow(groups); },
+              [area, groups](QWidget *opened) {
+                  if (auto *grouping = opened->findChild<QComboBox *>())
+                      grouping->setCurrentText(QStringLiteral("月齢"));
+                  whenFound([groups] { return settledWindow(groups); },
+                            [area](QWidget *grouped) {
+                                savePicture(grouped, QStringLiteral("groups-window.png"));
+                                grouped->close();
+                                const QString scatter = QStringLiteral("散布図");
+                                whenFound([scatter] { return settledWindow(scatter); },
+                                          [](QWidget *plotted) {
+                                              savePicture(plotted,
+                                                          QStringLiteral("scatter-window.png"));
+                                              QApplication::closeAllWindows();
+                                          });
+                                chooseChartMenuEntry(area, QStringLiteral("散布図を表示..."));
+                            });
+              });
+    chooseChartMenuEntry(area, QStringLiteral("グループ別に比較..."));
+}
+
 // The cumulative velocities of the children from 48 months on, against those of the children up
 // to 24 months pinned before, its figure for print and the statistics window of that chart.
 void pictureComparison(QWidget *window)
@@ -183,7 +235,7 @@ void pictureComparison(QWidget *window)
     for (QWidget *chart : area->findChildren<QWidget *>())
         if (QLatin1String(chart->metaObject()->className()) == QLatin1String("Painter"))
             savePicture(chart, QStringLiteral("comparison.png"));
-    pictureFigures(area, [area] {
+    pictureFigures(area, [window, area] {
         chooseChartMenuEntry(area, QStringLiteral("統計量を表示"));
         whenFound(
             [] {
@@ -191,9 +243,13 @@ void pictureComparison(QWidget *window)
                     return widget->windowTitle().startsWith(QStringLiteral("統計量 - "));
                 });
             },
-            [](QWidget *statistics) {
+            [window, area](QWidget *statistics) {
                 savePicture(statistics, QStringLiteral("statistics-window.png"));
-                QApplication::closeAllWindows();
+                statistics->close();
+                const auto *table = window->findChild<QTableView *>();
+                const int listed = table ? table->model()->rowCount() : -1;
+                search(window, QString(), QString());
+                whenRelisted(window, listed, [area] { pictureRelations(area); });
             });
     });
 }

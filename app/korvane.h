@@ -4,8 +4,8 @@
 #include "distributions/comparison.h"
 #include "distributions/listingcumulatives.h"
 #include "distributions/startuplisting.h"
-#include "recipes/recipe.h"
 #include "distributions/statisticslines.h"
+#include "recipes/recipe.h"
 #include "records/maintable.h"
 #include "records/threadrun.h"
 
@@ -499,8 +499,10 @@ private:
     LinesSave linesCsvSave();
     // The entries of the groups and scatter windows, below a separator.
     void addRelationActions(QMenu &menu, int kind);
-    // The plot's menu: its picture's entries, then those that more adds.
+    // The plot's menu: its picture's entries, a saved picture carrying the source, then those
+    // that more adds.
     void addPlotImageMenu(QWidget *window, QCustomPlot *plot, const QString &title,
+                          const std::function<PictureSource()> &source,
                           std::function<void(QMenu &)> more = {});
     void showGroups(int kind);
     void showScatter(int kind);

@@ -3,8 +3,9 @@
 #include "app/figuresave.h"
 #include "app/korvane.h"
 #include "app/messages.h"
-#include "distributions/percentile.h"
+#include "charts/picturesource.h"
 #include "distributions/comparison.h"
+#include "distributions/percentile.h"
 #include "export/textfilesaver.h"
 #include "groups/groupfigure.h"
 #include "groups/groupswindow.h"
@@ -44,14 +45,15 @@ void Korvane::addRelationActions(QMenu &menu, int kind)
 }
 
 void Korvane::addPlotImageMenu(QWidget *window, QCustomPlot *plot, const QString &title,
+                               const std::function<PictureSource()> &source,
                                std::function<void(QMenu &)> more)
 {
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(plot, &QWidget::customContextMenuRequested, window,
-            [this, window, plot, title, more = std::move(more)](const QPoint &pos) {
+            [this, window, plot, title, source, more = std::move(more)](const QPoint &pos) {
                 runAction(window, menuActionName(), [&] {
                     QMenu menu(window);
-                    addChartImageActions(menu, window, plotPicture(*plot, title));
+                    addChartImageActions(menu, window, plotPicture(*plot, title), source);
                     if (more)
                         more(menu);
                     menu.exec(plot->mapToGlobal(pos));
@@ -72,22 +74,27 @@ void Korvane::showGroups(int kind)
                                     linesCsvSave(), this, percentile);
     connect(window, &GroupsWindow::outOfMemory, window,
             [window](const QString &action) { warnOutOfMemory(window, action); });
-    addPlotImageMenu(window, window->plot(), window->windowTitle(), [this, window](QMenu &menu) {
-        menu.addSeparator();
-        connectGuarded(menu.addAction(QStringLiteral("論文用の図として保存...")), window,
-                       [this, window] {
-                           const ListingGroups groups = window->groupsShown();
-                           const int column = window->quantityCombo()->currentData().toInt();
-                           const bool boxes = window->boxPlotCheck()->isChecked();
-                           saveFigure(
-                               window, FigureChoices{},
-                               [groups, column, boxes](const FigureSettings &settings) {
-                                   return std::optional<FigureModel>(
-                                       groupsFigure(groups, column, boxes, settings));
-                               },
-                               db.databaseName());
-                       });
-    });
+    // The groups' pictures name the listing the window was opened on.
+    const std::function<PictureSource()> source = [this, conditions = listedConditions] {
+        return pictureSource(conditions, std::nullopt);
+    };
+    addPlotImageMenu(
+        window, window->plot(), window->windowTitle(), source, [this, window, source](QMenu &menu) {
+            menu.addSeparator();
+            connectGuarded(menu.addAction(QStringLiteral("論文用の図として保存...")), window,
+                           [this, window, source] {
+                               const ListingGroups groups = window->groupsShown();
+                               const int column = window->quantityCombo()->currentData().toInt();
+                               const bool boxes = window->boxPlotCheck()->isChecked();
+                               saveFigure(
+                                   window, FigureChoices{},
+                                   [groups, column, boxes](const FigureSettings &settings) {
+                                       return std::optional<FigureModel>(
+                                           groupsFigure(groups, column, boxes, settings));
+                                   },
+                                   db.databaseName(), source);
+                           });
+        });
     window->show();
 }
 
@@ -107,21 +114,24 @@ void Korvane::showScatter(int kind)
             [window](const QString &action) { warnOutOfMemory(window, action); });
     connect(window, &ScatterWindow::pointChosen, this,
             [this, window](int row) { showListingRow(window->listing(), row); });
-    addPlotImageMenu(window, window->plot(), window->windowTitle(), [this, window](QMenu &menu) {
-        menu.addSeparator();
-        connectGuarded(menu.addAction(QStringLiteral("論文用の図として保存...")), window,
-                       [this, window] {
-                           const ScatterFigureData figure = window->figureData();
-                           FigureChoices choices;
-                           choices.pinned = figure.pinnedPoints || figure.pinnedCells;
-                           saveFigure(
-                               window, choices,
-                               [figure](const FigureSettings &settings) {
-                                   return std::optional(scatterFigure(figure, settings));
-                               },
-                               db.databaseName());
-                       });
-    });
+    // The scatter's pictures name its listing and the pinned one it was opened with.
+    const std::function<PictureSource()> source = distributionPictureSource();
+    addPlotImageMenu(
+        window, window->plot(), window->windowTitle(), source, [this, window, source](QMenu &menu) {
+            menu.addSeparator();
+            connectGuarded(menu.addAction(QStringLiteral("論文用の図として保存...")), window,
+                           [this, window, source] {
+                               const ScatterFigureData figure = window->figureData();
+                               FigureChoices choices;
+                               choices.pinned = figure.pinnedPoints || figure.pinnedCells;
+                               saveFigure(
+                                   window, choices,
+                                   [figure](const FigureSettings &settings) {
+                                       return std::optional(scatterFigure(figure, settings));
+                                   },
+                                   db.databaseName(), source);
+                           });
+        });
     window->show();
 }
 

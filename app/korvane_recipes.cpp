@@ -193,7 +193,8 @@ bool Korvane::writeRecipeOutput(const RecipeOutput &output, const QString &path)
         const auto &[category, names, counts, axisMax] = situations.at(std::size_t(index));
         Painter2 chart;
         chart.setData(category, *names, *counts, axisMax);
-        return writeChartImage(path, chart.picture(), pictureSource(listedConditions, std::nullopt));
+        return writeChartImage(path, chart.picture(),
+                               pictureSource(listedConditions, std::nullopt));
     }
     case RecipeOutput::Type::Statistics: {
         if (rowCount == 0) {

@@ -160,8 +160,8 @@ void tst_Comparison::chartMenusHoldTheNewEntriesBelowASeparator()
         QCOMPARE(chartMenu(*fixtureHolder->window, area, {}, &disabled),
                  QStringList({"確率分布をCSVファイルとして出力", "", "画像として保存...",
                               "画像をコピー", "統計量を表示", "比較用に固定", "固定を解除", "",
-                              "論文用の図として保存...", "", "グループ別に比較...", "散布図を表示...",
-                              "", "レシピとして保存..."}));
+                              "論文用の図として保存...", "", "グループ別に比較...",
+                              "散布図を表示...", "", "レシピとして保存..."}));
         QCOMPARE(disabled, QStringList{"固定を解除"});
     }
     chartMenu(*fixtureHolder->window, internals.velocityChartArea(),

@@ -151,10 +151,12 @@ void tst_FigureDialog::chartMenusEndWithTheFigureEntry()
     for (QScrollArea *area : {internals.velocityChartArea(), internals.accelerationChartArea(),
                               internals.angleChartArea()}) {
         const QStringList entries = menuEntries(*fixtureHolder->window, area);
-        // The groups and scatter windows' entries, then the recipe's, below separators of their own.
-        QCOMPARE(entries.mid(entries.size() - 8),
-                 QStringList({"固定を解除", "", "論文用の図として保存...", "", "グループ別に比較...",
-                              "散布図を表示...", "", "レシピとして保存..."}));
+        // The groups and scatter windows' entries, then the recipe's, below separators of their
+        // own.
+        QCOMPARE(
+            entries.mid(entries.size() - 8),
+            QStringList({"固定を解除", "", "論文用の図として保存...", "", "グループ別に比較...",
+                         "散布図を表示...", "", "レシピとして保存..."}));
     }
 }
 

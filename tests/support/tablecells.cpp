@@ -4,8 +4,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableView>
-#include <QTest>
 #include <QTableWidget>
+#include <QTest>
 #include <algorithm>
 
 QString cellText(const QTableView &table, int row, int column)

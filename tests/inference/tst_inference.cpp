@@ -3,6 +3,7 @@
 #include "inference/probabilityfunctions.h"
 #include "inference/ranktests.h"
 #include "inference/relation.h"
+#include "testtreepath.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -47,9 +48,9 @@ Values sample(const QJsonValue &list)
 
 QJsonObject referenceCases()
 {
-    QFile file(QStringLiteral(INFERENCE_CASES));
+    QFile file(testTreePath(INFERENCE_CASES));
     if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", INFERENCE_CASES);
+        qFatal("cannot read %s", qPrintable(file.fileName()));
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 

@@ -535,5 +535,5 @@ void tst_Statistics::effectSizesOfSingleValuesLeaveCellsEmpty()
              (QStringList{QStringLiteral("中央値 信頼区間の被覆率"), "1.000000", "1.000000"}));
 }
 
-QTEST_APPLESS_MAIN(tst_Statistics)
+QTEST_GUILESS_MAIN(tst_Statistics)
 #include "tst_statistics.moc"

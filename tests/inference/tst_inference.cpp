@@ -319,5 +319,5 @@ void tst_Inference::distributionTailsOfKnownValues()
             QStringLiteral("%1, expected %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)));
 }
 
-QTEST_APPLESS_MAIN(tst_Inference)
+QTEST_GUILESS_MAIN(tst_Inference)
 #include "tst_inference.moc"

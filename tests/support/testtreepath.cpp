@@ -5,6 +5,9 @@
 
 QString testTreePath(const char *relativePath)
 {
+    if (!QCoreApplication::instance())
+        qFatal("testTreePath(\"%s\"): the test has no QCoreApplication, whose folder it takes",
+               relativePath);
     return QDir::cleanPath(
         QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(relativePath)));
 }

@@ -16,12 +16,6 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
   cmake_options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-# rcc writes each resource's modification time into its output, which a fresh clone changes: the
-# time of the last commit instead keeps that output, and its compile, the same in every clone.
-if [ -z "${QT_RCC_SOURCE_DATE_OVERRIDE:-}" ] &&
-  commit_time="$(git -C "$root" log -1 --format=%ct 2>/dev/null)"; then
-  export QT_RCC_SOURCE_DATE_OVERRIDE="$commit_time"
-fi
 # The options of build/, which scripts/build.sh and scripts/run-demo.sh share.
 program_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 

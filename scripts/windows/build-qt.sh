@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
 # Builds Qt for Windows (x86_64, MinGW-w64) from Debian's own sources of the host's Qt version,
 # once: the result is kept under ~/.cache/korvane/, keyed by the versions of every source it
-# builds (qtbase, qtmultimedia, SQLite), of the host's shader tools it uses, and by this file and
-# the toolchain file (which hold every build option); later runs only print its folder. SQLite is
-# built as one shared library, sqlite3.dll, which Qt's SQL driver and the program both link.
-# Only what the program and its tests use is built: no Direct2D platform plug-in, no spatial audio,
-# and no Qt Shader Tools for Windows (Qt Multimedia's shaders are compiled by the host's qsb).
-# The log gives each step's wall and CPU time.
+# builds (qtbase, qtshadertools, qtmultimedia, SQLite) and by this file and the toolchain file
+# (which hold every build option); later runs only print its folder. SQLite is built as one
+# shared library, sqlite3.dll, which Qt's SQL driver and the program both link.
 # Prints the Qt prefix on stdout; the build's output goes to the log named on stderr, and a
 # failing build prints the end of that log there too. Two runs sharing the cache take turns.
 set -euo pipefail
@@ -53,8 +50,8 @@ apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_di
 cd "$work"
 apt-get "${apt_options[@]}" update
 apt-get "${apt_options[@]}" source --download-only "qt6-base=$qt_version" \
-  "qt6-multimedia=$multimedia_version" sqlite3
-for tarball in qt6-base_*.orig.tar.xz qt6-multimedia_*.orig.tar.xz; do
+  "qt6-shadertools=$shadertools_version" "qt6-multimedia=$multimedia_version" sqlite3
+for tarball in qt6-base_*.orig.tar.xz qt6-shadertools_*.orig.tar.xz qt6-multimedia_*.orig.tar.xz; do
   tar xf "$tarball"
 done
 qtbase_src="$(echo "$work"/qtbase-everywhere-src-*)"
@@ -95,18 +92,15 @@ mkdir -p "$prefix"
 cp "$here/../../cmake/mingw-w64-x86_64.cmake" "$toolchain"
 host_options=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 
-# Each step's times in the log (CPU: user and system of all its processes).
-TIMEFORMAT="step took %0R s wall, %0U s user, %0S s system"
-
 mkdir build-qtbase
-time (cd build-qtbase && "$qtbase_src/configure" -prefix "$prefix" -release \
+(cd build-qtbase && "$qtbase_src/configure" -prefix "$prefix" -release \
   -xplatform win32-g++ -qt-host-path /usr \
-  -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -no-feature-direct2d \
+  -nomake examples -nomake tests -no-opengl -no-dbus -no-icu \
   -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz \
   -sql-sqlite -system-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql \
   -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host_options[@]}" \
   -DSQLite3_INCLUDE_DIR="$prefix/include" -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.dll.a")
-time cmake --build build-qtbase --parallel "$jobs"
+cmake --build build-qtbase --parallel "$jobs"
 cmake --install build-qtbase
 
 # MinGW spells the Media Foundation libraries and headers in lower case where qtmultimedia asks
@@ -130,20 +124,14 @@ for name in MF MFPLAT MFCORE MFUUID PROPSYS; do
   wmf_options+=("-DWMF_${name}_LIBRARY=$mingw/lib/lib$(echo "$name" | tr 'A-Z' 'a-z').a")
 done
 
-# Qt Multimedia compiles its shaders with qsb, a host tool: it takes the host's Qt Shader Tools
-# (their CMake functions and qsb) instead of a Windows build of them, which nothing else needs.
-multimedia_src="$(echo "$work"/qtmultimedia-everywhere-src-*)"
-sed -i 's/^find_package(Qt6 COMPONENTS ShaderTools)$/find_package(Qt6 COMPONENTS ShaderToolsTools)/' \
-  "$multimedia_src/src/multimedia/CMakeLists.txt"
-grep -q 'COMPONENTS ShaderToolsTools)$' "$multimedia_src/src/multimedia/CMakeLists.txt"
-
-# The module uses the installed Qt's toolchain file, which loads ours.
-mkdir build-multimedia
-time (cd build-multimedia && "$prefix/bin/qt-configure-module" "$multimedia_src" \
-  -- "${host_options[@]}" "-DCMAKE_CXX_FLAGS=-I$aliases" "${wmf_options[@]}" \
-  -DFEATURE_spatialaudio=OFF)
-time cmake --build build-multimedia --parallel "$jobs"
-cmake --install build-multimedia
+# The modules use the installed Qt's toolchain file, which loads ours.
+for module in shadertools multimedia; do
+  mkdir "build-$module"
+  (cd "build-$module" && "$prefix/bin/qt-configure-module" "$work"/qt"$module"-everywhere-src-* \
+    -- "${host_options[@]}" "-DCMAKE_CXX_FLAGS=-I$aliases" "${wmf_options[@]}")
+  cmake --build "build-$module" --parallel "$jobs"
+  cmake --install "build-$module"
+done
 
 # Only the Qt and the log of its build are kept.
 touch "$prefix/.complete"

@@ -3,6 +3,7 @@
 #include "distributions/distribution.h"
 #include "numbercompare.h"
 #include "records/cformat.h"
+#include "testtreepath.h"
 #include "tools/reference/distributionreference.h"
 
 #include <QFile>
@@ -164,7 +165,7 @@ QString decimalText(qint64 units, int scale, int places)
 // The vector file's cases by kind; empty when the file is missing or not valid JSON.
 QJsonObject readVectors()
 {
-    QFile file(QStringLiteral(DISTRIBUTION_VECTORS));
+    QFile file(testTreePath(DISTRIBUTION_VECTORS));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
@@ -208,9 +209,9 @@ void tst_Distribution::initTestCase()
     // Missing vectors fail the run rather than leave their cases out.
     vectors = readVectors();
     QVERIFY2(!vectors.value("cumulative").toArray().isEmpty(),
-             "no cumulative cases in " DISTRIBUTION_VECTORS);
+             qPrintable("no cumulative cases in " + testTreePath(DISTRIBUTION_VECTORS)));
     QVERIFY2(!vectors.value("histogram").toArray().isEmpty(),
-             "no histogram cases in " DISTRIBUTION_VECTORS);
+             qPrintable("no histogram cases in " + testTreePath(DISTRIBUTION_VECTORS)));
 }
 
 void tst_Distribution::bounds_data()

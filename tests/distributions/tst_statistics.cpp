@@ -5,6 +5,7 @@
 #include "distributions/statistics.h"
 #include "distributions/statisticstable.h"
 #include "numbercompare.h"
+#include "testtreepath.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -202,11 +203,11 @@ void tst_Statistics::kolmogorovSmirnovOfKnownSamples_data()
         << Values(300000, 2.5) << Values(200000, 2.5) << 0.0 << 1.0 << true;
 
     // The independently computed table.
-    QFile file(QStringLiteral(KOLMOGOROV_SMIRNOV_CASES));
-    QVERIFY2(file.open(QIODevice::ReadOnly), KOLMOGOROV_SMIRNOV_CASES);
+    QFile file(testTreePath(KOLMOGOROV_SMIRNOV_CASES));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     const QJsonArray cases =
         QJsonDocument::fromJson(file.readAll()).object().value("cases").toArray();
-    QVERIFY2(cases.size() >= 20, "too few cases in " KOLMOGOROV_SMIRNOV_CASES);
+    QVERIFY2(cases.size() >= 20, qPrintable("too few cases in " + file.fileName()));
     for (const QJsonValue &value : cases) {
         const QJsonObject c = value.toObject();
         QTest::newRow(qPrintable(c.value("name").toString()))
@@ -534,5 +535,5 @@ void tst_Statistics::effectSizesOfSingleValuesLeaveCellsEmpty()
              (QStringList{QStringLiteral("中央値 信頼区間の被覆率"), "1.000000", "1.000000"}));
 }
 
-QTEST_APPLESS_MAIN(tst_Statistics)
+QTEST_GUILESS_MAIN(tst_Statistics)
 #include "tst_statistics.moc"

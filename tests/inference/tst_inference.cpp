@@ -3,6 +3,7 @@
 #include "inference/probabilityfunctions.h"
 #include "inference/ranktests.h"
 #include "inference/relation.h"
+#include "testtreepath.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -47,9 +48,9 @@ Values sample(const QJsonValue &list)
 
 QJsonObject referenceCases()
 {
-    QFile file(QStringLiteral(INFERENCE_CASES));
+    QFile file(testTreePath(INFERENCE_CASES));
     if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", INFERENCE_CASES);
+        qFatal("cannot read %s", qPrintable(file.fileName()));
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
@@ -318,5 +319,5 @@ void tst_Inference::distributionTailsOfKnownValues()
             QStringLiteral("%1, expected %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)));
 }
 
-QTEST_APPLESS_MAIN(tst_Inference)
+QTEST_GUILESS_MAIN(tst_Inference)
 #include "tst_inference.moc"

@@ -1,5 +1,6 @@
 #include "fixturedatabase.h"
 #include "programrun.h"
+#include "testtreepath.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -37,8 +38,8 @@ void tst_Package::initTestCase()
 {
     QVERIFY(work.isValid());
     const QString output = work.filePath("out");
-    const ProgramRun cpack =
-        runProgram(KORVANE_CPACK, {"-G", "DEB", "--config", KORVANE_CPACK_CONFIG, "-B", output});
+    const ProgramRun cpack = runProgram(
+        KORVANE_CPACK, {"-G", "DEB", "--config", testTreePath(KORVANE_CPACK_CONFIG), "-B", output});
     QVERIFY2(cpack.finished && cpack.exitCode == 0,
              qPrintable(cpack.standardOutput + cpack.standardError));
     const QStringList packages = QDir(output).entryList({"*.deb"}, QDir::Files);

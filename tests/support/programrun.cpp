@@ -1,5 +1,7 @@
 #include "programrun.h"
 
+#include "testtreepath.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -49,7 +51,7 @@ QStringList probeEnvironment(const QString &outputFolder)
 {
     QStringList environment{QStringLiteral("KORVANE_PROBE_OUTPUT=") + outputFolder};
 #ifdef KORVANE_UIPROBE
-    environment.append(QStringLiteral("LD_PRELOAD=") + QStringLiteral(KORVANE_UIPROBE));
+    environment.append(QStringLiteral("LD_PRELOAD=") + testTreePath(KORVANE_UIPROBE));
 #endif
     return environment;
 }

@@ -12,6 +12,7 @@
 #include "records/csvfield.h"
 #include "records/quantity.h"
 #include "records/recordtablemodel.h"
+#include "records/recordtableview.h"
 #include "situation/situationtally.h"
 
 #include <QCheckBox>
@@ -116,8 +117,9 @@ RecipeConditions Korvane::shownConditions() const
 void Korvane::searchAndWait()
 {
     searchButton->click();
-    // The listing is taken, and the charts redrawn, by an event the search posts when it ends.
-    while (runningSearch)
+    // The listing is taken by an event the search posts when it ends, and the charts are redrawn
+    // on a thread after it.
+    while (runningSearch || redrawRun.isRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -224,6 +226,10 @@ bool Korvane::writeRecipeOutput(const RecipeOutput &output, const QString &path)
         tableWidget->horizontalHeader()->setSortIndicator(
             column, output.order == RecipeOutput::Order::Descending ? Qt::DescendingOrder
                                                                     : Qt::AscendingOrder);
+        // The rows are ordered on a thread; the file takes them once they are shown.
+        if (const auto *view = qobject_cast<const RecordTableView *>(tableWidget))
+            while (view->isSorting())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return saveTableCsv(path);
     }
     case RecipeOutput::Type::TimeSeries: {

@@ -9,6 +9,7 @@
 #include "modaldriver.h"
 #include "popupmenu.h"
 #include "programrun.h"
+#include "tablecells.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -316,6 +317,7 @@ void tst_RecipeRun::savedRecipeRemakesTheChartMenusFiles()
         QCOMPARE(driver.messages(), QStringList());
     }
     openMenu(window, internals.angleChartArea(), QStringLiteral("統計量を表示"));
+    QVERIFY(internals.waitForStatistics());
     const QList<StatisticsWindow *> statistics = window.findChildren<StatisticsWindow *>();
     QCOMPARE(statistics.size(), 1);
     {
@@ -355,6 +357,7 @@ void tst_RecipeRun::savedRecipeRemakesTheTableMenusFile()
     QTableView *table = internals.tableWidget();
     // The body-axis angle, descending.
     table->horizontalHeader()->setSortIndicator(9, Qt::DescendingOrder);
+    QVERIFY(waitForSort(*table));
     QTemporaryDir target;
     const QString menuTable = target.filePath(QStringLiteral("menu.csv"));
     {

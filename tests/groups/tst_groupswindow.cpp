@@ -136,8 +136,9 @@ void tst_GroupsWindow::chartMenusOpenTheWindowBelowASeparator()
                 entries.append(action->text());
         });
         emit area->customContextMenuRequested(QPoint(30, 30));
-        QCOMPARE(entries.mid(entries.size() - 3),
-                 QStringList({"", "グループ別に比較...", "散布図を表示..."}));
+        QCOMPARE(
+            entries.mid(entries.size() - 5),
+            QStringList({"", "グループ別に比較...", "散布図を表示...", "", "レシピとして保存..."}));
         GroupsWindow *window = openWindow(area);
         QVERIFY(window);
         QVERIFY(window->isVisible());

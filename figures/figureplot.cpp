@@ -522,8 +522,8 @@ FigurePlot::FigurePlot(const FigureModel &model, const FigureSettings &settings)
         addMark(plot, mark, font, settings.greyscale);
 
     plot.legend->setVisible(!horizontal && !boxes &&
-                            (!model.steps.empty() || !model.bars.empty() ||
-                             !model.points.empty() || !model.densities.empty()));
+                            (!model.steps.empty() || !model.bars.empty() || !model.points.empty() ||
+                             !model.densities.empty()));
     plot.legend->setFont(font);
     plot.legend->setBorderPen(Qt::NoPen);
     plot.legend->setBrush(QColor(255, 255, 255, 230));

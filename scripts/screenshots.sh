@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Refreshes the manual's pictures in docs/ (main window, a histogram, situation window, a
 # comparison of two listings, its figure for print in Japanese and English with the figure's
-# dialog, its statistics window, and the groups and scatter windows) from the demo database: runs the program maximized on a
-# 1366x768 screen under Xvfb and openbox (scripts/with-display.sh) with the UI probe preloaded,
-# which takes the pictures from inside the running program and then closes it.
+# dialog, its statistics window, the groups and scatter windows, and the first fall's recordings
+# window) from the demo database: runs the program maximized on a 1366x768 screen under Xvfb and
+# openbox (scripts/with-display.sh) with the UI probe preloaded, which takes the pictures from
+# inside the running program and then closes it.
 # Builds only what it runs (the program, the demo generator and the probe) in build/, as
 # scripts/build.sh configures it.
 set -euo pipefail
@@ -16,7 +17,7 @@ cmake_build "the program, the demo generator and the probe" "$root/build" \
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-"$root/build/bin/make_demo_db" --series 0 --output "$work/Korvane.db"
+"$root/build/bin/make_demo_db" --series 1 --output "$work/Korvane.db"
 
 mkdir -p "$work/pictures"
 # The probe is preloaded into the program only, not into the display's X server or openbox.
@@ -27,7 +28,7 @@ cat "$work/pictures/report.txt"
 grep -q '^rows [1-9]' "$work/pictures/report.txt"
 
 pictures=(main-window histogram situation-window comparison statistics-window figure-dialog
-  figure-ja figure-en groups-window scatter-window)
+  figure-ja figure-en groups-window scatter-window recordings-window)
 for picture in "${pictures[@]}"; do
   [ -s "$work/pictures/$picture.png" ] || { echo "the probe took no $picture.png" >&2; exit 1; }
 done

@@ -4,8 +4,8 @@
 // own text of the Yes button), then, unless KORVANE_PROBE_REPORT_ONLY is set, saves pictures of the
 // window, of the velocity histogram and of the situation window (with KORVANE_PROBE_COMPARISON set,
 // then of the velocity chart comparing two listings and of its statistics window, and of the
-// groups and scatter windows of every listed record, on the demo database), then closes every
-// window so that the program ends. A message box shown instead of the window is written to the
+// groups and scatter windows of every listed record and the first fall's recordings window, on the
+// demo database), then closes every window so that the program ends. A message box shown instead of the window is written to the
 // report with its icon and accepted. A file dialog is written to the report (its title, folder and
 // icon) and answered with the path in KORVANE_PROBE_ANSWER, typed as a user would, or cancelled
 // when that is empty.
@@ -194,7 +194,32 @@ void whenRelisted(QWidget *window, int listed, const std::function<void()> &then
                        [window, listed, then] { whenRelisted(window, listed, then); });
 }
 
-// The groups window of every listed record by the age bands, then the scatter window.
+// The recordings window of the first listed fall, opened by a double-click on its row; then the
+// program ends.
+void pictureRecordings(QWidget *window)
+{
+    auto *table = window->findChild<QTableView *>();
+    if (!table || table->model()->rowCount() == 0) {
+        QApplication::closeAllWindows();
+        return;
+    }
+    whenFound(
+        [] {
+            return visibleTopLevel([](QWidget *widget) {
+                return widget->windowTitle().startsWith(QStringLiteral("転倒の記録 - "));
+            });
+        },
+        [](QWidget *recordings) {
+            savePicture(recordings, QStringLiteral("recordings-window.png"));
+            QApplication::closeAllWindows();
+        });
+    const QModelIndex first = table->model()->index(0, 0);
+    table->setCurrentIndex(first);
+    emit table->doubleClicked(first);
+}
+
+// The groups window of every listed record by the age bands, then the scatter window, then the
+// recordings window.
 void pictureRelations(QWidget *area)
 {
     const QString groups = QStringLiteral("グループ比較");
@@ -208,10 +233,11 @@ void pictureRelations(QWidget *area)
                                 grouped->close();
                                 const QString scatter = QStringLiteral("散布図");
                                 whenFound([scatter] { return settledWindow(scatter); },
-                                          [](QWidget *plotted) {
+                                          [area](QWidget *plotted) {
                                               savePicture(plotted,
                                                           QStringLiteral("scatter-window.png"));
-                                              QApplication::closeAllWindows();
+                                              plotted->close();
+                                              pictureRecordings(area->window());
                                           });
                                 chooseChartMenuEntry(area, QStringLiteral("散布図を表示..."));
                             });

@@ -8,6 +8,13 @@
 #include "inference/orderinterval.h"
 #include "records/cformat.h"
 
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <optional>
+#include <thread>
+#include <utility>
+
 namespace {
 
 // A row of the label and one empty cell per group.
@@ -125,16 +132,46 @@ GroupTableLines groupTableLines(const ListingGroups &groups, double percentile,
     std::vector<double> pValues;
     QList<QStringList> pairLines{QStringList{QString(), QStringLiteral("中央値の差 (後 - 前)")} +
                                  shiftLabels()};
+    // Each pair on its own is worked out by a few threads side by side, taking the next pair in
+    // turn; the lines keep the pairs' order.
+    std::vector<std::pair<std::size_t, std::size_t>> order;
     for (std::size_t i = 1; i < k; ++i)
-        for (std::size_t j = 0; j < i; ++j) {
-            if (stop())
-                return {};
-            if (const auto ks = kolmogorovSmirnov(list[j].values, list[i].values)) {
-                pairs.push_back({i, j, *ks});
-                pValues.push_back(ks->pValue);
-            }
-            pairLines.append(pairLine(list[j], list[i], summaries[j].median, summaries[i].median));
+        for (std::size_t j = 0; j < i; ++j)
+            order.emplace_back(i, j);
+    struct PairResult
+    {
+        std::optional<KolmogorovSmirnov> test;
+        QStringList line;
+    };
+    std::vector<PairResult> results(order.size());
+    std::atomic<std::size_t> nextPair{0};
+    const auto work = [&] {
+        for (std::size_t n = nextPair++; n < order.size() && !stop(); n = nextPair++) {
+            const auto [i, j] = order[n];
+            results[n] = {kolmogorovSmirnov(list[j].values, list[i].values),
+                          pairLine(list[j], list[i], summaries[j].median, summaries[i].median)};
         }
+    };
+    // At most four: an exact interval's counts take up to some 60 MB for a pair.
+    const std::size_t helpers =
+        std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1U, 4U) - 1,
+                              order.size() > 0 ? order.size() - 1 : 0);
+    std::vector<std::future<void>> running;
+    for (std::size_t h = 0; h < helpers; ++h)
+        running.push_back(std::async(std::launch::async, work));
+    work();
+    // A helper's exception, as running out of memory, is the table's.
+    for (std::future<void> &helper : running)
+        helper.get();
+    if (stop())
+        return {};
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        if (results[n].test) {
+            pairs.push_back({order[n].first, order[n].second, *results[n].test});
+            pValues.push_back(results[n].test->pValue);
+        }
+        pairLines.append(results[n].line);
+    }
     const std::vector<double> adjusted = holmAdjusted(pValues);
     QList<QStringList> dRows;
     QList<QStringList> pRows;

@@ -2,6 +2,7 @@
 #include "recordings/rangecsv.h"
 
 #include <QBuffer>
+#include <QStringDecoder>
 #include <QtTest>
 #include <cmath>
 
@@ -31,7 +32,9 @@ QStringList writtenLines(const std::vector<const Recording *> &shown,
         writeRecordingsRange(out, shown, shifts, lower, upper);
         out.flush();
     }
-    QString text = QString::fromUtf8(bytes);
+    // In the platform's encoding, with its line ends.
+    QStringDecoder decoder(QStringConverter::System);
+    QString text = decoder.decode(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())

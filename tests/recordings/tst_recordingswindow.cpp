@@ -1,4 +1,5 @@
 #include "app/korvane.h"
+#include "exportfixture.h"
 #include "fixturedatabase.h"
 #include "korvaneaccess.h"
 #include "modaldriver.h"
@@ -98,12 +99,6 @@ int inkIn(const QImage &image, const QRect &area)
         for (int x = area.left(); x <= area.right(); ++x)
             ink += image.pixelColor(x, y) != Qt::white ? 1 : 0;
     return ink;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -458,8 +453,7 @@ void tst_RecordingsWindow::rangeFileHoldsTheSamplesInView()
         rightClick(*shown->strips()[0]);
         QCOMPARE(driver.messages(), QStringList());
     }
-    QString text = QString::fromUtf8(fileBytes(target.filePath(QStringLiteral("range.csv"))));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString text = systemFileText(fileBytes(target.filePath(QStringLiteral("range.csv"))));
     QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
     QVERIFY2(lines.takeFirst().startsWith(

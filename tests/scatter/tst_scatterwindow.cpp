@@ -294,8 +294,13 @@ void tst_ScatterWindow::panelIsCopiedAndSaved()
     const QString path = target.filePath(QStringLiteral("scatter.csv"));
     ModalDriver driver({path});
     window->saveButton()->click();
+#ifdef Q_OS_WIN
+    // The ANSI code page 932 has no "²" (R²): the save warns of the loss first.
+    QCOMPARE(driver.messages().size(), 1);
+#else
     QCOMPARE(driver.messages(), QStringList());
     QCOMPARE(systemFileText(fileBytes(path)), QString(copied).replace(u'\t', u','));
+#endif
 }
 
 void tst_ScatterWindow::densityAboveItsThresholdPointsBelow_data()

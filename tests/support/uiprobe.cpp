@@ -5,10 +5,10 @@
 // window, of the velocity histogram and of the situation window (with KORVANE_PROBE_COMPARISON set,
 // then of the velocity chart comparing two listings and of its statistics window, and of the
 // groups and scatter windows of every listed record and the first fall's recordings window, on the
-// demo database), then closes every window so that the program ends. A message box shown instead of the window is written to the
-// report with its icon and accepted. A file dialog is written to the report (its title, folder and
-// icon) and answered with the path in KORVANE_PROBE_ANSWER, typed as a user would, or cancelled
-// when that is empty.
+// demo database), then closes every window so that the program ends. A message box shown instead of
+// the window is written to the report with its icon and accepted. A file dialog is written to the
+// report (its title, folder and icon) and answered with the path in KORVANE_PROBE_ANSWER, typed as
+// a user would, or cancelled when that is empty.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>

@@ -157,7 +157,7 @@ GroupTableLines groupTableLines(const ListingGroups &groups, double percentile,
         std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1U, 4U) - 1,
                               order.size() > 0 ? order.size() - 1 : 0);
     std::vector<std::future<void>> running;
-    for (std::size_t h = 0; h < helpers; ++h)
+    for (std::size_t helper = 0; helper < helpers; ++helper)
         running.push_back(std::async(std::launch::async, work));
     work();
     // A helper's exception, as running out of memory, is the table's.

@@ -111,7 +111,8 @@ void Korvane::openDatabase(const QString &fileName)
         warnDatabaseUnreadable(db.lastError().databaseText());
         return;
     }
-    // The saved pictures name the file's SHA-256, worked out meanwhile.
+    // The saved pictures name the file's SHA-256, worked out from the first search or save on,
+    // so that its reading never competes with the start-up's.
     databaseDigest = std::make_unique<FileDigest>(fileName);
 }
 

@@ -102,7 +102,6 @@ FileStamp fileStampOf(const QString &path)
 
 FileDigest::FileDigest(QString path) : filePath(std::move(path))
 {
-    start(fileStampOf(filePath));
 }
 
 FileDigest::~FileDigest()
@@ -132,13 +131,13 @@ void FileDigest::start(FileStamp stamp)
 void FileDigest::refresh()
 {
     const FileStamp now = fileStampOf(filePath);
-    if (!(now == run->stamp))
+    if (!run || !(now == run->stamp))
         start(now);
 }
 
 bool FileDigest::isReady() const
 {
-    return run->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return run && run->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 FileDigest::Result FileDigest::current()

@@ -18,8 +18,9 @@ std::optional<QByteArray> fileSha256(QFileDevice &file, const std::atomic<bool> 
 // The file's size and modification time, which change with its bytes (data version 0).
 FileStamp fileStampOf(const QString &path);
 
-// A file's SHA-256, worked out on a thread of its own once for each state of the file: refresh()
-// starts it again only when the file's stamp changed since the present one was started.
+// A file's SHA-256, worked out on a thread of its own once for each state of the file: the first
+// refresh() starts it, a later one only when the file's stamp changed since the present one was
+// started.
 class FileDigest
 {
 public:
@@ -37,7 +38,8 @@ public:
 
     QString path() const { return filePath; }
     void refresh();
-    // Whether the present computation has finished, so that current() will not wait for it.
+    // Whether a computation has finished, so that current() will not wait for it unless the file
+    // changed.
     bool isReady() const;
     // Refreshes, then waits for the present computation: the digest of the file as it is now.
     Result current();
